@@ -1,0 +1,12 @@
+// Starting and stopping the platform: the one place a process brings up Qt.
+#pragma once
+
+namespace win::qt {
+
+// Brings up the GUI toolkit: X11 (xcb) when DISPLAY is set, whatever
+// QT_QPA_PLATFORM says otherwise (offscreen in tests).
+void StartPlatform(int& argc, char** argv);
+void StopPlatform();
+bool PlatformStarted();
+
+} // namespace win::qt

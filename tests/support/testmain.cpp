@@ -1,0 +1,16 @@
+// Every test binary starts the real layer, on Qt's offscreen platform
+// unless a test run asks for another.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "win/qt/platform.h"
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    win::qt::StartPlatform(argc, argv);
+    int result = RUN_ALL_TESTS();
+    win::qt::StopPlatform();
+    return result;
+}
