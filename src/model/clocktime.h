@@ -1,0 +1,22 @@
+// The time the clock shows, and its digital text.
+#pragma once
+
+#include "win/types.h"
+
+// Field order is the order the time-of-day service delivers them in.
+struct ClockTime {
+    BYTE Minute = 0;
+    BYTE Hour = 0; // 0-23
+    BYTE Hundredths = 0;
+    BYTE Second = 0;
+};
+
+// What the face shows; all zero until the application samples it.
+extern ClockTime CurrentTime;
+
+// Reads the local time of day.
+ClockTime SampleClockTime();
+
+// The 12-hour text "h:mm:ss" or "h:mm" into buffer (at least 9 characters);
+// returns the character count.
+int FormatClockTime(const ClockTime& time, LPSTR buffer, BOOL withSeconds);
