@@ -1,0 +1,121 @@
+#include "model/settings.h"
+
+#include <cstring>
+
+#include "win/windows.h"
+
+TClockSettings ClockSettings;
+TClockColors ClockColors;
+char TypeFace[TypeFaceSize];
+
+namespace {
+
+constexpr int ColorTextSize = 50;
+
+struct ColorKey {
+    LPCSTR Key;
+    COLORREF TClockColors::*Entry;
+};
+
+// The order in which the colours are read...
+constexpr ColorKey LoadOrder[] = {
+    {"Numbers", &TClockColors::Numbers},         {"Background", &TClockColors::Background},
+    {"Hilight", &TClockColors::Hilight},         {"Shadow", &TClockColors::Shadow},
+    {"TextHilight", &TClockColors::TextHilight}, {"TextShadow", &TClockColors::TextShadow},
+    {"Face", &TClockColors::Face},               {"FaceShadow", &TClockColors::FaceShadow},
+    {"FaceHilight", &TClockColors::FaceHilight}, {"HourMark", &TClockColors::HourMark},
+    {"HourHand", &TClockColors::HourHand},       {"MinuteHand", &TClockColors::MinuteHand},
+    {"SecondHand", &TClockColors::SecondHand},
+};
+
+// ...and written; a fresh [Colors] section lists them in this order.
+constexpr ColorKey SaveOrder[] = {
+    {"Numbers", &TClockColors::Numbers},         {"Background", &TClockColors::Background},
+    {"Hilight", &TClockColors::Hilight},         {"Shadow", &TClockColors::Shadow},
+    {"TextHilight", &TClockColors::TextHilight}, {"TextShadow", &TClockColors::TextShadow},
+    {"FaceShadow", &TClockColors::FaceShadow},   {"FaceHilight", &TClockColors::FaceHilight},
+    {"Face", &TClockColors::Face},               {"HourMark", &TClockColors::HourMark},
+    {"HourHand", &TClockColors::HourHand},       {"MinuteHand", &TClockColors::MinuteHand},
+    {"SecondHand", &TClockColors::SecondHand},
+};
+
+bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// The C library's decimal-to-long conversion with a 32-bit long: leading
+// white space, an optional sign, digits up to the first other character,
+// clamped to the long's range; no digits gives 0.
+LONG DecimalToLong(LPCSTR text) {
+    while (IsSpace(*text))
+        ++text;
+    bool negative = *text == '-';
+    if (*text == '+' || *text == '-')
+        ++text;
+    long long value = 0;
+    for (; *text >= '0' && *text <= '9'; ++text) {
+        value = value * 10 + (*text - '0');
+        if (value > 0x80000000LL)
+            value = 0x80000000LL; // saturated; more digits change nothing
+    }
+    if (negative)
+        value = -value;
+    if (value > 0x7FFFFFFFLL)
+        value = 0x7FFFFFFFLL;
+    return LONG(value);
+}
+
+int ReadInt(LPCSTR key, int defaultValue) {
+    return int(GetPrivateProfileInt(ClockSection, key, defaultValue, ProfileName));
+}
+
+void WriteFlag(LPCSTR key, short flag) {
+    WritePrivateProfileString(ClockSection, key, flag == 1 ? "1" : "0", ProfileName);
+}
+
+} // namespace
+
+void LoadClockSettings() {
+    GetPrivateProfileString(ClockSection, "TypeFace", "Helvetica", TypeFace, TypeFaceSize,
+                            ProfileName);
+    for (const ColorKey& color : LoadOrder) {
+        char defaultText[ColorTextSize];
+        char text[ColorTextSize];
+        wsprintf(defaultText, "%lu", DefaultClockColors.*color.Entry);
+        GetPrivateProfileString(ColorsSection, color.Key, defaultText, text, ColorTextSize,
+                                ProfileName);
+        ClockColors.*color.Entry = COLORREF(DecimalToLong(text));
+    }
+    ClockSettings.ThreeD = short(ReadInt("3DNumbers", 1));
+    ClockSettings.HasTitle = short(ReadInt("Title", 0));
+    ClockSettings.FaceType = BYTE(ReadInt("Type", 1));
+    ClockSettings.StayOnTop = short(ReadInt("Top", 4));
+    ClockSettings.ShowSeconds = short(ReadInt("ShowSeconds", 1));
+    ClockSettings.SavePosition = short(ReadInt("SavePosition", 1));
+}
+
+void SaveClockSettings(LPCSTR faceName) {
+    WriteFlag("Title", ClockSettings.HasTitle);
+    WriteFlag("3DNumbers", ClockSettings.ThreeD);
+    WritePrivateProfileString(ClockSection, "Type", ClockSettings.FaceType == 1 ? "1" : "2",
+                              ProfileName);
+    WriteFlag("Top", ClockSettings.StayOnTop);
+    WriteFlag("ShowSeconds", ClockSettings.ShowSeconds);
+    WriteFlag("SavePosition", ClockSettings.SavePosition);
+    if (ClockSettings.SavePosition != 1) {
+        // Without a saved position the next start goes to the top left
+        // corner; the stored size and icon state stay.
+        WritePrivateProfileString(ClockSection, "X", nullptr, ProfileName);
+        WritePrivateProfileString(ClockSection, "Y", nullptr, ProfileName);
+    }
+    for (const ColorKey& color : SaveOrder) {
+        char text[ColorTextSize];
+        wsprintf(text, "%lu", ClockColors.*color.Entry);
+        WritePrivateProfileString(ColorsSection, color.Key, text, ProfileName);
+    }
+    if (faceName != nullptr) {
+        char name[TypeFaceSize];
+        std::strncpy(name, faceName, TypeFaceSize - 1); // faceName may be TypeFace itself
+        name[TypeFaceSize - 1] = '\0';
+        std::memcpy(TypeFace, name, TypeFaceSize);
+        WritePrivateProfileString(ClockSection, "TypeFace", TypeFace, ProfileName);
+    }
+}

@@ -1,0 +1,62 @@
+#include "win/kernel/module.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <mutex>
+#include <unistd.h>
+
+#include "win/kernel/kernel.h"
+
+namespace win::kernel {
+
+namespace {
+
+std::mutex ModuleMutex;
+std::string ModuleOverride;
+
+std::string ExecutablePath() {
+    char path[4096];
+    ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0)
+        return {};
+    return std::string(path, size_t(n));
+}
+
+} // namespace
+
+std::string ModulePath() {
+    {
+        std::lock_guard lock(ModuleMutex);
+        if (!ModuleOverride.empty())
+            return ModuleOverride;
+    }
+    static const std::string real = ExecutablePath();
+    return real;
+}
+
+void SetModulePath(std::string path) {
+    std::lock_guard lock(ModuleMutex);
+    ModuleOverride = std::move(path);
+}
+
+} // namespace win::kernel
+
+int GetModuleFileName(HINSTANCE instance, LPSTR buffer, int size) {
+    if (buffer == nullptr || size <= 0)
+        return 0;
+    std::string path = win::kernel::ModulePath();
+    size_t n = std::min(path.size(), size_t(size - 1));
+    std::memcpy(buffer, path.data(), n);
+    buffer[n] = '\0';
+    return int(n);
+}
+
+// One process, one instance. The value fits a WORD because the window word
+// GWW_HINSTANCE hands back only its low 16 bits.
+HINSTANCE GetCurrentInstance() { return reinterpret_cast<HINSTANCE>(std::uintptr_t{0x1000}); }
+
+// A flat address space needs no thunks: the procedure is its own instance.
+FARPROC MakeProcInstance(FARPROC proc, HINSTANCE instance) { return proc; }
+
+void FreeProcInstance(FARPROC proc) {}

@@ -1,0 +1,49 @@
+#include "win/kernel/timesource.h"
+
+#include <ctime>
+#include <mutex>
+
+namespace win::kernel {
+
+namespace {
+
+std::mutex SourceMutex;
+TimeSource Source;
+
+std::int64_t RealLocalMilliseconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    std::tm local{};
+    ::localtime_r(&now.tv_sec, &local);
+    // tm_gmtoff carries the zone's offset including daylight saving time.
+    return (std::int64_t(now.tv_sec) + local.tm_gmtoff) * 1000 + now.tv_nsec / 1000000;
+}
+
+} // namespace
+
+std::int64_t LocalMilliseconds() {
+    TimeSource source;
+    {
+        std::lock_guard lock(SourceMutex);
+        source = Source;
+    }
+    return source ? source() : RealLocalMilliseconds();
+}
+
+std::int64_t MonotonicMilliseconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return std::int64_t(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+void SetTimeSource(TimeSource source) {
+    std::lock_guard lock(SourceMutex);
+    Source = std::move(source);
+}
+
+bool TimeIsSimulated() {
+    std::lock_guard lock(SourceMutex);
+    return bool(Source);
+}
+
+} // namespace win::kernel
