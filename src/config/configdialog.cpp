@@ -53,12 +53,6 @@ HINSTANCE ProgramInstance(const TWindowsObject* window) {
     return app ? app->hInstance : GetCurrentInstance();
 }
 
-// Control notifications arrive packed as Win32 packs them: the id in the low
-// word of wParam, the code in the high word, the control's handle in lParam.
-UINT NotifyCode(const TMessage& msg) {
-    return HIWORD(static_cast<DWORD>(msg.WParam));
-}
-
 } // namespace
 
 TConfigDialog::TConfigDialog(TWindowsObject* parent, int resourceId, TClockSettings* settings)
@@ -180,7 +174,7 @@ void TConfigDialog::Handle3D(RTMessage) {
 }
 
 void TConfigDialog::HandleColorList(RTMessage msg) {
-    if (NotifyCode(msg) != LBN_SELCHANGE)
+    if (msg.WP_Hi() != LBN_SELCHANGE)
         return;
     if (COLORREF* color = ColorAt(this, SendDlgItemMsg(IdColorList, LB_GETCURSEL, 0, 0)))
         ColorBar->SetColor(*color);
