@@ -12,4 +12,8 @@ public:
     void InitMainWindow() override;
 };
 
+// The first show command: the stored placement's when "SavePosition" is
+// exactly 1, else the one asked for. Also sets ClockSettings.SavePosition.
+int ChooseShowCommand(int cmdShow);
+
 int WinMain(HINSTANCE instance, HINSTANCE prevInstance, LPSTR cmdLine, int cmdShow);

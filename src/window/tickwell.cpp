@@ -1,0 +1,114 @@
+#include "window/tickwell.h"
+
+#include "about/aboutdialog.h"
+#include "autoload/autoload.h"
+#include "model/settings.h"
+#include "win/bwcc/bwcc.h"
+#include "win/windows.h"
+#include "window/programinstance.h"
+
+UINT TickTimer = 0;
+
+DEFINE_RESPONSE_TABLE(TTickwell, TWindow,
+    RESPONSE(WM_DESTROY, &TTickwell::WMDestroy),
+    RESPONSE(WM_MOVE, &TTickwell::WMMove),
+    RESPONSE(WM_SIZE, &TTickwell::WMSize),
+    RESPONSE(WM_PAINT, &TTickwell::WMPaint),
+    RESPONSE(WM_QUERYENDSESSION, &TTickwell::WMQueryEndSession),
+    RESPONSE(WM_GETMINMAXINFO, &TTickwell::WMGetMinMaxInfo),
+    RESPONSE(WM_PAINTICON, &TTickwell::PaintClock),
+    RESPONSE(WM_ICONERASEBKGND, &TTickwell::WMIconEraseBkgnd),
+    RESPONSE(WM_NCPAINT, &TTickwell::WMNCPaint),
+    RESPONSE(WM_SYSCOMMAND, &TTickwell::WMSysCommand),
+    RESPONSE(WM_TIMER, &TTickwell::WMTimer),
+    RESPONSE(WM_LBUTTONDOWN, &TTickwell::WMLButtonDown),
+    RESPONSE(WM_LBUTTONDBLCLK, &TTickwell::WMLButtonDblClk),
+    RESPONSE(WM_CLOCKTICK, &TTickwell::WMClockTick));
+
+namespace {
+
+constexpr short NoPosition = short(CW_USEDEFAULT);
+
+short ReadClockShort(LPCSTR key, int defaultValue) {
+    return short(GetPrivateProfileInt(ClockSection, key, defaultValue, ProfileName));
+}
+
+} // namespace
+
+TTickwell::TTickwell(TWindowsObject* parent, LPCSTR title) : TWindow(parent, title) {
+    // Screen coordinates are 16-bit signed throughout, sums included.
+    short x = ReadClockShort("X", 0x8000);
+    short y = ReadClockShort("Y", 0x8000);
+    const short w = ReadClockShort("Width", 100);
+    const short h = ReadClockShort("Height", 100);
+    const short screenW = short(GetSystemMetrics(SM_CXSCREEN));
+    const short screenH = short(GetSystemMetrics(SM_CYSCREEN));
+    if (short(x + w) > screenW && x != NoPosition)
+        x = short(screenW - w);
+    if (short(y + h) > screenH && y != NoPosition)
+        y = short(screenH - h);
+    // No stored position is negative too: the clock then opens in the top
+    // left corner rather than wherever the window system would put it.
+    if (x < 0)
+        x = 0;
+    if (y < 0)
+        y = 0;
+    Attr.X = x;
+    Attr.Y = y;
+    Attr.W = w;
+    Attr.H = h;
+}
+
+TTickwell::~TTickwell() = default;
+
+BOOL TTickwell::CanClose() {
+    if (ClockSettings.SavePosition)
+        SavePlacement(HWindow);
+    return TRUE;
+}
+
+void TTickwell::GetWindowClass(WNDCLASS& wc) {
+    TWindow::GetWindowClass(wc);
+    wc.hIcon = LoadIcon(ProgramInstance(), "ClockIcon");
+    wc.style |= CS_DBLCLKS;
+}
+
+void TTickwell::SetupWindow() {
+    TWindow::SetupWindow();
+
+    HMENU menu = GetSystemMenu(HWindow, FALSE);
+    InsertMenu(menu, 9, MF_SEPARATOR | MF_BYPOSITION, 0, nullptr);
+    InsertMenu(menu, 10, MF_STRING | MF_BYPOSITION, CM_ABOUT, "About ...");
+    InsertMenu(menu, 11, MF_STRING | MF_BYPOSITION, CM_CONFIG, "Config ...");
+
+    TickTimer = SetTimer(HWindow, 0, 1000, nullptr);
+    if (TickTimer == 0) {
+        BWCCMessageBox(HWindow, "Can not allocate Timmer", "Tickwell - Error",
+                       MB_TASKMODAL | MB_ICONINFORMATION);
+        DestroyWindow(HWindow);
+        return;
+    }
+
+    LoadClockSettings();
+    ClockSettings.AutoLoad = IsAutoLoadOn(ProgramInstance());
+
+    // First start, or first start of this version: introduce ourselves and
+    // put the clock on top unless the user ever said otherwise.
+    const short version = ReadClockShort("Version", -1);
+    if (ClockSettings.StayOnTop == 4 || version != ClockVersion) {
+        GetApplication()->ExecDialog(new TAboutDialog(this, 401));
+        if (ClockSettings.StayOnTop == 4) {
+            WritePrivateProfileString(ClockSection, "Top", "1", ProfileName);
+            ClockSettings.StayOnTop = 1;
+        }
+        WritePrivateProfileString(ClockSection, "Version", "544", ProfileName);
+    }
+
+    IconTitleWindow = FindOwnWindow(HWindow, ProgramInstance());
+    if (IconTitleWindow)
+        ShowWindow(IconTitleWindow, SW_HIDE);
+
+    SetWindowPos(HWindow, ClockSettings.StayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE);
+    SetTitleBar(HWindow, ClockSettings.HasTitle);
+}
