@@ -22,8 +22,19 @@ struct TMessage {
 
     WORD LP_Lo() const { return LOWORD(static_cast<DWORD>(LParam)); }
     WORD LP_Hi() const { return HIWORD(static_cast<DWORD>(LParam)); }
+    WORD WP_Lo() const { return LOWORD(static_cast<DWORD>(WParam)); }
+    WORD WP_Hi() const { return HIWORD(static_cast<DWORD>(WParam)); }
 };
 using RTMessage = TMessage&;
+
+// WM_COMMAND is packed the Win32 way throughout the layer: wParam =
+// MAKELONG(control id, notification code), lParam = the control's HWND
+// (0 for a command that comes from no control). WP_Lo() is the id,
+// WP_Hi() the code.
+
+// Status values TApplication leaves when it cannot start.
+constexpr int EM_INVALIDWINDOW = -1;
+constexpr int EM_INVALIDMAINWINDOW = -5;
 
 // --- response tables
 //
@@ -57,7 +68,8 @@ public:                                                                         
     static const TResponseTable ResponseTable;                                              \
     const TResponseTable* GetResponseTable() const override { return &cls::ResponseTable; } \
                                                                                             \
-private:
+private:                                                                                    \
+    static_assert(true, "")
 #define DEFINE_RESPONSE_TABLE(cls, base, ...)                                                  \
     static const TResponseEntry cls##_ResponseEntries[] = {__VA_ARGS__};                      \
     const TResponseTable cls::ResponseTable = {&base::ResponseTable, cls##_ResponseEntries}
@@ -116,6 +128,13 @@ public:
 
 protected:
     void Detach();
+    // Set by DefWndProc while a dialog procedure dispatches, so that the
+    // dialog manager does its own default processing.
+    bool DefaultCalled_ = false;
+    // A control that takes its window from a dialog template.
+    bool FromResource_ = false;
+    // The original procedure of a predefined control attached to the object.
+    WNDPROC PrevProc_ = nullptr;
 
 private:
     std::vector<TWindowsObject*> Children_;
@@ -150,6 +169,8 @@ public:
     // Paint between BeginPaint and EndPaint, called from the WM_PAINT response.
     virtual void Paint(HDC dc, PAINTSTRUCT& ps);
 
+    // Runs SetupWindow while the window is being created, then the default.
+    virtual void WMCreate(RTMessage msg);
     virtual void WMPaint(RTMessage msg);
     virtual void WMSize(RTMessage msg);
     virtual void WMMove(RTMessage msg);
@@ -184,6 +205,10 @@ public:
     virtual void Ok(RTMessage msg);
     virtual void Cancel(RTMessage msg);
     LRESULT SendDlgItemMsg(int id, UINT message, WPARAM wParam, LPARAM lParam);
+
+    // Messages nobody answers go back to the dialog manager.
+    void DefWndProc(RTMessage msg) override;
+    void Destroy() override;
 
     void WMCommand(RTMessage msg) override;
     void WMClose(RTMessage msg) override;
