@@ -42,4 +42,9 @@ struct IconImage {
 const DialogTemplate* FindDialogResource(int id);
 const IconImage* FindIconResource(const char* name);
 
+// The layer's lookup: templates registered by tests first, then the
+// program's. A registration with a null template removes it.
+const DialogTemplate* LookupDialogTemplate(int id);
+void RegisterTestDialogTemplate(int id, const DialogTemplate* dialog);
+
 } // namespace win
