@@ -26,4 +26,7 @@ namespace win::commdlg {
 // record as the program filled it and returns what ChooseColor returns.
 using ChooseColorHook = BOOL (*)(CHOOSECOLOR*);
 void SetChooseColorHook(ChooseColorHook hook); // null: the real dialog
+// Closes an open colour chooser as its Cancel button would; FALSE when
+// none is open.
+BOOL CancelChooseColor();
 } // namespace win::commdlg

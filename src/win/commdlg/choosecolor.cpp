@@ -1,0 +1,40 @@
+#include "win/commdlg/commdlg.h"
+
+#include "win/qt/colordialog.h"
+
+namespace {
+
+win::commdlg::ChooseColorHook Hook = nullptr;
+
+} // namespace
+
+namespace win::commdlg {
+
+void SetChooseColorHook(ChooseColorHook hook) { Hook = hook; }
+
+BOOL CancelChooseColor() { return win::qt::CancelColorDialog() ? TRUE : FALSE; }
+
+} // namespace win::commdlg
+
+// The chooser opens on rgbResult with CC_RGBINIT (black without) and
+// always shows its full form; the 16 custom colours go in and come back.
+BOOL ChooseColor(CHOOSECOLOR* cc) {
+    if (!cc)
+        return FALSE;
+    if (Hook)
+        return Hook(cc);
+    win::qt::ColorChoice choice;
+    choice.Initial = (cc->Flags & CC_RGBINIT) ? cc->rgbResult : 0;
+    if (cc->lpCustColors)
+        for (int i = 0; i < 16; ++i)
+            choice.Custom[i] = cc->lpCustColors[i];
+    COLORREF chosen = 0;
+    const bool ok = win::qt::RunColorDialog(cc->hwndOwner, choice, chosen);
+    if (cc->lpCustColors)
+        for (int i = 0; i < 16; ++i)
+            cc->lpCustColors[i] = choice.Custom[i];
+    if (!ok)
+        return FALSE;
+    cc->rgbResult = chosen;
+    return TRUE;
+}

@@ -1,0 +1,82 @@
+#include "win/qt/colordialog.h"
+
+#include <QColor>
+#include <QColorDialog>
+#include <QPointer>
+
+#include "win/qt/nativeclass.h"
+#include "win/windows.h"
+
+namespace win::qt {
+
+namespace {
+
+QPointer<QColorDialog> OpenDialog;
+
+QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+
+COLORREF ToColorRef(const QColor& c) {
+    return RGB(BYTE(c.red()), BYTE(c.green()), BYTE(c.blue()));
+}
+
+} // namespace
+
+bool RunColorDialog(HWND owner, ColorChoice& choice, COLORREF& chosen) {
+    for (int i = 0; i < 16; ++i)
+        QColorDialog::setCustomColor(i, ToQColor(choice.Custom[i]));
+
+    QColorDialog dialog(ToQColor(choice.Initial), WidgetOf(owner));
+    dialog.setOption(QColorDialog::DontUseNativeDialog);
+    dialog.setWindowModality(Qt::WindowModal);
+    OpenDialog = &dialog;
+
+    bool finished = false;
+    bool accepted = false;
+    QObject::connect(&dialog, &QDialog::finished, &dialog, [&](int result) {
+        finished = true;
+        accepted = result == QDialog::Accepted;
+        // Wakes the loop below, which may be waiting for a message.
+        if (owner && IsWindow(owner))
+            PostMessage(owner, WM_NULL, 0, 0);
+    });
+
+    // Our own loop rather than the toolkit's, so that the program's timers
+    // and paints keep being dispatched while the chooser is open.
+    const bool disableOwner = owner && IsWindowEnabled(owner);
+    if (disableOwner)
+        EnableWindow(owner, FALSE);
+    if (owner && IsWindow(owner)) {
+        dialog.show();
+        while (!finished) {
+            MSG msg;
+            if (GetMessage(&msg, nullptr, 0, 0) <= 0) {
+                PostQuitMessage(static_cast<int>(msg.wParam));
+                dialog.reject();
+                break;
+            }
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
+    } else {
+        // Without an owner window there is nobody to wake our loop.
+        accepted = dialog.exec() == QDialog::Accepted;
+    }
+    if (disableOwner && IsWindow(owner))
+        EnableWindow(owner, TRUE);
+    OpenDialog = nullptr;
+
+    for (int i = 0; i < 16; ++i)
+        choice.Custom[i] = ToColorRef(QColorDialog::customColor(i));
+    if (accepted)
+        chosen = ToColorRef(dialog.currentColor());
+    return accepted;
+}
+
+bool CancelColorDialog() {
+    if (!OpenDialog)
+        return false;
+    OpenDialog->reject();
+    return true;
+}
+
+} // namespace win::qt

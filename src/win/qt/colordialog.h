@@ -1,0 +1,20 @@
+// The desktop's colour chooser, run in the layer's own message loop.
+#pragma once
+
+#include "win/types.h"
+
+namespace win::qt {
+
+struct ColorChoice {
+    COLORREF Initial = 0;
+    COLORREF Custom[16] = {};
+};
+
+// Shows the chooser and keeps dispatching the layer's messages until it is
+// answered; true and the colour in `chosen` on OK. The custom colours come
+// back in `choice.Custom`.
+bool RunColorDialog(HWND owner, ColorChoice& choice, COLORREF& chosen);
+// Closes an open chooser as its Cancel button would; false when none is open.
+bool CancelColorDialog();
+
+} // namespace win::qt
