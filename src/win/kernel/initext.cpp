@@ -39,14 +39,10 @@ bool IsKey(const IniLine& line, std::string_view key) {
     return line.Kind == IniLineKind::Key && EqualNoCase(line.Name, key);
 }
 
-// A rewritten key line keeps everything up to the value: its indentation, the
-// key's own spelling and the blanks around '='.
+// A rewritten key line keeps its indentation and the key's own spelling up
+// to the '='; after it comes the value exactly as given.
 std::string RewriteKeyLine(const IniLine& line, std::string_view value) {
-    size_t eq = line.Body.find('=');
-    size_t start = eq + 1;
-    while (start < line.Body.size() && (line.Body[start] == ' ' || line.Body[start] == '\t'))
-        ++start;
-    std::string out(line.Body.substr(0, start));
+    std::string out(line.Body.substr(0, line.Body.find('=') + 1));
     out += value;
     return out;
 }
@@ -234,13 +230,13 @@ std::string EditIni(std::string_view text, std::string_view section, const char*
         return out;
     }
 
-    size_t found = range->End;
-    size_t lastKey = range->Header;
+    constexpr size_t none = std::string_view::npos;
+    size_t found = none;
+    size_t lastFilled = range->Header;
     for (size_t i = range->Header + 1; i < range->End; ++i) {
-        if (lines[i].Kind != IniLineKind::Key)
-            continue;
-        lastKey = i;
-        if (found == range->End && EqualNoCase(lines[i].Name, keyName))
+        if (!TrimBlanks(lines[i].Body).empty())
+            lastFilled = i;
+        if (found == none && IsKey(lines[i], keyName))
             found = i;
     }
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -250,9 +246,9 @@ std::string EditIni(std::string_view text, std::string_view section, const char*
             continue;
         }
         Append(out, lines[i]);
-        if (found == range->End && i == lastKey) {
-            // A new key goes after the last key of its section, so blank
-            // lines and comments that lead into the next section stay there.
+        if (found == none && i == lastFilled) {
+            // A new key goes at the end of its section, before the blank
+            // lines that part it from the next one.
             if (lines[i].Eol.empty())
                 out += eol;
             out += newLine;

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "autoload/autoload.h"
+#include "helpers/scratchdir.h"
+#include "win/kernel/module.h"
+#include "win/kernel/profiletrace.h"
+#include "win/windows.h"
+
+namespace {
+
+class AutoLoad : public ::testing::Test {
+protected:
+    void SetUp() override { UseModule("C:\\T\\TIKWEL.EXE"); }
+    void TearDown() override {
+        win::kernel::SetModulePath("");
+        win::kernel::SetProfileTrace({});
+    }
+    static void UseModule(const char* path) { win::kernel::SetModulePath(path); }
+
+    // WIN.INI with the load line (none: no key at all) between two other keys.
+    void StoreLoad(const std::optional<std::string>& load) {
+        dirs.Write("WIN.INI", "[windows]\nrun=X.EXE\n" + (load ? "load=" + *load + "\n" : "") +
+                                  "Beep=yes\n");
+    }
+    // The load line as the file holds it, leading blanks and all.
+    std::optional<std::string> StoredLoad() const {
+        std::string text = dirs.Read("WIN.INI");
+        size_t at = text.find("\nload=");
+        if (at == std::string::npos)
+            return std::nullopt;
+        size_t start = at + 6;
+        return text.substr(start, text.find('\n', start) - start);
+    }
+    int WritesDuring(BOOL on) {
+        int writes = 0;
+        win::kernel::SetProfileTrace([&](const win::kernel::ProfileAccess& a) {
+            writes += a.Call == win::kernel::ProfileCall::Write;
+        });
+        SetAutoLoad(on, GetCurrentInstance());
+        win::kernel::SetProfileTrace({});
+        return writes;
+    }
+
+    ScratchDirs dirs;
+};
+
+TEST_F(AutoLoad, ProgramFileNameIsTheUpperCasedFileName) {
+    struct Case {
+        const char* Module;
+        const char* Expected;
+    };
+    const Case cases[] = {
+        {"C:\\T\\TIKWEL.EXE", "TIKWEL.EXE"},
+        {"/usr/local/bin/tickwell", "TICKWELL"},
+        {"/opt/Mixed\\Case/Tick-Well.bin", "TICK-WELL.BIN"},
+        {"tickwell", "TICKWELL"},
+        {"/home/\xc3\xa9t\xc3\xa9/tickw\xc3\xa9ll", "TICKW\xc3\xa9LL"}, // a-z only
+    };
+    for (const Case& c : cases) {
+        UseModule(c.Module);
+        char buffer[ProgramFileNameSize];
+        EXPECT_EQ(ProgramFileName(buffer, GetCurrentInstance()), buffer);
+        EXPECT_STREQ(buffer, c.Expected);
+    }
+}
+
+TEST_F(AutoLoad, EditsTheLoadLine) {
+    struct Case {
+        std::optional<std::string> Before;
+        BOOL On;
+        std::optional<std::string> After; // none: nothing may be written
+    };
+    const std::optional<std::string> absent;
+    const Case cases[] = {
+        {"A.EXE C:\\T\\TIKWEL.EXE B.EXE", FALSE, "A.EXE B.EXE"},
+        {"C:\\T\\TIKWEL.EXE B.EXE", FALSE, " B.EXE"},
+        {"A.EXE C:\\T\\TIKWEL.EXE", FALSE, "A.EXE"},
+        {"C:\\T\\TIKWEL.EXE", FALSE, ""},
+        {"A.EXE B.EXE", FALSE, absent},
+        {"A.EXE", TRUE, "A.EXE C:\\T\\TIKWEL.EXE"},
+        {"", TRUE, " C:\\T\\TIKWEL.EXE"},
+        {absent, TRUE, " C:\\T\\TIKWEL.EXE"},
+        {"a.exe c:\\t\\tikwel.exe", TRUE, absent},
+        {"D:\\OLD\\TIKWEL.EXE", TRUE, absent},
+        {"D:\\OLD\\TIKWEL.EXE B.EXE", FALSE, " B.EXE"},
+        {"/opt/t/tikwel.exe B.EXE", FALSE, " B.EXE"},
+        {"A.EXE C:\\MYTIKWEL.EXE", TRUE, "A.EXE C:\\MYTIKWEL.EXE C:\\T\\TIKWEL.EXE"},
+        {"A.EXE C:\\MYTIKWEL.EXE", FALSE, absent},
+        {"C:\\TIKWEL.EXE\\REAL.EXE TIKWEL.EXE.BAK", FALSE, absent},
+        {"C:\\T\\TIKWEL.EXE A.EXE D:\\TIKWEL.EXE", FALSE, " A.EXE"}, // every copy goes
+        {"A.EXE  C:\\T\\TIKWEL.EXE  B.EXE", FALSE, "A.EXE   B.EXE"},
+        {"A.EXE\tC:\\T\\TIKWEL.EXE\tB.EXE", FALSE, "A.EXE\tB.EXE"},
+    };
+    for (const Case& c : cases) {
+        StoreLoad(c.Before);
+        std::string before = dirs.Read("WIN.INI");
+        int writes = WritesDuring(c.On);
+        std::string label = (c.Before ? "\"" + *c.Before + "\"" : "absent") + (c.On ? " on" : " off");
+        if (!c.After) {
+            EXPECT_EQ(writes, 0) << label;
+            EXPECT_EQ(dirs.Read("WIN.INI"), before) << label;
+            continue;
+        }
+        EXPECT_EQ(StoredLoad(), c.After) << label;
+        EXPECT_NE(dirs.Read("WIN.INI").find("run=X.EXE\n"), std::string::npos) << label;
+        EXPECT_NE(dirs.Read("WIN.INI").find("Beep=yes\n"), std::string::npos) << label;
+    }
+}
+
+TEST_F(AutoLoad, IsOnWhenTheLineNamesTheProgram) {
+    struct Case {
+        std::optional<std::string> Load;
+        short Expected;
+    };
+    const Case cases[] = {
+        {"A.EXE C:\\T\\TIKWEL.EXE B.EXE", 1},
+        {"c:\\t\\tikwel.exe", 1},
+        {"D:\\OLD\\TIKWEL.EXE", 1},
+        {"tikwel.exe", 1},
+        {"/home/me/TikWel.Exe", 1},
+        {"A.EXE B.EXE", 0},
+        {"", 0},
+        {std::nullopt, 0},
+        {"C:\\MYTIKWEL.EXE", 0},
+        {"TIKWEL.EXE.BAK", 0},
+        {"C:\\TIKWEL.EXE\\OTHER.EXE", 0},
+    };
+    for (const Case& c : cases) {
+        StoreLoad(c.Load);
+        EXPECT_EQ(IsAutoLoadOn(GetCurrentInstance()), c.Expected) << c.Load.value_or("(absent)");
+    }
+}
+
+TEST_F(AutoLoad, ALongLineKeepsEveryOtherEntry) {
+    std::string head, tail;
+    for (int i = 0; i < 40; ++i)
+        head += "C:\\APPS\\PROG" + std::to_string(100 + i) + ".EXE ";
+    for (int i = 0; i < 10; ++i)
+        tail += " D:\\MORE" + std::to_string(i) + ".EXE";
+    std::string others = head.substr(0, head.size() - 1) + tail;
+    ASSERT_GT(others.size(), 600u);
+
+    StoreLoad(head + "C:\\T\\TIKWEL.EXE" + tail);
+    EXPECT_EQ(IsAutoLoadOn(GetCurrentInstance()), 1) << "found far past 499 characters";
+    SetAutoLoad(FALSE, GetCurrentInstance());
+    EXPECT_EQ(StoredLoad(), others);
+    SetAutoLoad(TRUE, GetCurrentInstance());
+    EXPECT_EQ(StoredLoad(), others + " C:\\T\\TIKWEL.EXE");
+    EXPECT_EQ(IsAutoLoadOn(GetCurrentInstance()), 1);
+}
+
+TEST_F(AutoLoad, AnotherProgramWhoseNameEndsLikeOursIsLeftAlone) {
+    UseModule("/usr/bin/tickwell");
+    StoreLoad("/opt/MYTICKWELL");
+    EXPECT_EQ(IsAutoLoadOn(GetCurrentInstance()), 0);
+    SetAutoLoad(TRUE, GetCurrentInstance());
+    EXPECT_EQ(StoredLoad(), "/opt/MYTICKWELL /usr/bin/tickwell");
+    SetAutoLoad(FALSE, GetCurrentInstance());
+    EXPECT_EQ(StoredLoad(), "/opt/MYTICKWELL");
+}
+
+TEST_F(AutoLoad, OnThenOffLeavesAnEmptyLineEmpty) {
+    StoreLoad("");
+    SetAutoLoad(TRUE, GetCurrentInstance());
+    EXPECT_EQ(IsAutoLoadOn(GetCurrentInstance()), 1);
+    SetAutoLoad(FALSE, GetCurrentInstance());
+    EXPECT_EQ(StoredLoad(), "");
+    EXPECT_EQ(IsAutoLoadOn(GetCurrentInstance()), 0);
+}
+
+TEST_F(AutoLoad, TheSessionsAutostartEntryFollowsTheOption) {
+    UseModule("/usr/bin/tickwell");
+    const std::string entry = dirs.AutostartFile();
+    SetAutoLoad(TRUE, GetCurrentInstance());
+    ASSERT_TRUE(std::filesystem::exists(entry));
+    EXPECT_NE(ScratchDirs::ReadFile(entry)->find("Exec=\"/usr/bin/tickwell\" --autostart"),
+              std::string::npos);
+    SetAutoLoad(FALSE, GetCurrentInstance());
+    EXPECT_FALSE(std::filesystem::exists(entry));
+}
+
+} // namespace

@@ -1,0 +1,33 @@
+// Writes `count` distinct keys into one profile file, one write each, and
+// reports every write that returned on stdout, so a test that kills it knows
+// exactly which keys must have survived.
+//   profile_writer FILE SECTION PREFIX COUNT
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+#include "win/windows.h"
+
+int main(int argc, char** argv) {
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: %s FILE SECTION PREFIX COUNT\n", argv[0]);
+        return 2;
+    }
+    const char* file = argv[1];
+    const char* section = argv[2];
+    std::string prefix = argv[3];
+    long count = std::strtol(argv[4], nullptr, 10);
+    for (long i = 0; i < count; ++i) {
+        std::string key = prefix + std::to_string(i);
+        std::string value = "value of " + key;
+        if (!WritePrivateProfileString(section, key.c_str(), value.c_str(), file)) {
+            std::fprintf(stderr, "write of %s failed\n", key.c_str());
+            return 1;
+        }
+        std::string ack = std::to_string(i) + "\n";
+        if (::write(1, ack.data(), ack.size()) < 0)
+            return 1;
+    }
+    return 0;
+}

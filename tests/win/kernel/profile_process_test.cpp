@@ -1,0 +1,154 @@
+// Profile writes from several processes at once, and from a process that
+// dies in the middle of one.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <random>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "helpers/scratchdir.h"
+#include "win/windows.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr LPCSTR File = "TIKWEL.INI";
+
+std::string WriterPath() {
+    const char* build = std::getenv("TICKWELL_BUILD_DIR");
+    return std::string(build != nullptr ? build : ".") + "/tests/profile_writer";
+}
+
+struct Writer {
+    pid_t Pid = -1;
+    int Acks = -1; // read end of the writer's stdout
+};
+
+Writer StartWriter(const std::string& section, const std::string& prefix, int count) {
+    int pipeFds[2];
+    EXPECT_EQ(::pipe(pipeFds), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    std::string path = WriterPath();
+    std::string countText = std::to_string(count);
+    std::vector<char*> args = {path.data(), const_cast<char*>(File),
+                               const_cast<char*>(section.c_str()),
+                               const_cast<char*>(prefix.c_str()), countText.data(), nullptr};
+    Writer writer;
+    int rc = ::posix_spawn(&writer.Pid, path.c_str(), &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeFds[1]);
+    EXPECT_EQ(rc, 0) << "cannot start " << path;
+    writer.Acks = pipeFds[0];
+    return writer;
+}
+
+// Reads acknowledgements until the writer's stdout closes; returns how many
+// writes it reported as returned.
+int DrainAcks(int fd) {
+    std::string all;
+    char chunk[4096];
+    for (;;) {
+        ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        all.append(chunk, size_t(n));
+    }
+    ::close(fd);
+    int acks = 0;
+    for (char c : all)
+        acks += c == '\n';
+    return acks;
+}
+
+int Wait(pid_t pid) {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return status;
+}
+
+std::string Value(const std::string& section, const std::string& key) {
+    char buffer[128];
+    GetPrivateProfileString(section.c_str(), key.c_str(), "(missing)", buffer, sizeof buffer,
+                            File);
+    return buffer;
+}
+
+class ProfileProcesses : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(::access(WriterPath().c_str(), X_OK), 0)
+            << WriterPath() << " is not built; build the profile_writer target";
+    }
+    ScratchDirs dirs;
+};
+
+TEST_F(ProfileProcesses, TwoWritersAtOnceLoseNoKey) {
+    constexpr int perWriter = 500;
+    Writer a = StartWriter("Test", "A", perWriter);
+    Writer b = StartWriter("Test", "B", perWriter);
+    EXPECT_EQ(DrainAcks(a.Acks), perWriter);
+    EXPECT_EQ(DrainAcks(b.Acks), perWriter);
+    EXPECT_EQ(Wait(a.Pid), 0);
+    EXPECT_EQ(Wait(b.Pid), 0);
+    int missing = 0;
+    for (const char* prefix : {"A", "B"})
+        for (int i = 0; i < perWriter; ++i) {
+            std::string key = prefix + std::to_string(i);
+            missing += Value("Test", key) != "value of " + key;
+        }
+    EXPECT_EQ(missing, 0);
+}
+
+TEST_F(ProfileProcesses, AWriterKilledMidWriteLeavesAWholeFile) {
+    std::mt19937 random(12345);
+    std::vector<std::pair<std::string, int>> survivors; // prefix, acknowledged count
+    for (int round = 0; round < 12; ++round) {
+        std::string prefix = "R" + std::to_string(round) + "_";
+        Writer w = StartWriter("Test", prefix, 1'000'000);
+        // Let it get going, then kill it at a random point of some write.
+        char first;
+        ASSERT_EQ(::read(w.Acks, &first, 1), 1);
+        ::usleep(useconds_t(std::uniform_int_distribution<int>(0, 20000)(random)));
+        ::kill(w.Pid, SIGKILL);
+        int acks = DrainAcks(w.Acks) + (first == '\n' ? 1 : 0);
+        int status = Wait(w.Pid);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        survivors.emplace_back(prefix, acks);
+
+        // Every line of the file is whole: a section or a complete key.
+        std::string text = dirs.Read(File);
+        ASSERT_FALSE(text.empty());
+        ASSERT_EQ(text.back(), '\n');
+        size_t pos = 0;
+        while (pos < text.size()) {
+            size_t nl = text.find('\n', pos);
+            std::string line = text.substr(pos, nl - pos);
+            pos = nl + 1;
+            if (line == "[Test]")
+                continue;
+            size_t eq = line.find('=');
+            ASSERT_NE(eq, std::string::npos) << "torn line: " << line;
+            ASSERT_EQ(line.substr(eq + 1), "value of " + line.substr(0, eq)) << "torn line";
+        }
+        for (const auto& [done, count] : survivors)
+            for (int i = 0; i < count; ++i) {
+                std::string key = done + std::to_string(i);
+                ASSERT_EQ(Value("Test", key), "value of " + key) << "after round " << round;
+            }
+    }
+}
+
+} // namespace
