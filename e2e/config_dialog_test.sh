@@ -1,0 +1,154 @@
+#!/bin/bash
+# The configuration dialog, opened from the window menu: Digital + Enter
+# stores Type=2 and every colour and redraws the clock digital; Auto Load puts
+# the program into WIN.INI's load line and an autostart entry in place, and
+# unticking takes both away again, leaving other programs' entries alone.
+source "$(dirname "$0")/lib.sh"
+e2e_init "$@"
+
+# The dialog template's size in dialog units, and the controls we press
+# (a point inside each, in dialog units).
+DLG_W=307 DLG_H=184
+DIGITAL="18 42" AUTOLOAD="134 27" OK_BUTTON="103 165"
+
+new_profile
+write_ini "$INI" <<'EOF'
+[Clock]
+Top=1
+Version=544
+Type=1
+X=40
+Y=40
+Width=150
+Height=150
+EOF
+write_ini "$WININI" <<'EOF'
+[windows]
+load=/usr/bin/other-program
+run=
+[Desktop]
+Wallpaper=(None)
+EOF
+mkdir -p "$XDG_CONFIG_HOME/autostart"
+printf '[Desktop Entry]\nType=Application\nName=Other\nExec=/usr/bin/other-program\n' \
+    >"$XDG_CONFIG_HOME/autostart/other.desktop"
+OTHER_SUM=$(md5sum <"$XDG_CONFIG_HOME/autostart/other.desktop")
+AUTOSTART="$XDG_CONFIG_HOME/autostart/tickwell.desktop"
+
+start_clock
+clock_window
+wait_until 20 "the clock to be mapped" mapped "$CLOCK_WIN"
+wait_outer 10 "$CLOCK_WIN" 40 40 150 150
+settled_shot analog "$CLOCK_WIN"
+geometry "$CLOCK_WIN"
+CW="$WX $WY $WW $WH"
+analog_yellow=$(count_colour analog $CW ffff00)
+[ "$analog_yellow" -gt 0 ] || soft_fail "the analog face shows no hour mark before the dialog"
+
+_popup() {
+    local w
+    for w in $(xdotool search --onlyvisible --pid "$CLOCK_PID" 2>/dev/null); do
+        [ "$w" = "$CLOCK_WIN" ] && continue
+        xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: yes' && return 0
+    done
+    return 1
+}
+
+# open_config: right click on the face, the menu's last entry; sets DLG and
+# DX DY DW DH (the dialog's client area on the screen).
+open_config() {
+    sleep 0.6
+    geometry "$CLOCK_WIN"
+    xdotool mousemove --sync $((WX + WW / 2)) $((WY + WH / 2)) click 3
+    wait_until 10 "the window menu" _popup
+    xdotool key Up Return
+    find_mapped_window "$CLOCK_PID" "Tickwell Config" 10
+    DLG=$FOUND_WIN
+    geometry "$DLG"
+    DX=$WX DY=$WY DW=$WW DH=$WH
+    ok "Tickwell Config open at ($DX,$DY) ${DW}x${DH}"
+}
+
+# press_du "X Y": a click at that point of the dialog, in dialog units.
+press_du() {
+    local x y
+    read -r x y <<<"$1"
+    click_at $((DX + x * DW / DLG_W)) $((DY + y * DH / DLG_H))
+}
+
+dialog_closed() { ! mapped "$DLG"; }
+
+check "Config ... opens the dialog, laid out as its template"
+open_config
+ratio=$((DW * 1000 / DH)) want=$((DLG_W * 1000 / DLG_H))
+near "$ratio" "$want" 40 && ok "client area ${DW}x${DH}, in proportion to ${DLG_W}x${DLG_H} dialog units" ||
+    soft_fail "the dialog's client area ${DW}x${DH} is not in proportion to its template's ${DLG_W}x${DLG_H}"
+[ "$DW" -ge "$DLG_W" ] || soft_fail "the dialog is only $DW pixels wide for $DLG_W dialog units"
+settled_shot config "$DLG"
+geometry "$DLG"
+crop config "$OX" "$OY" "$OW" "$OH" "$(screenshot_dir)/config.png" 2>/dev/null &&
+    log "saved docs/screenshots/config.png" || log "could not write $(screenshot_dir)/config.png"
+
+check "Digital, then Enter: Type=2, all thirteen colours, a digital face"
+press_du "$DIGITAL"
+xdotool key Return
+wait_until 10 "Enter to close the dialog" dialog_closed
+wait_ini 10 "$INI" Clock Type 2
+ok "Type=2"
+# Default colours as unsigned decimal COLORREFs.
+for kv in Numbers=8421504 Background=12632256 Hilight=8421504 Shadow=16777215 TextHilight=16777215 \
+    TextShadow=0 Face=8421504 HourMark=65535 FaceHilight=16777215 FaceShadow=0 MinuteHand=16711680 \
+    HourHand=255 SecondHand=16777215; do
+    expect_ini "$INI" Colors "${kv%%=*}" "${kv#*=}"
+done
+ini_parses "$INI" || soft_fail "TIKWEL.INI does not parse"
+settled_shot digital "$CLOCK_WIN"
+digital_yellow=$(count_colour digital $CW ffff00)
+[ "$digital_yellow" -eq 0 ] && ok "no hour marks any more" || soft_fail "$digital_yellow yellow pixels: still an analog face?"
+[ "$(region_sum digital $CW)" != "$(region_sum analog $CW)" ] || soft_fail "the clock looks the same as before"
+[ "$(count_colour digital $CW 808080)" -ge 100 ] && ok "digital text in Numbers grey" ||
+    soft_fail "no text in Numbers grey on the digital face"
+
+check "Auto Load ticked, then Ok: the load line and the autostart entry"
+open_config
+press_du "$AUTOLOAD"
+press_du "$OK_BUTTON"
+wait_until 10 "Ok to close the dialog" dialog_closed
+has_entry() { ini_get "$WININI" windows load | tr ' ' '\n' | grep -qxF "$TW_BIN"; }
+if poll_until 10 has_entry; then
+    ok "load=$(ini_get "$WININI" windows load)"
+else
+    soft_fail "WIN.INI load line is '$(ini_get "$WININI" windows load)', without $TW_BIN"
+fi
+ini_get "$WININI" windows load | tr ' ' '\n' | grep -qxF /usr/bin/other-program ||
+    soft_fail "the other program's entry left the load line"
+if poll_until 10 test -f "$AUTOSTART"; then
+    ok "$AUTOSTART exists"
+    grep -q "^Exec=.*$TW_BIN" "$AUTOSTART" && ok "it starts $TW_BIN" ||
+        soft_fail "$AUTOSTART does not start $TW_BIN: $(grep '^Exec' "$AUTOSTART")"
+    command -v desktop-file-validate >/dev/null &&
+        { desktop-file-validate "$AUTOSTART" && ok "valid desktop entry" || soft_fail "desktop-file-validate rejects $AUTOSTART"; }
+else
+    soft_fail "no autostart entry $AUTOSTART"
+fi
+expect_ini "$INI" Clock Type 2
+
+check "Auto Load unticked, then Enter: both gone, the rest kept"
+open_config
+press_du "$AUTOLOAD"
+xdotool key Return
+wait_until 10 "Enter to close the dialog" dialog_closed
+if poll_until 10 eval '! has_entry'; then
+    ok "load=$(ini_get "$WININI" windows load)"
+else
+    soft_fail "the load line still holds the program: '$(ini_get "$WININI" windows load)'"
+fi
+expect_ini "$WININI" windows load /usr/bin/other-program
+expect_ini "$WININI" windows run ""
+expect_ini "$WININI" Desktop Wallpaper "(None)"
+poll_until 10 eval '! test -e "$AUTOSTART"' && ok "autostart entry removed" || soft_fail "$AUTOSTART is still there"
+[ "$(md5sum <"$XDG_CONFIG_HOME/autostart/other.desktop" 2>/dev/null)" = "$OTHER_SUM" ] ||
+    soft_fail "another program's autostart entry was changed or removed"
+
+alive "$CLOCK_PID" || fail "the clock ended"
+e2e_finish

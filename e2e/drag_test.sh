@@ -1,0 +1,75 @@
+#!/bin/bash
+# The face is a handle: pressing the left button anywhere on it and dragging
+# moves the window by the distance dragged; a plain click moves nothing, not
+# even when the pointer moves on afterwards.
+source "$(dirname "$0")/lib.sh"
+e2e_init "$@"
+
+TOLERANCE=3
+X0=100 Y0=100 SIZE=120
+
+new_profile
+write_ini "$INI" <<EOF
+[Clock]
+Top=1
+Version=544
+X=$X0
+Y=$Y0
+Width=$SIZE
+Height=$SIZE
+EOF
+start_clock
+clock_window
+wait_until 20 "the clock to be mapped" mapped "$CLOCK_WIN"
+wait_outer 10 "$CLOCK_WIN" $X0 $Y0 $SIZE $SIZE
+ok "clock at $(outer_str)"
+
+check "a plain click leaves the window where it is"
+geometry "$CLOCK_WIN"
+click_at $((WX + WW / 2)) $((WY + WH / 2))
+# A move that a click started by mistake would follow the pointer now.
+xdotool mousemove --sync $((WX + WW / 2 + 70)) $((WY + WH / 2 + 50))
+sleep 0.5
+xdotool mousemove --sync $((WX + WW / 2 + 140)) $((WY + WH / 2 + 90))
+sleep 0.5
+if outer_is "$CLOCK_WIN" $X0 $Y0 $SIZE $SIZE; then
+    ok "still at $(outer_str)"
+else
+    soft_fail "a plain click moved the window to $(outer_str)"
+    # Put it back for the drags below.
+    xdotool key Escape
+    xdotool windowmove "$CLOCK_WIN" $X0 $Y0
+    wait_outer 5 "$CLOCK_WIN" $X0 $Y0 $SIZE $SIZE
+fi
+# Keep the next press from counting as a double-click with the click.
+sleep 0.6
+
+# Table: where on the face the drag starts (offset from the window's
+# top-left), and the distance dragged.
+x=$X0 y=$Y0
+for d in "60 60 150 80" "20 25 -90 120" "100 95 300 -150"; do
+    read -r px py dx dy <<<"$d"
+    check "drag from ($px,$py) on the face by ($dx,$dy) moves the window by as much"
+    geometry "$CLOCK_WIN"
+    drag $((OX + px)) $((OY + py)) "$dx" "$dy"
+    x=$((x + dx)) y=$((y + dy))
+    if poll_until 5 outer_is "$CLOCK_WIN" $x $y $SIZE $SIZE $TOLERANCE; then
+        ok "moved to $(outer_str)"
+    else
+        soft_fail "after the drag the window is at $(outer_str), expected about ($x,$y) ${SIZE}x${SIZE}"
+        geometry "$CLOCK_WIN"
+        x=$OX y=$OY
+    fi
+    sleep 0.6
+done
+
+check "the pointer is free again: a click elsewhere does not move the window"
+geometry "$CLOCK_WIN"
+before="$OX $OY"
+click_at 5 700
+xdotool mousemove --sync 600 600
+sleep 0.5
+geometry "$CLOCK_WIN"
+[ "$OX $OY" = "$before" ] && ok "still at $(outer_str)" || soft_fail "the window moved to $(outer_str) after the drag ended"
+
+e2e_finish

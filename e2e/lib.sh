@@ -1,0 +1,611 @@
+# Shared harness of the end-to-end tests. Sourced by each e2e/*_test.sh:
+#
+#     source "$(dirname "$0")/lib.sh"
+#     e2e_init "$@"          # $1 is the tickwell binary
+#
+# Every test gets its own Xvfb on a free display, its own openbox, its own
+# Windows directory, XDG_CONFIG_HOME and HOME, and a trap that stops all of it
+# and removes the temporary files however the test ends. Waits are polls with
+# a bounded timeout; a timeout fails the test with a message saying what was
+# awaited.
+
+set -u
+set -o pipefail
+
+E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+E2E_SOURCE_DIR=${TICKWELL_SOURCE_DIR:-$(dirname "$E2E_DIR")}
+E2E_PIDS=()         # everything we started, in start order
+E2E_XVFB_PID=""
+E2E_WM_PID=""
+E2E_TMP=""
+E2E_PROFILES=0
+E2E_FAILED=0
+E2E_SCREEN_W=1024
+E2E_SCREEN_H=768
+
+# ---- reporting -------------------------------------------------------------
+
+log() { printf '[%s] %s\n' "$(date +%T)" "$*"; }
+check() { printf '[%s] check: %s\n' "$(date +%T)" "$*"; }
+ok() { printf '[%s]   ok: %s\n' "$(date +%T)" "$*"; }
+
+# Fails the test at once, after printing what we know about the clocks.
+fail() {
+    printf '[%s] FAIL: %s\n' "$(date +%T)" "$*" >&2
+    e2e_diagnostics >&2
+    exit 1
+}
+
+# A failed check that lets the test go on with its other checks; the test
+# still exits non-zero at the end.
+soft_fail() {
+    printf '[%s] FAIL: %s\n' "$(date +%T)" "$*" >&2
+    E2E_FAILED=1
+}
+
+e2e_finish() {
+    if [ "$E2E_FAILED" -ne 0 ]; then
+        e2e_diagnostics >&2
+        log "some checks failed"
+        exit 1
+    fi
+    log "all checks passed"
+    exit 0
+}
+
+e2e_diagnostics() {
+    [ -n "$E2E_TMP" ] || return 0
+    local f
+    for f in "$E2E_TMP"/profile-*/windir/TIKWEL.INI "$E2E_TMP"/profile-*/windir/WIN.INI; do
+        [ -f "$f" ] || continue
+        echo "---- $f"
+        head -c 4000 "$f"
+    done
+    for f in "$E2E_TMP"/clock-*.err; do
+        [ -s "$f" ] || continue
+        echo "---- $f"
+        tail -n 30 "$f"
+    done
+    if [ -n "${DISPLAY:-}" ] && [ -n "$E2E_XVFB_PID" ] && kill -0 "$E2E_XVFB_PID" 2>/dev/null; then
+        echo "---- top-level windows"
+        xwininfo -root -children 2>/dev/null | grep -v '(has no name)' | head -n 40
+    fi
+}
+
+# ---- set-up and clean-up ---------------------------------------------------
+
+e2e_init() {
+    TW_BIN=${1:-}
+    [ -n "$TW_BIN" ] || { echo "usage: $0 <path to tickwell>" >&2; exit 2; }
+    TW_BIN=$(readlink -f "$TW_BIN")
+    [ -x "$TW_BIN" ] || { echo "not an executable: $TW_BIN" >&2; exit 2; }
+    local tool
+    for tool in Xvfb openbox xdotool xwininfo xprop xdpyinfo import convert; do
+        command -v "$tool" >/dev/null || { echo "missing tool: $tool (run tools/install-deps.sh)" >&2; exit 2; }
+    done
+    E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/tickwell-e2e.XXXXXX")
+    trap e2e_cleanup EXIT
+    trap 'exit 130' INT
+    trap 'exit 143' TERM
+    trap 'exit 129' HUP
+    # The clock and the tools must not see the caller's desktop or settings.
+    unset TICKWELL_WINDIR TICKWELL_TRACE QT_QPA_PLATFORM WAYLAND_DISPLAY XAUTHORITY SESSION_MANAGER
+    export TZ=UTC LANG=C.UTF-8 LC_ALL=C.UTF-8
+    export HOME="$E2E_TMP/home"
+    export XDG_RUNTIME_DIR="$E2E_TMP/runtime"
+    mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
+    chmod 700 "$XDG_RUNTIME_DIR"
+    start_x
+    start_wm
+}
+
+e2e_cleanup() {
+    local rc=$?
+    trap - EXIT INT TERM HUP
+    local i pid
+    # Stop in reverse order: the clocks first, the server last.
+    for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do
+        pid=${E2E_PIDS[i]}
+        kill -TERM "$pid" 2>/dev/null
+    done
+    for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do
+        pid=${E2E_PIDS[i]}
+        local n=0
+        while kill -0 "$pid" 2>/dev/null && [ $n -lt 30 ]; do sleep 0.1; n=$((n + 1)); done
+        kill -KILL "$pid" 2>/dev/null
+    done
+    wait 2>/dev/null
+    [ -n "$E2E_TMP" ] && rm -rf "$E2E_TMP"
+    exit $rc
+}
+
+# Remembers a process to stop at the end.
+track_pid() { E2E_PIDS+=("$1"); }
+
+# wait_until SECONDS "what we wait for" command args...: polls the command
+# every 0.1 s until it succeeds; fails the test when the time is up.
+wait_until() {
+    local timeout=$1 what=$2
+    shift 2
+    if ! poll_until "$timeout" "$@"; then
+        fail "timed out after ${timeout}s waiting for: $what"
+    fi
+}
+
+# poll_until SECONDS command args...: like wait_until but returns 1 instead
+# of failing.
+poll_until() {
+    local timeout=$1
+    shift
+    local deadline=$(($(date +%s%N) / 1000000 + timeout * 1000))
+    while :; do
+        "$@" && return 0
+        [ $(($(date +%s%N) / 1000000)) -ge $deadline ] && return 1
+        sleep 0.1
+    done
+}
+
+x_answers() { xdpyinfo >/dev/null 2>&1; }
+
+# Starts Xvfb on the first display number in 90..199 that is free. Tests run
+# in parallel, so two may pick the same number; the loser's server exits at
+# once (the lock file is taken atomically) and it moves on to the next.
+start_x() {
+    local n
+    for n in $(seq 90 199); do
+        [ -e "/tmp/.X$n-lock" ] && continue
+        [ -e "/tmp/.X11-unix/X$n" ] && continue
+        Xvfb ":$n" -screen 0 "${E2E_SCREEN_W}x${E2E_SCREEN_H}x24" -nolisten tcp -noreset \
+            >"$E2E_TMP/xvfb.log" 2>&1 &
+        local pid=$!
+        export DISPLAY=":$n"
+        local tries=0
+        while kill -0 "$pid" 2>/dev/null && ! x_answers && [ $tries -lt 100 ]; do
+            sleep 0.1
+            tries=$((tries + 1))
+        done
+        if kill -0 "$pid" 2>/dev/null && x_answers; then
+            # A server of another test may answer on this number if we lost
+            # the race but our Xvfb has not exited yet: the lock file names
+            # the server that owns the display.
+            if [ "$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null)" = "$pid" ]; then
+                E2E_XVFB_PID=$pid
+                track_pid "$pid"
+                log "Xvfb $DISPLAY (pid $pid)"
+                return 0
+            fi
+        fi
+        kill "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+    done
+    unset DISPLAY
+    fail "no free X display in :90..:199"
+}
+
+wm_ready() {
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' &&
+        xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_WM_STATE_ABOVE
+}
+
+# Starts openbox with the distribution's default configuration, away from any
+# user configuration, and waits until it manages the screen.
+start_wm() {
+    mkdir -p "$E2E_TMP/wm/config" "$E2E_TMP/wm/cache"
+    HOME="$E2E_TMP/wm" XDG_CONFIG_HOME="$E2E_TMP/wm/config" XDG_CACHE_HOME="$E2E_TMP/wm/cache" \
+        openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
+    E2E_WM_PID=$!
+    track_pid "$E2E_WM_PID"
+    wait_until 20 "openbox to manage $DISPLAY" wm_ready
+    log "openbox (pid $E2E_WM_PID)"
+}
+
+# ---- profiles (the Windows directory) --------------------------------------
+
+# new_profile: fresh TICKWELL_WINDIR and XDG_CONFIG_HOME for the next clocks;
+# sets WINDIR, INI (TIKWEL.INI), WININI (WIN.INI) and XDG_CONFIG_HOME. The
+# Windows directory itself is not created: the clock makes it on its first
+# write.
+new_profile() {
+    E2E_PROFILES=$((E2E_PROFILES + 1))
+    local base="$E2E_TMP/profile-$E2E_PROFILES"
+    mkdir -p "$base/xdg"
+    export TICKWELL_WINDIR="$base/windir"
+    export XDG_CONFIG_HOME="$base/xdg"
+    WINDIR=$TICKWELL_WINDIR
+    INI="$WINDIR/TIKWEL.INI"
+    WININI="$WINDIR/WIN.INI"
+}
+
+# write_ini FILE <<EOF ... EOF: a prepared profile file.
+write_ini() {
+    mkdir -p "$(dirname "$1")"
+    cat >"$1"
+}
+
+# ini_get FILE SECTION KEY: prints the value (names compared without case,
+# blanks around '=' dropped); returns 1 when the key is absent.
+ini_get() {
+    [ -f "$1" ] || return 1
+    awk -v sec="$2" -v key="$3" '
+        BEGIN { sec = tolower(sec); key = tolower(key); found = 0 }
+        { sub(/\r$/, "") }
+        /^[ \t]*\[/ {
+            s = $0; sub(/^[ \t]*\[/, "", s); sub(/\].*$/, "", s)
+            insec = (tolower(s) == sec); next
+        }
+        insec && index($0, "=") > 0 {
+            k = substr($0, 1, index($0, "=") - 1); v = substr($0, index($0, "=") + 1)
+            gsub(/^[ \t]+|[ \t]+$/, "", k); gsub(/^[ \t]+|[ \t]+$/, "", v)
+            if (tolower(k) == key) { print v; found = 1; exit }
+        }
+        END { exit found ? 0 : 1 }' "$1"
+}
+
+ini_has() { ini_get "$@" >/dev/null; }
+
+ini_is() {
+    local v
+    v=$(ini_get "$1" "$2" "$3") && [ "$v" = "$4" ]
+}
+
+# wait_ini SECONDS FILE SECTION KEY VALUE
+wait_ini() {
+    local t=$1
+    shift
+    wait_until "$t" "[$2] $3=$4 in $(basename "$1") (now: $(ini_get "$1" "$2" "$3" || echo absent))" \
+        ini_is "$@"
+}
+
+# expect_ini FILE SECTION KEY VALUE: a soft check of one key.
+expect_ini() {
+    local v
+    check "$(basename "$1") [$2] $3=$4"
+    if v=$(ini_get "$1" "$2" "$3"); then
+        [ "$v" = "$4" ] && ok "$3=$v" || soft_fail "$(basename "$1") [$2] $3 is '$v', expected '$4'"
+    else
+        soft_fail "$(basename "$1") [$2] $3 is absent, expected '$4'"
+    fi
+}
+
+# ini_parses FILE: every line is a [section], key=value, blank or ; comment.
+ini_parses() {
+    [ -f "$1" ] || return 1
+    awk '
+        { sub(/\r$/, "") }
+        /^[ \t]*$/ || /^[ \t]*;/ || /^[ \t]*\[[^]]*\][ \t]*$/ || /^[^=[;]+=/ { next }
+        { bad = 1; printf "line %d does not parse: %s\n", NR, $0 > "/dev/stderr" }
+        END { exit bad }' "$1"
+}
+
+# ---- the clock -------------------------------------------------------------
+
+CLOCK_PID=""
+E2E_CLOCKS=0
+
+# start_clock [VAR=value...]: starts tickwell in the background with the
+# current profile (plus the given variables); sets CLOCK_PID, CLOCK_ERR.
+start_clock() {
+    E2E_CLOCKS=$((E2E_CLOCKS + 1))
+    CLOCK_ERR="$E2E_TMP/clock-$E2E_CLOCKS.err"
+    env "$@" "$TW_BIN" >"$E2E_TMP/clock-$E2E_CLOCKS.out" 2>"$CLOCK_ERR" &
+    CLOCK_PID=$!
+    track_pid "$CLOCK_PID"
+    log "started tickwell (pid $CLOCK_PID)"
+}
+
+# faketime_env "YYYY-MM-DD hh:mm:ss": the variables that make a process see
+# that wall-clock time, frozen, while its monotonic clock (Qt's timers) runs.
+faketime_env() {
+    local lib
+    lib=$(ls /usr/lib/*/faketime/libfaketime.so.1 /usr/lib/faketime/libfaketime.so.1 2>/dev/null | head -n 1)
+    [ -n "$lib" ] || fail "libfaketime not found (install the faketime package)"
+    echo "LD_PRELOAD=$lib"
+    echo "FAKETIME=$1"
+    echo "FAKETIME_DONT_FAKE_MONOTONIC=1"
+    echo "FAKETIME_NO_CACHE=1"
+    # An ASan build refuses a preloaded library that is not its runtime.
+    echo "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
+}
+
+alive() { kill -0 "$1" 2>/dev/null && ! grep -q '^[^ ]* ([^)]*) Z' "/proc/$1/stat" 2>/dev/null; }
+
+# windows_named PID NAME: top-level client windows of that process with that
+# exact title, mapped or not.
+windows_named() {
+    xdotool search --pid "$1" --name "^$2\$" 2>/dev/null
+}
+
+# A window the window manager manages carries WM_STATE (Normal or Iconic).
+managed() { xprop -id "$1" WM_STATE 2>/dev/null | grep -q 'window state: \(Normal\|Iconic\)'; }
+mapped() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+iconic() { xprop -id "$1" WM_STATE 2>/dev/null | grep -q 'window state: Iconic'; }
+
+_find_managed() {
+    local w
+    for w in $(windows_named "$1" "$2"); do
+        if managed "$w"; then
+            FOUND_WIN=$w
+            return 0
+        fi
+    done
+    return 1
+}
+
+# find_window PID NAME [SECONDS]: waits for the process's managed window of
+# that title; sets FOUND_WIN.
+find_window() {
+    FOUND_WIN=""
+    wait_until "${3:-30}" "a window '$2' of pid $1" _find_managed "$1" "$2"
+}
+
+_find_mapped() {
+    local w
+    for w in $(windows_named "$1" "$2"); do
+        if managed "$w" && mapped "$w"; then
+            FOUND_WIN=$w
+            return 0
+        fi
+    done
+    return 1
+}
+
+# find_mapped_window PID NAME [SECONDS]: the same, mapped on the screen.
+find_mapped_window() {
+    FOUND_WIN=""
+    wait_until "${3:-30}" "a mapped window '$2' of pid $1" _find_mapped "$1" "$2"
+}
+
+# clock_window [PID] [SECONDS]: the clock's main window, titled "Tikwel";
+# sets CLOCK_WIN.
+clock_window() {
+    find_window "${1:-$CLOCK_PID}" Tikwel "${2:-30}"
+    CLOCK_WIN=$FOUND_WIN
+}
+
+# Any mapped top-level window of that process whose title matches the regex.
+_any_window_of() {
+    local w
+    for w in $(xdotool search --onlyvisible --pid "$1" --name "$2" 2>/dev/null); do
+        FOUND_WIN=$w
+        return 0
+    done
+    return 1
+}
+
+# wait_exit PID SECONDS: waits for the process to end and sets EXIT_STATUS.
+wait_exit() {
+    local pid=$1
+    poll_until "$2" _gone "$pid" || fail "pid $pid still running after $2 s"
+    wait "$pid" 2>/dev/null
+    EXIT_STATUS=$?
+}
+_gone() { ! kill -0 "$1" 2>/dev/null; }
+
+# close_window WINDOW: asks the window manager to close it, as a user does
+# with Alt+F4 (openbox sends WM_DELETE_WINDOW).
+close_window() {
+    xdotool windowactivate --sync "$1" >/dev/null 2>&1 || xdotool windowfocus --sync "$1" >/dev/null 2>&1
+    xdotool key --clearmodifiers alt+F4
+}
+
+# ---- geometry --------------------------------------------------------------
+
+# geometry WINDOW: sets WX WY WW WH (the X window: absolute upper-left, size),
+# FL FR FT FB (the window manager's frame, _NET_FRAME_EXTENTS) and OX OY OW OH
+# (the outer rectangle, frame included).
+geometry() {
+    local info
+    info=$(xwininfo -id "$1" 2>/dev/null) || return 1
+    WX=$(sed -n 's/^ *Absolute upper-left X: *\(-\?[0-9]*\)/\1/p' <<<"$info")
+    WY=$(sed -n 's/^ *Absolute upper-left Y: *\(-\?[0-9]*\)/\1/p' <<<"$info")
+    WW=$(sed -n 's/^ *Width: *\([0-9]*\)/\1/p' <<<"$info")
+    WH=$(sed -n 's/^ *Height: *\([0-9]*\)/\1/p' <<<"$info")
+    local ext
+    ext=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ' ')
+    if [ -n "$ext" ]; then
+        IFS=, read -r FL FR FT FB <<<"$ext"
+    else
+        FL=0 FR=0 FT=0 FB=0
+    fi
+    OX=$((WX - FL))
+    OY=$((WY - FT))
+    OW=$((WW + FL + FR))
+    OH=$((WH + FT + FB))
+}
+
+outer_str() { echo "(${OX},${OY}) ${OW}x${OH}"; }
+
+# outer_is WINDOW X Y W H [TOLERANCE]
+outer_is() {
+    geometry "$1" || return 1
+    local t=${6:-0}
+    near "$OX" "$2" "$t" && near "$OY" "$3" "$t" && near "$OW" "$4" "$t" && near "$OH" "$5" "$t"
+}
+
+near() {
+    local d=$(($1 - $2))
+    [ ${d#-} -le "$3" ]
+}
+
+# wait_outer SECONDS WINDOW X Y W H [TOLERANCE]
+wait_outer() {
+    local t=$1
+    shift
+    if ! poll_until "$t" outer_is "$@"; then
+        geometry "$1"
+        fail "window $1: outer rectangle $(outer_str), expected ($2,$3) ${4}x${5}"
+    fi
+}
+
+# The window's _NET_WM_STATE atoms, one a line.
+net_wm_state() { xprop -id "$1" _NET_WM_STATE 2>/dev/null | sed -n 's/.*= *//p' | tr ',' '\n' | tr -d ' '; }
+has_state() { net_wm_state "$1" | grep -qx "$2"; }
+
+# Decorations the window asks for: "none" when _MOTIF_WM_HINTS says 0.
+undecorated() {
+    local ext
+    ext=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ' ')
+    [ "$ext" = "0,0,0,0" ] && return 0
+    # _MOTIF_WM_HINTS: flags, functions, decorations, ...; bit 1 of flags
+    # says that the decorations field counts.
+    local hints
+    hints=$(xprop -id "$1" _MOTIF_WM_HINTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ' ')
+    [ -n "$hints" ] || return 1
+    local flags decor
+    IFS=, read -r flags _ decor _ <<<"$hints"
+    [ $((flags & 2)) -ne 0 ] && [ $((decor)) -eq 0 ]
+}
+
+titled() {
+    local ext
+    ext=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ' ')
+    [ -n "$ext" ] || return 1
+    local l r t b
+    IFS=, read -r l r t b <<<"$ext"
+    [ "$t" -gt "$b" ] && [ "$t" -ge 10 ]
+}
+
+# ---- screenshots and pixels ------------------------------------------------
+
+# screenshot NAME: the whole screen into $E2E_TMP/NAME.png, plus a raw RGB
+# copy for reading pixels; sets SHOT to the png.
+screenshot() {
+    SHOT="$E2E_TMP/$1.png"
+    import -window root "$SHOT" 2>/dev/null || fail "import could not take a screenshot"
+    convert "$SHOT" -depth 8 "rgb:$E2E_TMP/$1.rgb" || fail "convert could not read $SHOT"
+}
+
+# pixel NAME X Y: the colour at screen (X,Y) of screenshot NAME, as rrggbb.
+pixel() {
+    local off=$((($3 * E2E_SCREEN_W + $2) * 3))
+    od -An -tx1 -j "$off" -N3 "$E2E_TMP/$1.rgb" | tr -d ' \n'
+}
+
+# crop NAME X Y W H DEST: part of a screenshot, written as a small png.
+crop() {
+    mkdir -p "$(dirname "$6")"
+    convert "$E2E_TMP/$1.png" -crop "${4}x${5}+${2}+${3}" +repage -strip \
+        -define png:exclude-chunks=date,time "$6"
+}
+
+# region_sum NAME X Y W H: a checksum of a rectangle of a screenshot.
+region_sum() {
+    convert "$E2E_TMP/$1.png" -crop "${4}x${5}+${2}+${3}" +repage -depth 8 rgb:- | md5sum | cut -d' ' -f1
+}
+
+# count_colour NAME X Y W H rrggbb: how many pixels of the rectangle have
+# exactly that colour.
+count_colour() {
+    convert "$E2E_TMP/$1.png" -crop "${4}x${5}+${2}+${3}" +repage -depth 8 rgb:- |
+        od -An -v -tx1 -w3 | tr -d ' ' | grep -cx "$6"
+}
+
+# expect_pixel NAME X Y rrggbb WHAT: a soft check of one pixel.
+expect_pixel() {
+    local got
+    got=$(pixel "$1" "$2" "$3")
+    if [ "$got" = "$4" ]; then
+        ok "$5 at ($2,$3) is #$got"
+    else
+        soft_fail "$5 at ($2,$3) is #$got, expected #$4"
+    fi
+}
+
+# Where the docs pictures go.
+screenshot_dir() {
+    echo "$E2E_SOURCE_DIR/docs/screenshots"
+}
+
+# ---- input -----------------------------------------------------------------
+
+# click_at X Y [BUTTON]: a click at screen coordinates.
+click_at() {
+    xdotool mousemove --sync "$1" "$2" click "${3:-1}"
+}
+
+# drag X0 Y0 DX DY: press, move in steps, release.
+drag() {
+    local x=$1 y=$2 dx=$3 dy=$4 i steps=10
+    xdotool mousemove --sync "$x" "$y"
+    xdotool mousedown 1
+    sleep 0.2
+    for ((i = 1; i <= steps; i++)); do
+        xdotool mousemove --sync $((x + dx * i / steps)) $((y + dy * i / steps)) 2>/dev/null ||
+            xdotool mousemove $((x + dx * i / steps)) $((y + dy * i / steps))
+        sleep 0.05
+    done
+    sleep 0.2
+    xdotool mouseup 1
+}
+
+# net_close WINDOW: asks the window manager to close the window the way a
+# taskbar does (_NET_CLOSE_WINDOW); it reaches minimized windows too, which
+# cannot take the focus that Alt+F4 needs.
+net_close() {
+    perl "$E2E_DIR/xsend.pl" "$1" _NET_CLOSE_WINDOW 0 2
+}
+
+# The clients in the window manager's stacking order, bottom first.
+stacking() {
+    xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | sed -n 's/.*# *//p' | tr ',' '\n' | tr -d ' ' |
+        while read -r w; do [ -n "$w" ] && printf '%d\n' "$w"; done
+}
+
+# above WINDOW OTHER: WINDOW is stacked above OTHER.
+above() {
+    local order a b
+    order=$(stacking)
+    a=$(grep -nx "$(printf '%d' "$1")" <<<"$order" | cut -d: -f1)
+    b=$(grep -nx "$(printf '%d' "$2")" <<<"$order" | cut -d: -f1)
+    [ -n "$a" ] && [ -n "$b" ] && [ "$a" -gt "$b" ]
+}
+
+# settled_shot NAME WINDOW [SECONDS]: a screenshot taken once the window's
+# picture has stopped changing (two shots 0.3 s apart agree) and is more
+# than one flat colour; for faces whose time is frozen.
+settled_shot() {
+    local name=$1 win=$2 t=${3:-15} prev="" sum
+    _settled() {
+        geometry "$win" || return 1
+        screenshot "$name"
+        sum=$(region_sum "$name" "$WX" "$WY" "$WW" "$WH")
+        local colours
+        colours=$(convert "$SHOT" -crop "${WW}x${WH}+${WX}+${WY}" +repage -format '%k' info:)
+        if [ "$sum" = "$prev" ] && [ "$colours" -gt 1 ]; then return 0; fi
+        prev=$sum
+        sleep 0.2
+        return 1
+    }
+    wait_until "$t" "window $win to show a settled picture" _settled
+}
+
+# first_in_line NAME X Y DX DY STEPS SKIP: walks from (X,Y) in steps of
+# (DX,DY) and prints the first colour that is not SKIP (rrggbb).
+first_in_line() {
+    local name=$1 x=$2 y=$3 dx=$4 dy=$5 n=$6 skip=$7 i c
+    for ((i = 0; i < n; i++)); do
+        c=$(pixel "$name" $((x + i * dx)) $((y + i * dy)))
+        [ "$c" != "$skip" ] && { echo "$c"; return 0; }
+    done
+    echo none
+}
+
+# near_colour NAME X Y rrggbb: the colour occurs in the 3 x 3 pixels around
+# (X,Y); lines two pixels wide may fall on either side of the ideal one.
+near_colour() {
+    local i j
+    for i in -1 0 1; do
+        for j in -1 0 1; do
+            [ "$(pixel "$1" $(($2 + i)) $(($3 + j)))" = "$4" ] && return 0
+        done
+    done
+    return 1
+}
+
+# keep_artifact FILE NAME: with E2E_KEEP set to a directory, keeps a copy of
+# FILE there (a failing screenshot, say); otherwise it goes with the rest.
+keep_artifact() {
+    [ -n "${E2E_KEEP:-}" ] || { log "(set E2E_KEEP=<dir> to keep $2)"; return 0; }
+    mkdir -p "$E2E_KEEP" && cp "$1" "$E2E_KEEP/$(basename "$0" .sh)-$2" &&
+        log "kept $E2E_KEEP/$(basename "$0" .sh)-$2"
+}

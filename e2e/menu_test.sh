@@ -1,0 +1,81 @@
+#!/bin/bash
+# A right click on the face opens the window menu; its last entry opens the
+# configuration dialog and the entry before it the about box.
+source "$(dirname "$0")/lib.sh"
+e2e_init "$@"
+
+new_profile
+write_ini "$INI" <<'EOF'
+[Clock]
+Top=1
+Version=544
+X=200
+Y=150
+Width=120
+Height=120
+EOF
+start_clock
+clock_window
+wait_until 20 "the clock to be mapped" mapped "$CLOCK_WIN"
+wait_outer 10 "$CLOCK_WIN" 200 150 120 120
+
+# The popup: a mapped window of the clock's process other than the clock.
+_popup() {
+    local w
+    for w in $(xdotool search --onlyvisible --pid "$CLOCK_PID" 2>/dev/null); do
+        [ "$w" = "$CLOCK_WIN" ] && continue
+        xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: yes' || continue
+        POPUP=$w
+        return 0
+    done
+    return 1
+}
+no_popup() { ! _popup; }
+
+open_menu() {
+    geometry "$CLOCK_WIN"
+    xdotool mousemove --sync $((WX + WW / 2)) $((WY + WH / 2)) click 3
+    POPUP=""
+    wait_until 10 "a popup menu after a right click on the face" _popup
+    geometry "$POPUP"
+    ok "popup $POPUP at ($WX,$WY) ${WW}x${WH}"
+    PX=$WX PY=$WY PW=$WW PH=$WH
+}
+
+# dialog_opens TITLE: waits for the dialog and sets DIALOG.
+dialog_opens() {
+    find_mapped_window "$CLOCK_PID" "$1" 10
+    DIALOG=$FOUND_WIN
+    ok "'$1' is open ($DIALOG)"
+}
+
+check "right click opens a menu whose last entry is Config ..."
+open_menu
+screenshot menu
+# A menu of standard entries plus ours is far taller than one row.
+[ "$PH" -ge 100 ] || soft_fail "the menu is only $PH pixels high; it should hold the standard entries and ours"
+# The last row sits just above the menu's bottom margin.
+click_at $((PX + PW / 2)) $((PY + PH - 8))
+dialog_opens "Tickwell Config"
+wait_until 5 "the menu to close" no_popup
+xdotool windowactivate --sync "$DIALOG" >/dev/null 2>&1
+xdotool key --clearmodifiers Escape
+wait_until 10 "Escape to close the configuration dialog" eval '! mapped '"$DIALOG"
+ok "Config closed with Escape"
+
+check "the entry before the last (skipping nothing but a separator) is About ..."
+sleep 0.6
+open_menu
+# From no selection, Up selects the last entry; once more, the one before.
+xdotool key Up Up Return
+dialog_opens "About Tickwell"
+xdotool windowactivate --sync "$DIALOG" >/dev/null 2>&1
+xdotool key --clearmodifiers Return
+wait_until 10 "Enter to close the about box" eval '! mapped '"$DIALOG"
+ok "About closed with Enter"
+
+check "the clock is still running and unmoved"
+alive "$CLOCK_PID" || fail "the clock ended"
+outer_is "$CLOCK_WIN" 200 150 120 120 || soft_fail "the clock moved to $(outer_str)"
+
+e2e_finish

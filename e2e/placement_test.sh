@@ -1,0 +1,85 @@
+#!/bin/bash
+# Closing the clock stores its placement; the next start restores it. A clock
+# closed while minimized stores Icon=1 and comes back minimized.
+source "$(dirname "$0")/lib.sh"
+e2e_init "$@"
+
+new_profile
+write_ini "$INI" <<'EOF'
+[Clock]
+Top=1
+Version=544
+EOF
+
+check "first run: at (0,0) 100x100, moved and resized by the window manager"
+start_clock
+clock_window
+wait_until 20 "the clock to be mapped" mapped "$CLOCK_WIN"
+wait_outer 10 "$CLOCK_WIN" 0 0 100 100
+xdotool windowmove "$CLOCK_WIN" 200 100
+xdotool windowsize "$CLOCK_WIN" 150 120
+wait_outer 10 "$CLOCK_WIN" 200 100 150 120
+ok "now at $(outer_str)"
+
+check "Alt+F4 closes it and the placement is written"
+close_window "$CLOCK_WIN"
+wait_exit "$CLOCK_PID" 15
+[ "$EXIT_STATUS" -eq 0 ] && ok "exit status 0" || soft_fail "exit status $EXIT_STATUS after a close"
+expect_ini "$INI" Clock X 200
+expect_ini "$INI" Clock Y 100
+expect_ini "$INI" Clock Width 150
+expect_ini "$INI" Clock Height 120
+for key in Icon IconX IconY; do
+    ini_has "$INI" Clock $key && soft_fail "$key=$(ini_get "$INI" Clock $key) written for a normal window"
+done
+
+check "second run opens the same rectangle"
+start_clock
+clock_window
+wait_until 20 "the clock to be mapped" mapped "$CLOCK_WIN"
+if poll_until 10 outer_is "$CLOCK_WIN" 200 100 150 120; then
+    ok "at $(outer_str)"
+else
+    soft_fail "second run at $(outer_str), expected (200,100) 150x120"
+fi
+
+check "minimized, then closed: Icon=1 and the restored rectangle"
+xdotool windowminimize "$CLOCK_WIN"
+wait_until 10 "the clock to be minimized" iconic "$CLOCK_WIN"
+ok "minimized"
+net_close "$CLOCK_WIN"
+wait_exit "$CLOCK_PID" 15
+[ "$EXIT_STATUS" -eq 0 ] && ok "exit status 0" || soft_fail "exit status $EXIT_STATUS after a close"
+expect_ini "$INI" Clock Icon 1
+ini_has "$INI" Clock IconX || soft_fail "IconX not written for a minimized window"
+ini_has "$INI" Clock IconY || soft_fail "IconY not written for a minimized window"
+expect_ini "$INI" Clock X 200
+expect_ini "$INI" Clock Y 100
+expect_ini "$INI" Clock Width 150
+expect_ini "$INI" Clock Height 120
+
+check "third run starts minimized"
+start_clock
+clock_window
+if poll_until 10 iconic "$CLOCK_WIN"; then
+    ok "WM_STATE Iconic"
+else
+    soft_fail "the clock did not start minimized ($(xprop -id "$CLOCK_WIN" WM_STATE | tr '\n' ' '))"
+fi
+has_state "$CLOCK_WIN" _NET_WM_STATE_HIDDEN && ok "_NET_WM_STATE_HIDDEN" ||
+    soft_fail "_NET_WM_STATE lacks _NET_WM_STATE_HIDDEN: $(net_wm_state "$CLOCK_WIN" | tr '\n' ' ')"
+
+check "restored, it has the stored rectangle"
+xdotool windowactivate "$CLOCK_WIN" >/dev/null 2>&1 || xdotool windowmap "$CLOCK_WIN"
+wait_until 10 "the clock to be restored" mapped "$CLOCK_WIN"
+if poll_until 10 outer_is "$CLOCK_WIN" 200 100 150 120; then
+    ok "at $(outer_str)"
+else
+    soft_fail "restored at $(outer_str), expected (200,100) 150x120"
+fi
+close_window "$CLOCK_WIN"
+wait_exit "$CLOCK_PID" 15
+ini_has "$INI" Clock Icon && soft_fail "Icon still in TIKWEL.INI after closing a normal window"
+ini_parses "$INI" || soft_fail "TIKWEL.INI does not parse"
+
+e2e_finish

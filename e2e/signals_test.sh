@@ -1,0 +1,38 @@
+#!/bin/bash
+# The end of a session reaches the clock as a signal: SIGTERM, SIGHUP and
+# SIGINT each save the placement like a close, and the clock then ends.
+source "$(dirname "$0")/lib.sh"
+e2e_init "$@"
+
+new_profile
+write_ini "$INI" <<'EOF'
+[Clock]
+Top=1
+Version=544
+EOF
+
+# Table: signal, placement given to the window before it.
+for case in "TERM 300 200 130 110" "HUP 150 350 170 90" "INT 420 60 120 140"; do
+    read -r sig x y w h <<<"$case"
+    check "SIG$sig saves ($x,$y) ${w}x${h}"
+    start_clock
+    clock_window
+    wait_until 20 "the clock to be mapped" mapped "$CLOCK_WIN"
+    xdotool windowmove "$CLOCK_WIN" "$x" "$y"
+    xdotool windowsize "$CLOCK_WIN" "$w" "$h"
+    wait_outer 10 "$CLOCK_WIN" "$x" "$y" "$w" "$h"
+    kill -"$sig" "$CLOCK_PID"
+    wait_exit "$CLOCK_PID" 15
+    # Either status is fine (ending normally, or re-raising the signal once
+    # saved); whether it saved is what the keys below show.
+    ok "ended with status $EXIT_STATUS"
+    expect_ini "$INI" Clock X "$x"
+    expect_ini "$INI" Clock Y "$y"
+    expect_ini "$INI" Clock Width "$w"
+    expect_ini "$INI" Clock Height "$h"
+    ini_parses "$INI" || soft_fail "TIKWEL.INI does not parse after SIG$sig"
+    grep -Eiq 'AddressSanitizer|runtime error|Aborted|core dumped|Segmentation' "$CLOCK_ERR" &&
+        soft_fail "SIG$sig: crash report on stderr: $(grep -Ei 'AddressSanitizer|runtime error|Aborted|core dumped|Segmentation' "$CLOCK_ERR" | head -n 3)"
+done
+
+e2e_finish
