@@ -3,6 +3,7 @@
 #include "face/face.h"
 #include "model/settings.h"
 #include "win/windows.h"
+#include "window/programinstance.h"
 
 // Every paint of the clock comes through here, full or after a tick. While
 // minimized the picture goes into the icon, always whole, on the window's
@@ -17,7 +18,7 @@ void TTickwell::PaintClock(RTMessage msg) {
         // The caption under the icon would hide the clock. A search that
         // finds nothing stores 0 too, so the next paint looks again.
         if (!IconTitleWindow) {
-            IconTitleWindow = FindOwnWindow(HWindow, GetCurrentInstance());
+            IconTitleWindow = FindOwnWindow(HWindow, ProgramInstance());
             if (IconTitleWindow)
                 DestroyWindow(IconTitleWindow);
         }

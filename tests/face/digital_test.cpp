@@ -1,0 +1,328 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "bevelcheck.h"
+#include "facewindow.h"
+
+namespace facetest {
+namespace {
+
+struct TBox {
+    int Left = 0, Top = 0, Right = 0, Bottom = 0; // right and bottom exclusive
+    bool Contains(int x, int y) const { return x >= Left && x < Right && y >= Top && y < Bottom; }
+    bool operator==(const TBox&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const TBox& b) {
+    return os << "[" << b.Left << ", " << b.Top << ") - [" << b.Right << ", " << b.Bottom << ")";
+}
+
+class DigitalFace : public FaceTest {
+protected:
+    // Width and height of a text in the face's current font.
+    POINT Measure(const std::string& text) {
+        HDC dc = GetDC(Hwnd());
+        HGDIOBJ old = SelectObject(dc, NumbersFont);
+        RECT r{0, 0, 0, 0};
+        GetClientRect(Hwnd(), &r);
+        DrawText(dc, text.c_str(), int(text.size()), &r, DT_CALCRECT);
+        SelectObject(dc, old);
+        ReleaseDC(Hwnd(), dc);
+        return POINT{r.right - r.left, r.bottom - r.top};
+    }
+    std::string Text(const ClockTime& t) {
+        char buffer[10];
+        int n = FormatClockTime(t, buffer, TRUE);
+        if (!ClockSettings.ShowSeconds)
+            n -= 3;
+        return std::string(buffer, size_t(n));
+    }
+    // The band a tick copies: the tail's width at the right end of the
+    // centred text, as tall as the text plus its slack.
+    TBox Band(const std::string& text, int tail) {
+        RECT r;
+        GetClientRect(Hwnd(), &r);
+        const POINT whole = Measure(text);
+        const POINT part = Measure(text.substr(text.size() - size_t(tail)));
+        const int hb = whole.y + 1 + (ClockSettings.ThreeD ? 2 : 0);
+        const int y = (r.bottom - hb) / 2 - 2;
+        const int x = (r.right - whole.x) / 2 + whole.x - part.x;
+        return TBox{x, y, x + part.x, y + hb + 4};
+    }
+    // Where the image differs from the background.
+    static TBox Ink(const TImage& img, COLORREF background) {
+        TBox box{img.W, img.H, 0, 0};
+        for (int y = 2; y < img.H - 2; ++y)
+            for (int x = 2; x < img.W - 2; ++x)
+                if (img.At(x, y) != background) {
+                    box.Left = std::min(box.Left, x);
+                    box.Top = std::min(box.Top, y);
+                    box.Right = std::max(box.Right, x + 1);
+                    box.Bottom = std::max(box.Bottom, y + 1);
+                }
+        return box;
+    }
+};
+
+TEST_F(DigitalFace, FrameAroundAFlatBackgroundAndTheTextCentred) {
+    struct TCase {
+        int W, H;
+        ClockTime Time;
+        short ShowSeconds;
+    };
+    // 8 at both ends: its ink sits evenly inside its advance.
+    const TCase cases[] = {{220, 70, At(8, 8, 8), 1}, {150, 150, At(20, 8, 0), 0}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.W << " x " << c.H);
+        ClockSettings.ShowSeconds = c.ShowSeconds;
+        ResetNumbersFont();
+        ASSERT_TRUE(Open(c.W, c.H));
+        PaintAt(c.Time);
+        const TImage img = Client();
+        const POINT size = Measure(Text(c.Time));
+        const TBox text{(c.W - size.x) / 2 - 1, (c.H - size.y) / 2 - 1, (c.W + size.x) / 2 + 2,
+                        (c.H + size.y) / 2 + 2};
+        for (int y = 0; y < c.H; ++y)
+            for (int x = 0; x < c.W; ++x) {
+                const char frame = ExpectedBevel(0, 0, c.W, c.H, x, y);
+                if (frame == 'L')
+                    ASSERT_EQ(img.At(x, y), ClockColors.Hilight) << x << ", " << y;
+                else if (frame == 'D')
+                    ASSERT_EQ(img.At(x, y), ClockColors.Shadow) << x << ", " << y;
+                else if (!text.Contains(x, y))
+                    ASSERT_EQ(img.At(x, y), ClockColors.Background) << x << ", " << y;
+            }
+        const TBox ink = Ink(img, ClockColors.Background);
+        ASSERT_LT(ink.Left, ink.Right) << "no text drawn";
+        EXPECT_LE(std::abs((ink.Left + ink.Right) - c.W), 4) << ink;
+        EXPECT_GT(ink.Right - ink.Left, size.x * 3 / 4) << ink;
+        Window.reset();
+    }
+}
+
+// The three copies drawn with one colour each. A pixel that only one copy
+// can have reached, and that copy fully covers, shows that copy's colour;
+// which copy reaches where is read from a paint without 3D.
+TEST_F(DigitalFace, ThreeDCopiesSitOnePixelUpLeftAndDownRight) {
+    ASSERT_TRUE(Open(200, 70));
+    const ClockTime t = At(12, 34, 56);
+    ClockSettings.ThreeD = 0;
+    PaintAt(t);
+    const TImage flat = Client();
+    ClockSettings.ThreeD = 1;
+    PaintAt(t);
+    const TImage raised = Client();
+
+    const COLORREF bg = ClockColors.Background;
+    auto inked = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < flat.W && y < flat.H && flat.At(x, y) != bg &&
+               ExpectedBevel(0, 0, flat.W, flat.H, x, y) == '.';
+    };
+    auto full = [&](int x, int y) { return inked(x, y) && flat.At(x, y) == ClockColors.Numbers; };
+    int hilightOnly = 0, shadowOnly = 0;
+    for (int y = 2; y < flat.H - 2; ++y)
+        for (int x = 2; x < flat.W - 2; ++x) {
+            const bool main = inked(x, y);
+            const bool up = inked(x + 1, y + 1); // the copy moved up and left lands here
+            const bool down = inked(x - 1, y - 1);
+            const COLORREF got = raised.At(x, y);
+            if (!main && !up && !down) {
+                ASSERT_EQ(got, bg) << x << ", " << y;
+            } else if (full(x, y)) {
+                ASSERT_EQ(got, ClockColors.Numbers) << x << ", " << y;
+            } else if (!main && !down && full(x + 1, y + 1)) {
+                ASSERT_EQ(got, ClockColors.TextHilight) << x << ", " << y;
+                ++hilightOnly;
+            } else if (!main && !up && full(x - 1, y - 1)) {
+                ASSERT_EQ(got, ClockColors.TextShadow) << x << ", " << y;
+                ++shadowOnly;
+            }
+        }
+    EXPECT_GT(hilightOnly, 10);
+    EXPECT_GT(shadowOnly, 10);
+}
+
+TEST_F(DigitalFace, TickChangesOnlyTheLastCharactersBand) {
+    ASSERT_TRUE(Open(220, 70));
+    PaintAt(At(12, 34, 56));
+    const TImage before = Client();
+    TickTo(At(12, 34, 57), 1);
+    const TImage after = Client();
+    const TBox band = Band("12:34:57", 1);
+
+    int changed = 0;
+    for (int y = 0; y < after.H; ++y)
+        for (int x = 0; x < after.W; ++x)
+            if (after.At(x, y) != before.At(x, y)) {
+                ASSERT_TRUE(band.Contains(x, y)) << x << ", " << y << " outside " << band;
+                ++changed;
+            }
+    EXPECT_GT(changed, 0);
+    EXPECT_EQ(Window->ChangedChars, -1);
+    PaintAt(At(12, 34, 57));
+    EXPECT_TRUE(Client() == after) << "the tick left a picture other than a full paint's";
+}
+
+// What a tick copies, seen on a window painted over with a marker colour
+// after the full paint: only the copied rectangle loses the marker, and it
+// then holds what a full paint at the new time shows.
+struct TCopyCase {
+    const char* Name;
+    short ShowSeconds;
+    short ThreeD;
+    ClockTime From, To;
+    short ChangedChars;
+    int Tail; // characters of the shown text copied; 0 for the whole band
+};
+
+class DigitalTickCopy : public DigitalFace, public ::testing::WithParamInterface<TCopyCase> {};
+
+TEST_P(DigitalTickCopy, CopiesExactlyTheChangedTail) {
+    const TCopyCase& c = GetParam();
+    ClockSettings.ShowSeconds = c.ShowSeconds;
+    ClockSettings.ThreeD = c.ThreeD;
+    ASSERT_TRUE(Open(240, 80));
+    PaintAt(c.From);
+    FillClient(Marker);
+    TickTo(c.To, c.ChangedChars);
+    const TImage ticked = Client();
+    EXPECT_EQ(Window->ChangedChars, -1);
+
+    const std::string text = Text(c.To);
+    TBox expected = Band(text, c.Tail ? c.Tail : int(text.size()));
+    if (!c.Tail) {
+        expected.Left = 0;
+        expected.Right = ticked.W;
+    }
+    expected.Top = std::max(expected.Top, 0);
+    expected.Bottom = std::min(expected.Bottom, ticked.H);
+    PaintAt(c.To);
+    const TImage full = Client();
+    TBox copied{ticked.W, ticked.H, 0, 0};
+    for (int y = 0; y < ticked.H; ++y)
+        for (int x = 0; x < ticked.W; ++x)
+            if (ticked.At(x, y) != Marker) {
+                copied.Left = std::min(copied.Left, x);
+                copied.Top = std::min(copied.Top, y);
+                copied.Right = std::max(copied.Right, x + 1);
+                copied.Bottom = std::max(copied.Bottom, y + 1);
+                ASSERT_EQ(ticked.At(x, y), full.At(x, y)) << x << ", " << y;
+            } else {
+                ASSERT_FALSE(expected.Contains(x, y)) << x << ", " << y << " not copied";
+            }
+    EXPECT_EQ(copied, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ticks, DigitalTickCopy,
+    ::testing::Values(
+        TCopyCase{"UnitsOfTheSecond", 1, 0, At(12, 34, 56), At(12, 34, 57), 1, 1},
+        TCopyCase{"UnitsOfTheSecond3D", 1, 1, At(12, 34, 56), At(12, 34, 57), 1, 1},
+        TCopyCase{"TensOfTheSecond", 1, 0, At(12, 34, 59), At(12, 35, 0), 4, 4},
+        TCopyCase{"HourUnits", 1, 1, At(10, 59, 59), At(11, 0, 0), 7, 7},
+        TCopyCase{"HiddenSecondsMinuteUnits", 0, 0, At(12, 34, 0), At(12, 35, 0), 4, 1},
+        TCopyCase{"HiddenSecondsMinuteTens", 0, 0, At(12, 39, 0), At(12, 40, 0), 5, 2},
+        TCopyCase{"HiddenSecondsHour3D", 0, 1, At(11, 59, 0), At(12, 0, 0), 7, 4},
+        TCopyCase{"WholeBand", 1, 0, At(12, 34, 56), At(12, 34, 57), -1, 0},
+        TCopyCase{"WholeBand3D", 1, 1, At(9, 59, 59), At(10, 0, 0), -1, 0}),
+    [](const ::testing::TestParamInfo<TCopyCase>& info) { return std::string(info.param.Name); });
+
+// --- the fitted font
+
+class DigitalFit : public DigitalFace {
+protected:
+    long Fit(const ClockTime& t) {
+        const long before = win::gdi::FontsCreated();
+        PaintAt(t);
+        return win::gdi::FontsCreated() - before;
+    }
+    static double Grown(double start, long steps) {
+        for (long i = 0; i < steps; ++i)
+            start += 0.2;
+        return start;
+    }
+};
+
+TEST_F(DigitalFit, ATextThatFitsAtOnceMakesOneFont) {
+    ClockSettings.ShowSeconds = 0;
+    ASSERT_TRUE(Open(400, 260));
+    EXPECT_EQ(Fit(At(1, 4, 0)), 1);
+    EXPECT_EQ(FitDivisorSeconds, 3.0);
+    EXPECT_EQ(FitDivisorPlain, 2.0);
+    EXPECT_EQ(Fit(At(1, 4, 0)), 0) << "a kept font is not fitted again";
+}
+
+TEST_F(DigitalFit, GrowsTheDivisorsTogetherUntilTheTextFits) {
+    ASSERT_TRUE(Open(300, 100));
+    const long fonts = Fit(At(12, 34, 56));
+    ASSERT_GT(fonts, 1);
+    ASSERT_LT(fonts, 11);
+    EXPECT_EQ(FitDivisorSeconds, Grown(3.0, fonts - 1));
+    EXPECT_EQ(FitDivisorPlain, Grown(2.0, fonts - 1));
+    const POINT size = Measure("12:34:56");
+    EXPECT_LT(size.x, 300 - 4);
+    EXPECT_LT(size.y, 100 - 2);
+    EXPECT_EQ(win::gdi::LiveObjects().Fonts, 1) << "the fonts that did not fit are gone";
+}
+
+TEST_F(DigitalFit, AWindowTooSmallStopsAtTheCap) {
+    ASSERT_TRUE(Open(200, 12));
+    EXPECT_EQ(Fit(At(12, 34, 56)), 11);
+    EXPECT_EQ(FitDivisorSeconds, 5.000000000000002);
+    EXPECT_EQ(FitDivisorPlain, 4.000000000000002);
+    EXPECT_NE(NumbersFont, nullptr) << "the last font stays, fit or not";
+    EXPECT_EQ(win::gdi::LiveObjects().Fonts, 1);
+
+    // Past the cap the first font made stays.
+    DeleteObject(NumbersFont);
+    NumbersFont = nullptr;
+    EXPECT_EQ(Fit(At(12, 34, 56)), 1);
+    EXPECT_EQ(FitDivisorSeconds, 5.000000000000002);
+}
+
+TEST_F(DigitalFit, AfterTheTickDropsTheFontTheFitStartsFromTheGrownDivisors) {
+    ASSERT_TRUE(Open(300, 100));
+    PaintAt(At(12, 59, 58));
+    TimerAt(At(12, 59, 59)); // aligns CurrentTime with the time source
+    const double seconds = FitDivisorSeconds, plain = FitDivisorPlain;
+    ASSERT_GT(seconds, 3.0);
+
+    const long before = win::gdi::FontsCreated();
+    TimerAt(At(13, 0, 0)); // 12:59:59 to 1:00:00 drops the font and repaints
+    EXPECT_EQ(win::gdi::FontsCreated() - before, 1) << "the shorter text fits at once";
+    EXPECT_EQ(FitDivisorSeconds, seconds);
+    EXPECT_EQ(FitDivisorPlain, plain);
+}
+
+TEST_F(DigitalFit, ResetBringsTheDivisorsBackAndTheFontGrowsAgain) {
+    ClockSettings.ShowSeconds = 0;
+    ASSERT_TRUE(Open(400, 12));
+    EXPECT_EQ(Fit(At(1, 4, 0)), 11);
+
+    const int fontsBefore = win::gdi::LiveObjects().Fonts;
+    ResetNumbersFont();
+    EXPECT_EQ(NumbersFont, nullptr);
+    EXPECT_EQ(FitDivisorSeconds, 3.0);
+    EXPECT_EQ(FitDivisorPlain, 2.0);
+    EXPECT_EQ(win::gdi::LiveObjects().Fonts, fontsBefore - 1);
+
+    Resize(400, 260);
+
+    EXPECT_EQ(Fit(At(1, 4, 0)), 1);
+    EXPECT_EQ(FitDivisorPlain, 2.0);
+    const POINT size = Measure("1:04");
+    EXPECT_GT(size.y, 400 / 2) << "the font is client width / 2 high again";
+}
+
+TEST_F(DigitalFit, AfterAResetAtMostElevenFonts) {
+    ASSERT_TRUE(Open(200, 12));
+    Fit(At(12, 34, 56));
+    ResetNumbersFont();
+    EXPECT_EQ(Fit(At(12, 34, 56)), 11);
+}
+
+} // namespace
+} // namespace facetest
