@@ -49,4 +49,8 @@ HDC CreateSurfaceDC(Surface* surface, POINT origin, RECT clip);
 // coordinates; empty when nothing was drawn).
 RECT ReleaseSurfaceDC(HDC dc);
 
+// A solid brush that lives for the whole run, like a stock object: never
+// deleted and never counted as live (the system colour brushes).
+HBRUSH CreatePermanentBrush(COLORREF color);
+
 } // namespace win::gdi

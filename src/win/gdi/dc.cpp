@@ -1,0 +1,126 @@
+// Device contexts: memory contexts with their bitmaps, contexts on a
+// window's surface, and the drawing state they carry.
+#include "win/gdi/objects.h"
+
+#include "win/gdi/gdi.h"
+
+namespace win::gdi {
+namespace {
+
+// Bigger than any screen; keeps a wild size from taking all memory.
+constexpr int MaxBitmapSide = 16384;
+constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
+
+} // namespace
+
+HDC CreateSurfaceDC(Surface* surface, POINT origin, RECT clip) {
+    if (!surface)
+        return nullptr;
+    DeviceContext dc;
+    dc.Target = surface;
+    dc.Origin = origin;
+    dc.Clip = clip;
+    return AddDC(dc);
+}
+
+RECT ReleaseSurfaceDC(HDC handle) {
+    DeviceContext* dc = FindDC(handle);
+    if (!dc || dc->Memory)
+        return RECT{};
+    RECT touched = dc->Touched;
+    RemoveDC(handle);
+    return touched;
+}
+
+} // namespace win::gdi
+
+using namespace win::gdi;
+
+HDC CreateCompatibleDC(HDC compatible) {
+    if (compatible && !FindDC(compatible))
+        return nullptr;
+    // A memory context is born holding a bitmap of its own, 1 x 1, which is
+    // what SelectObject hands back when the program's bitmap goes in.
+    BitmapObject own;
+    own.Pixels = std::make_unique<Surface>(1, 1, 0x000000);
+    own.OwnedByDC = true;
+    Surface* pixels = own.Pixels.get();
+    HBITMAP bitmap = AddBitmap(std::move(own));
+    DeviceContext dc;
+    dc.Memory = true;
+    dc.Target = pixels;
+    dc.Bitmap = bitmap;
+    dc.OwnBitmap = bitmap;
+    dc.Clip = RECT{0, 0, 1, 1};
+    return AddDC(std::move(dc));
+}
+
+HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
+    if (!FindDC(dc) || width < 0 || height < 0 || width > MaxBitmapSide ||
+        height > MaxBitmapSide)
+        return nullptr;
+    // An empty size still makes a bitmap, of one pixel, as it always has.
+    if (width == 0 || height == 0)
+        width = height = 1;
+    BitmapObject bitmap;
+    bitmap.Pixels = std::make_unique<Surface>(width, height, 0x000000);
+    return AddBitmap(std::move(bitmap));
+}
+
+BOOL DeleteDC(HDC handle) {
+    DeviceContext* dc = FindDC(handle);
+    if (!dc || !dc->Memory) // a window's context goes back through ReleaseDC
+        return FALSE;
+    RemoveDC(handle);
+    return TRUE;
+}
+
+int SetROP2(HDC handle, int mode) {
+    DeviceContext* dc = FindDC(handle);
+    if (!dc || mode < R2_BLACK || mode > 16)
+        return 0;
+    int previous = dc->Rop;
+    dc->Rop = mode;
+    return previous;
+}
+
+int GetROP2(HDC handle) {
+    DeviceContext* dc = FindDC(handle);
+    return dc ? dc->Rop : 0;
+}
+
+COLORREF SetTextColor(HDC handle, COLORREF color) {
+    DeviceContext* dc = FindDC(handle);
+    if (!dc)
+        return CLR_INVALID;
+    COLORREF previous = ToColorRef(dc->TextRgb);
+    dc->TextRgb = ToRgb(color);
+    return previous;
+}
+
+int SetBkMode(HDC handle, int mode) {
+    DeviceContext* dc = FindDC(handle);
+    if (!dc || (mode != TRANSPARENT && mode != OPAQUE))
+        return 0;
+    int previous = dc->BkMode;
+    dc->BkMode = mode;
+    return previous;
+}
+
+COLORREF SetBkColor(HDC handle, COLORREF color) {
+    DeviceContext* dc = FindDC(handle);
+    if (!dc)
+        return CLR_INVALID;
+    COLORREF previous = ToColorRef(dc->BkRgb);
+    dc->BkRgb = ToRgb(color);
+    return previous;
+}
+
+DWORD MoveTo(HDC handle, int x, int y) {
+    DeviceContext* dc = FindDC(handle);
+    if (!dc)
+        return 0;
+    POINT previous = dc->Position;
+    dc->Position = POINT{x, y};
+    return DWORD(MAKELONG(WORD(previous.x), WORD(previous.y)));
+}

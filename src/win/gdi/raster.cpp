@@ -1,0 +1,196 @@
+#include "win/gdi/raster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace win::gdi {
+
+bool OpenCanvas(DeviceContext& dc, Canvas& canvas) {
+    Surface* s = dc.Target;
+    if (!s || s->Width() == 0 || s->Height() == 0)
+        return false;
+    canvas.Bits = s->Bits();
+    canvas.Stride = s->Width();
+    canvas.Clip = IntersectRect(dc.Clip, RECT{0, 0, s->Width(), s->Height()});
+    canvas.Origin = dc.Origin;
+    canvas.Rop = dc.Rop;
+    canvas.Touched = RECT{};
+    return !IsEmpty(canvas.Clip);
+}
+
+void CloseCanvas(DeviceContext& dc, const Canvas& canvas) {
+    if (IsEmpty(canvas.Touched))
+        return;
+    dc.Touched = UnionRect(dc.Touched, canvas.Touched);
+    if (dc.Target)
+        dc.Target->Touch(canvas.Touched);
+}
+
+void Canvas::Span(int y, int x0, int x1, std::uint32_t rgb) {
+    if (y < Clip.top || y >= Clip.bottom)
+        return;
+    x0 = std::max(x0, Clip.left);
+    x1 = std::min(x1, Clip.right);
+    if (x0 >= x1)
+        return;
+    std::uint32_t* p = Bits + std::size_t(y) * Stride + x0;
+    std::uint32_t* end = p + (x1 - x0);
+    switch (Rop) {
+    case R2_COPYPEN:
+        std::fill(p, end, rgb);
+        break;
+    case R2_XORPEN:
+        for (; p != end; ++p)
+            *p ^= rgb;
+        break;
+    case 11: // R2_NOP
+        return;
+    default:
+        for (; p != end; ++p)
+            *p = Rop2(Rop, rgb, *p);
+    }
+    Touched = UnionRect(Touched, RECT{x0, y, x1, y + 1});
+}
+
+void Canvas::Column(int x, int y0, int y1, std::uint32_t rgb) {
+    if (x < Clip.left || x >= Clip.right)
+        return;
+    y0 = std::max(y0, Clip.top);
+    y1 = std::min(y1, Clip.bottom);
+    if (y0 >= y1 || Rop == 11)
+        return;
+    std::uint32_t* p = Bits + std::size_t(y0) * Stride + x;
+    for (int y = y0; y < y1; ++y, p += Stride)
+        *p = Rop2(Rop, rgb, *p);
+    Touched = UnionRect(Touched, RECT{x, y0, x + 1, y1});
+}
+
+void Canvas::Fill(RECT r, std::uint32_t rgb) {
+    r = IntersectRect(r, Clip);
+    for (int y = r.top; y < r.bottom; ++y)
+        Span(y, r.left, r.right, rgb);
+}
+
+namespace {
+
+// Reused between calls, so that drawing allocates nothing once warm. The
+// layer runs on one thread.
+std::vector<int> MinorAxis;
+
+} // namespace
+
+void DrawLine(Canvas& canvas, int x0, int y0, int x1, int y1, int width, std::uint32_t rgb) {
+    int dx = std::abs(x1 - x0);
+    int dy = std::abs(y1 - y0);
+    int sx = x1 >= x0 ? 1 : -1;
+    int sy = y1 >= y0 ? 1 : -1;
+    bool xMajor = dx >= dy;
+    int n = xMajor ? dx : dy;     // points drawn: the end point is left out
+    int major = xMajor ? dx : dy; // steps along the major axis
+    int minor = xMajor ? dy : dx;
+    if (n == 0)
+        return;
+
+    if (width <= 1) {
+        int x = x0, y = y0;
+        int err = 2 * minor - major;
+        for (int i = 0; i < n; ++i) {
+            canvas.Span(y, x, x + 1, rgb);
+            if (err > 0) {
+                (xMajor ? y : x) += xMajor ? sy : sx;
+                err -= 2 * major;
+            }
+            err += 2 * minor;
+            (xMajor ? x : y) += xMajor ? sx : sy;
+        }
+        return;
+    }
+
+    // Minor-axis coordinate of every point, then one span across the minor
+    // axis for each position along the major axis, covering exactly the
+    // union of the brush squares [p - a, p + b] of the points.
+    MinorAxis.resize(std::size_t(n));
+    {
+        int m = xMajor ? y0 : x0;
+        int step = xMajor ? sy : sx;
+        int err = 2 * minor - major;
+        for (int i = 0; i < n; ++i) {
+            MinorAxis[std::size_t(i)] = m;
+            if (err > 0) {
+                m += step;
+                err -= 2 * major;
+            }
+            err += 2 * minor;
+        }
+    }
+    int a = width / 2;       // brush reach before the point
+    int b = (width - 1) / 2; // and after it
+    int start = xMajor ? x0 : y0;
+    int dir = xMajor ? sx : sy;
+    int last = start + dir * (n - 1);
+    int lo = std::min(start, last), hi = std::max(start, last);
+    for (int p = lo - a; p <= hi + b; ++p) {
+        // Points whose square covers position p: major coordinate in [p - b, p + a].
+        int first = std::max(p - b, lo), final = std::min(p + a, hi);
+        if (first > final)
+            continue;
+        int i0 = (first - start) * dir, i1 = (final - start) * dir;
+        int m0 = MinorAxis[std::size_t(i0)], m1 = MinorAxis[std::size_t(i1)];
+        int from = std::min(m0, m1) - a, to = std::max(m0, m1) + b + 1;
+        if (xMajor)
+            canvas.Column(p, from, to, rgb);
+        else
+            canvas.Span(p, from, to, rgb);
+    }
+}
+
+void EllipseRows::Make(int width, int height) {
+    Left.assign(std::size_t(std::max(height, 0)), 0);
+    Right.assign(std::size_t(std::max(height, 0)), -1);
+    if (width <= 0 || height <= 0)
+        return;
+    // Doubled coordinates around the centre: X = 2i + 1 - width, Y = 2j + 1 - height.
+    // Pixel (i, j) is inside when X^2 H^2 + Y^2 W^2 <= W^2 H^2.
+    __extension__ typedef __int128 Wide;
+    Wide w2 = Wide(width) * width, h2 = Wide(height) * height;
+    for (int j = 0; j < height; ++j) {
+        Wide y = 2 * j + 1 - height;
+        Wide room = w2 * (h2 - y * y); // X^2 H^2 may not exceed this
+        auto fits = [&](Wide x) { return x * x * h2 <= room; };
+        Wide x = Wide(std::sqrt(double(room) / double(h2)));
+        while (fits(x + 1))
+            ++x;
+        while (x > 0 && !fits(x))
+            --x;
+        // X has the parity of width + 1.
+        if (((x + width + 1) & 1) != 0)
+            --x;
+        if (x < 0)
+            continue;
+        Left[std::size_t(j)] = int((-x + width - 1) / 2);
+        Right[std::size_t(j)] = int((x + width - 1) / 2);
+    }
+}
+
+void EllipseRows::Erode() {
+    std::size_t rows = Left.size();
+    std::vector<int>& l = Left;
+    std::vector<int>& r = Right;
+    int prevL = 0, prevR = -1; // the previous row before it was eroded
+    for (std::size_t j = 0; j < rows; ++j) {
+        int curL = l[j], curR = r[j];
+        bool edge = j == 0 || j + 1 == rows;
+        if (edge || curL > curR || prevL > prevR || l[j + 1] > r[j + 1]) {
+            l[j] = 0;
+            r[j] = -1;
+        } else {
+            l[j] = std::max({curL + 1, prevL, l[j + 1]});
+            r[j] = std::min({curR - 1, prevR, r[j + 1]});
+        }
+        prevL = curL;
+        prevR = curR;
+    }
+}
+
+} // namespace win::gdi

@@ -1,0 +1,73 @@
+// The raster engine under GDI's drawing calls: spans, lines and ellipses on
+// a surface, clipped, combined with the destination by a binary raster
+// operation, and the bounding box of what was touched kept on the way.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "win/gdi/objects.h"
+
+namespace win::gdi {
+
+// One drawing call's view of a context: surface coordinates throughout.
+struct Canvas {
+    std::uint32_t* Bits = nullptr;
+    int Stride = 0;  // pixels a row
+    RECT Clip;       // within the surface
+    POINT Origin;    // logical (0, 0)
+    int Rop = R2_COPYPEN;
+    RECT Touched;
+
+    void Span(int y, int x0, int x1, std::uint32_t rgb); // [x0, x1) on row y
+    void Column(int x, int y0, int y1, std::uint32_t rgb); // [y0, y1) on column x
+    void Fill(RECT r, std::uint32_t rgb);
+};
+
+// Null when the context is not found or has nothing to draw on.
+bool OpenCanvas(DeviceContext& dc, Canvas& canvas);
+// Records what the call touched in the context and on its surface.
+void CloseCanvas(DeviceContext& dc, const Canvas& canvas);
+
+// A binary raster operation (R2_*) of pen and destination, on 0xRRGGBB.
+inline std::uint32_t Rop2(int rop, std::uint32_t pen, std::uint32_t dst) {
+    switch (rop) {
+    case R2_COPYPEN:
+        return pen;
+    case R2_XORPEN:
+        return pen ^ dst;
+    default: {
+        // R2_x - 1 is the truth table of the operation: bit (2 * pen + dst).
+        unsigned table = unsigned(rop - 1);
+        std::uint32_t r = 0;
+        if (table & 1)
+            r |= ~pen & ~dst;
+        if (table & 2)
+            r |= ~pen & dst;
+        if (table & 4)
+            r |= pen & ~dst;
+        if (table & 8)
+            r |= pen & dst;
+        return r & 0xFFFFFF;
+    }
+    }
+}
+
+// A line of `width` pixels from (x0, y0) up to, not including, (x1, y1),
+// surface coordinates. Width 1 is Bresenham's; wider lines sweep a square
+// brush along it, every pixel set once, so XOR twice restores the picture.
+void DrawLine(Canvas& canvas, int x0, int y0, int x1, int y1, int width, std::uint32_t rgb);
+
+// The rows of an ellipse filling a box of `width` x `height` pixels: for row
+// j, columns Left[j]..Right[j] inclusive, relative to the box. Exact integer
+// test of each pixel's centre, so symmetric in both axes.
+struct EllipseRows {
+    std::vector<int> Left;
+    std::vector<int> Right;
+    void Make(int width, int height);
+    // Peels one ring of pixels off: those with a 4-neighbour outside.
+    void Erode();
+    bool Empty(int row) const { return Left[row] > Right[row]; }
+};
+
+} // namespace win::gdi

@@ -1,0 +1,165 @@
+// DrawText and EnumFontFamilies: GDI's text calls over the toolkit's fonts.
+#include "win/gdi/gdi.h"
+#include "win/gdi/objects.h"
+#include "win/qt/font.h"
+#include "win/qt/text.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace win::gdi;
+
+namespace {
+
+struct Line {
+    std::string Text;
+    int Underline = -1; // byte offset in Text
+    int Width = 0;
+};
+
+// "&x" underlines x and "&&" is one '&'; the '&' itself is never shown.
+Line Shown(const char* text, int length, bool prefix) {
+    Line line;
+    line.Text.reserve(std::size_t(length));
+    for (int i = 0; i < length; ++i) {
+        char c = text[i];
+        if (prefix && c == '&') {
+            if (i + 1 < length && text[i + 1] == '&') {
+                line.Text += '&';
+                ++i;
+                continue;
+            }
+            if (line.Underline < 0 && i + 1 < length)
+                line.Underline = int(line.Text.size());
+            continue;
+        }
+        line.Text += c;
+    }
+    return line;
+}
+
+// Reused between calls: no allocation once warm (one thread).
+std::vector<Line> Lines;
+
+void Split(const char* text, int length, UINT format) {
+    Lines.clear();
+    bool prefix = !(format & DT_NOPREFIX);
+    if (format & DT_SINGLELINE) {
+        Lines.push_back(Shown(text, length, prefix));
+        return;
+    }
+    int start = 0;
+    for (int i = 0; i <= length; ++i) {
+        if (i == length || text[i] == '\n') {
+            int end = i;
+            if (end > start && text[end - 1] == '\r')
+                --end;
+            Lines.push_back(Shown(text + start, end - start, prefix));
+            start = i + 1;
+        }
+    }
+}
+
+void CopyName(char* to, int size, const std::string& from) {
+    std::strncpy(to, from.c_str(), std::size_t(size - 1));
+    to[size - 1] = '\0';
+}
+
+} // namespace
+
+int DrawText(HDC handle, LPCSTR text, int count, RECT* rect, UINT format) {
+    DeviceContext* dc = FindDC(handle);
+    if (!dc || !text || !rect)
+        return 0;
+    int length = count < 0 ? int(std::strlen(text)) : int(strnlen(text, std::size_t(count)));
+    int font = QtFontOf(dc->Font);
+    win::qt::QtFontMetrics metrics = win::qt::MetricsOf(font);
+    Split(text, length, format);
+    int width = 0;
+    for (Line& line : Lines) {
+        line.Width = win::qt::TextWidth(font, line.Text.data(), int(line.Text.size()));
+        width = std::max(width, line.Width);
+    }
+    int lineHeight = metrics.Height;
+    int height = lineHeight * int(Lines.size());
+    if (format & DT_CALCRECT) {
+        rect->right = rect->left + width;
+        rect->bottom = rect->top + height;
+        return height;
+    }
+    if (!dc->Target)
+        return height;
+
+    // The text is clipped to its rectangle as well as to the context.
+    RECT box{rect->left + dc->Origin.x, rect->top + dc->Origin.y, rect->right + dc->Origin.x,
+             rect->bottom + dc->Origin.y};
+    RECT clip = IntersectRect(
+        IntersectRect(box, dc->Clip), RECT{0, 0, dc->Target->Width(), dc->Target->Height()});
+    if (IsEmpty(clip))
+        return height;
+    int top = box.top;
+    if (format & DT_SINGLELINE) {
+        if (format & DT_VCENTER)
+            top = box.top + (box.bottom - box.top - lineHeight) / 2;
+        else if (format & DT_BOTTOM)
+            top = box.bottom - lineHeight;
+    }
+    RECT touched{};
+    for (std::size_t i = 0; i < Lines.size(); ++i) {
+        const Line& line = Lines[i];
+        int x = box.left;
+        if (format & DT_CENTER)
+            x = box.left + (box.right - box.left - line.Width) / 2;
+        else if (format & DT_RIGHT)
+            x = box.right - line.Width;
+        win::qt::TextRun run;
+        run.Text = line.Text.data();
+        run.Length = int(line.Text.size());
+        run.Underline = line.Underline;
+        run.X = x;
+        run.Y = top + int(i) * lineHeight;
+        run.Rgb = dc->TextRgb;
+        run.Opaque = dc->BkMode == OPAQUE;
+        run.BkRgb = dc->BkRgb;
+        touched = UnionRect(touched, win::qt::DrawTextRun(*dc->Target, clip, font, run));
+    }
+    if (!IsEmpty(touched)) {
+        dc->Touched = UnionRect(dc->Touched, touched);
+        dc->Target->Touch(touched);
+    }
+    return height;
+}
+
+int EnumFontFamilies(HDC handle, LPCSTR family, FONTENUMPROC proc, LPARAM data) {
+    if (!FindDC(handle) || !proc)
+        return 0;
+    // No family: one call a family. A family: one call for each of its styles.
+    std::vector<win::qt::FontFace> faces = family && *family
+                                               ? win::qt::FontStyles(family)
+                                               : win::qt::FontFamilies();
+    int result = 0;
+    for (const win::qt::FontFace& face : faces) {
+        ENUMLOGFONT elf;
+        CopyName(elf.elfLogFont.lfFaceName, LF_FACESIZE, face.Family);
+        CopyName(elf.elfFullName, LF_FULLFACESIZE, face.FullName);
+        CopyName(elf.elfStyle, LF_FACESIZE, face.Style);
+        elf.elfLogFont.lfHeight = -win::qt::DefaultFontPixels;
+        elf.elfLogFont.lfWeight = face.Weight;
+        elf.elfLogFont.lfItalic = face.Italic ? 1 : 0;
+        elf.elfLogFont.lfCharSet = ANSI_CHARSET;
+        elf.elfLogFont.lfPitchAndFamily = face.FixedPitch ? FIXED_PITCH : VARIABLE_PITCH;
+        NEWTEXTMETRIC metric;
+        metric.tmWeight = face.Weight;
+        metric.tmPitchAndFamily = elf.elfLogFont.lfPitchAndFamily;
+        metric.tmCharSet = ANSI_CHARSET;
+        // FIXME: the size fields are left 0; measuring every family would load
+        // every font file, and the one caller reads only the names.
+        int type = face.Scalable ? TRUETYPE_FONTTYPE : RASTER_FONTTYPE;
+        result = proc(&elf, &metric, type, data);
+        if (result == 0)
+            break;
+    }
+    return result;
+}

@@ -1,0 +1,207 @@
+// Fonts through Qt: a LOGFONT becomes a QFont, matched through fontconfig as
+// Qt always does, so that "Helvetica" lands on whatever the system keeps for
+// it (a metric-compatible substitute on Debian).
+#include "win/qt/font.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <unordered_map>
+
+#include "win/qt/fontstore.h"
+
+namespace win::qt {
+namespace {
+
+struct Entry {
+    QFont Font;
+    std::optional<QFontMetrics> Metrics;
+};
+
+std::unordered_map<int, Entry>& Fonts() {
+    static std::unordered_map<int, Entry> fonts;
+    return fonts;
+}
+int NextFont = 1;
+
+Entry* Find(int font) {
+    auto it = Fonts().find(font);
+    return it == Fonts().end() ? nullptr : &it->second;
+}
+
+QFont::StyleHint HintOf(BYTE pitchAndFamily) {
+    switch (pitchAndFamily & 0xF0) {
+    case 0x10: // FF_ROMAN
+        return QFont::Serif;
+    case 0x30: // FF_MODERN
+        return QFont::TypeWriter;
+    case 0x40: // FF_SCRIPT
+        return QFont::Cursive;
+    case 0x50: // FF_DECORATIVE
+        return QFont::Decorative;
+    default:   // FF_SWISS, FF_DONTCARE: the faces the program asks for are sans ones
+        return QFont::SansSerif;
+    }
+}
+
+QString FaceOf(const LOGFONT& font) {
+    std::size_t length = strnlen(font.lfFaceName, LF_FACESIZE);
+    return DecodeText(font.lfFaceName, int(length));
+}
+
+} // namespace
+
+QString DecodeText(const char* text, int length) {
+    QByteArrayView bytes(text, length);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString decoded = utf8(bytes);
+    if (!utf8.hasError())
+        return decoded;
+    return QString::fromLatin1(bytes);
+}
+
+const QFont* QtFont(int font) {
+    Entry* e = Find(font);
+    return e ? &e->Font : nullptr;
+}
+
+const QFontMetrics* QtMetrics(int font) {
+    Entry* e = Find(font);
+    if (!e)
+        return nullptr;
+    if (!e->Metrics)
+        e->Metrics.emplace(e->Font);
+    return &*e->Metrics;
+}
+
+int CreateQtFont(const LOGFONT& log) {
+    if (!QGuiApplication::instance())
+        return 0;
+    QFont font;
+    QString face = FaceOf(log);
+    font.setStyleHint(HintOf(log.lfPitchAndFamily));
+    if (!face.isEmpty())
+        font.setFamily(face);
+    else
+        font.setFamilies({}); // the style hint alone picks the face
+    if ((log.lfPitchAndFamily & 0x3) == FIXED_PITCH)
+        font.setFixedPitch(true);
+    int weight = log.lfWeight <= 0 ? FW_NORMAL : std::clamp(log.lfWeight, 1, 1000);
+    font.setWeight(QFont::Weight(weight));
+    font.setItalic(log.lfItalic != 0);
+    font.setUnderline(log.lfUnderline != 0);
+    font.setStrikeOut(log.lfStrikeOut != 0);
+    // FIXME: lfWidth, lfEscapement and lfOrientation are not honoured.
+    if (log.lfHeight < 0) {
+        font.setPixelSize(-log.lfHeight);
+    } else if (log.lfHeight == 0) {
+        font.setPixelSize(DefaultFontPixels);
+    } else {
+        // A positive height is the cell (ascent + descent): scale the em to fit it.
+        font.setPixelSize(log.lfHeight);
+        QFontMetrics probe(font);
+        int cell = probe.ascent() + probe.descent();
+        if (cell > 0)
+            font.setPixelSize(std::max(1, (log.lfHeight * log.lfHeight + cell / 2) / cell));
+    }
+    int id = NextFont++;
+    Fonts().emplace(id, Entry{font, std::nullopt});
+    return id;
+}
+
+void ReleaseQtFont(int font) { Fonts().erase(font); }
+
+QtFontMetrics MetricsOf(int font) {
+    const QFontMetrics* fm = QtMetrics(font);
+    if (!fm)
+        return {};
+    QtFontMetrics m;
+    m.Ascent = fm->ascent();
+    m.Descent = fm->descent();
+    m.Height = m.Ascent + m.Descent;
+    m.AveCharWidth = fm->averageCharWidth();
+    m.MaxCharWidth = fm->maxWidth();
+    return m;
+}
+
+int TextWidth(int font, const char* text, int length) {
+    const QFontMetrics* fm = QtMetrics(font);
+    if (!fm || !text || length <= 0)
+        return 0;
+    return fm->horizontalAdvance(DecodeText(text, length));
+}
+
+ResolvedFont DescribeFont(int font) {
+    Entry* e = Find(font);
+    if (!e)
+        return {};
+    QFontInfo info(e->Font);
+    return ResolvedFont{info.family().toStdString(), info.pixelSize(), int(info.weight()),
+                        info.italic()};
+}
+
+namespace {
+
+bool IsRegularStyle(const QString& style) {
+    static const char* const names[] = {"Regular", "Book", "Normal", "Roman", "Plain"};
+    for (const char* name : names)
+        if (style.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+FontFace FaceFor(const QString& family, const QString& style) {
+    FontFace face;
+    face.Family = family.toStdString();
+    face.Style = style.toStdString();
+    // Qt has no full-name call; the family, plus the style unless it is the
+    // plain one, is what fonts carry as their full name in nearly every case.
+    face.FullName = IsRegularStyle(style) || style.isEmpty()
+                        ? face.Family
+                        : (family + QLatin1Char(' ') + style).toStdString();
+    face.Scalable = QFontDatabase::isSmoothlyScalable(family, style);
+    face.FixedPitch = QFontDatabase::isFixedPitch(family, style);
+    face.Weight = QFontDatabase::weight(family, style);
+    face.Italic = QFontDatabase::italic(family, style);
+    return face;
+}
+
+} // namespace
+
+std::vector<FontFace> FontFamilies() {
+    std::vector<FontFace> faces;
+    if (!QGuiApplication::instance())
+        return faces;
+    for (const QString& family : QFontDatabase::families()) {
+        if (QFontDatabase::isPrivateFamily(family))
+            continue;
+        QStringList styles = QFontDatabase::styles(family);
+        QString style = styles.isEmpty() ? QString() : styles.front();
+        for (const QString& s : styles)
+            if (IsRegularStyle(s)) {
+                style = s;
+                break;
+            }
+        faces.push_back(FaceFor(family, style));
+    }
+    return faces;
+}
+
+std::vector<FontFace> FontStyles(const std::string& family) {
+    std::vector<FontFace> faces;
+    if (!QGuiApplication::instance())
+        return faces;
+    QString name = QString::fromStdString(family);
+    for (const QString& style : QFontDatabase::styles(name))
+        faces.push_back(FaceFor(name, style));
+    return faces;
+}
+
+} // namespace win::qt

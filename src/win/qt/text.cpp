@@ -1,0 +1,67 @@
+// Text onto a surface: a QPainter over a QImage that wraps the surface's
+// own pixels, so nothing is copied.
+#include "win/qt/text.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+
+#include "win/qt/fontstore.h"
+
+namespace win::qt {
+
+RECT DrawTextRun(gdi::Surface& surface, const RECT& clip, int font, const TextRun& run) {
+    const QFont* qfont = QtFont(font);
+    const QFontMetrics* fm = QtMetrics(font);
+    RECT area{std::max(clip.left, 0), std::max(clip.top, 0), std::min(clip.right, surface.Width()),
+              std::min(clip.bottom, surface.Height())};
+    if (!qfont || !fm || !run.Text || run.Length <= 0 || area.right <= area.left ||
+        area.bottom <= area.top)
+        return RECT{};
+
+    QString text = DecodeText(run.Text, run.Length);
+    int width = fm->horizontalAdvance(text);
+    int baseline = run.Y + fm->ascent();
+    QRect cell(run.X, run.Y, width, fm->ascent() + fm->descent());
+    // Glyphs may reach past their advance (italics, overhangs); smoothing
+    // may reach a pixel further.
+    QRect ink = fm->boundingRect(text).translated(run.X, baseline).adjusted(-2, -2, 2, 2);
+    QRect clipRect(area.left, area.top, area.right - area.left, area.bottom - area.top);
+    QRect touched = (run.Opaque ? cell : QRect()).united(ink).united(cell).intersected(clipRect);
+    if (touched.isEmpty())
+        return RECT{};
+
+    QImage image(reinterpret_cast<uchar*>(surface.Bits()), surface.Width(), surface.Height(),
+                 qsizetype(surface.Width()) * 4, QImage::Format_RGB32);
+    {
+        QPainter painter(&image);
+        painter.setClipRect(clipRect);
+        if (run.Opaque)
+            painter.fillRect(cell, QColor::fromRgb(QRgb(run.BkRgb)));
+        painter.setFont(*qfont);
+        QColor color = QColor::fromRgb(QRgb(run.Rgb));
+        painter.setPen(color);
+        painter.drawText(QPoint(run.X, baseline), text);
+        if (run.Underline >= 0 && run.Underline < run.Length) {
+            // The prefix character's underline, as wide as the character.
+            QString before = DecodeText(run.Text, run.Underline);
+            QString rest = DecodeText(run.Text + run.Underline, run.Length - run.Underline);
+            int x = run.X + fm->horizontalAdvance(before);
+            int w = rest.isEmpty() ? 0 : fm->horizontalAdvance(rest.left(rest.at(0).isHighSurrogate() ? 2 : 1));
+            int y = baseline + std::max(1, fm->underlinePos());
+            painter.fillRect(QRect(x, y, w, std::max(1, fm->lineWidth())), color);
+            touched = touched.united(QRect(x, y, w, std::max(1, fm->lineWidth())))
+                          .intersected(clipRect);
+        }
+    }
+    // The painter writes opaque alpha; the surface keeps 0x00RRGGBB.
+    for (int y = touched.top(); y <= touched.bottom(); ++y) {
+        std::uint32_t* p = surface.Bits() + std::size_t(y) * surface.Width() + touched.left();
+        for (int x = 0; x < touched.width(); ++x)
+            p[x] &= 0x00FFFFFF;
+    }
+    return RECT{touched.left(), touched.top(), touched.right() + 1, touched.bottom() + 1};
+}
+
+} // namespace win::qt

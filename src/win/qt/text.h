@@ -1,0 +1,26 @@
+// Drawing text onto a surface through the toolkit's painter.
+#pragma once
+
+#include <cstdint>
+
+#include "win/gdi/surface.h"
+#include "win/types.h"
+
+namespace win::qt {
+
+struct TextRun {
+    const char* Text = nullptr;
+    int Length = 0;
+    int Underline = -1; // byte offset of a character to underline, or -1
+    int X = 0;          // top left of the text's cell, surface coordinates
+    int Y = 0;
+    std::uint32_t Rgb = 0;
+    bool Opaque = false; // fill the cell with BkRgb first
+    std::uint32_t BkRgb = 0xFFFFFF;
+};
+
+// Draws the run clipped to `clip` (surface coordinates) and returns the
+// rectangle it may have changed (empty when nothing).
+RECT DrawTextRun(gdi::Surface& surface, const RECT& clip, int font, const TextRun& run);
+
+} // namespace win::qt
