@@ -1,0 +1,190 @@
+// Where the clock opens (the stored rectangle kept on the screen) and what
+// it stores when it ends.
+#include <string>
+
+#include "clockfixture.h"
+
+namespace clocktest {
+namespace {
+
+// A coordinate as screens plus pixels, so the table holds on any screen:
+// {1, -40} is 40 pixels left of the right (or bottom) edge.
+struct Coord {
+    int Screens = 0;
+    int Pixels = 0;
+    int On(int screen) const { return Screens * screen + Pixels; }
+};
+using Stored = std::optional<Coord>; // none: the key is absent
+
+struct OpenCase {
+    const char* Name;
+    Stored X, Y, Width, Height;
+    Coord OpenX, OpenY, OpenW, OpenH;
+};
+
+class OpenPosition : public ClockTest, public ::testing::WithParamInterface<OpenCase> {};
+
+TEST_P(OpenPosition, KeepsTheWindowOnTheScreen) {
+    const OpenCase& c = GetParam();
+    const int cx = GetSystemMetrics(SM_CXSCREEN);
+    const int cy = GetSystemMetrics(SM_CYSCREEN);
+    ASSERT_GT(cx, 200);
+    ASSERT_GT(cy, 200);
+    auto store = [](const char* key, const Stored& value, int screen) {
+        if (value)
+            SetClockKey(key, std::to_string(value->On(screen)).c_str());
+    };
+    store("X", c.X, cx);
+    store("Y", c.Y, cy);
+    store("Width", c.Width, cx);
+    store("Height", c.Height, cy);
+
+    TTickwell clock(nullptr, "Tikwel");
+    EXPECT_EQ(clock.Attr.X, c.OpenX.On(cx));
+    EXPECT_EQ(clock.Attr.Y, c.OpenY.On(cy));
+    EXPECT_EQ(clock.Attr.W, c.OpenW.On(cx));
+    EXPECT_EQ(clock.Attr.H, c.OpenH.On(cy));
+    EXPECT_EQ(clock.Attr.Style, WS_OVERLAPPEDWINDOW); // not visible until set up
+}
+
+constexpr Coord Px(int pixels) { return {0, pixels}; }
+constexpr Coord Screen(int pixels) { return {1, pixels}; }
+constexpr std::nullopt_t None = std::nullopt;
+
+INSTANTIATE_TEST_SUITE_P(
+    Stored, OpenPosition,
+    ::testing::Values(
+        OpenCase{"NothingStored", None, None, None, None, Px(0), Px(0), Px(100), Px(100)},
+        // X 2000 with width 100 on a 640 screen opens at 540.
+        OpenCase{"PastRightEdge", Screen(-40), Px(20), Px(100), Px(100), Screen(-100), Px(20),
+                 Px(100), Px(100)},
+        OpenCase{"FarPastBothEdges", Screen(1360), Screen(900), Px(100), Px(80), Screen(-100),
+                 Screen(-80), Px(100), Px(80)},
+        OpenCase{"RightEdgeExactly", Screen(-100), Screen(-100), Px(100), Px(100),
+                 Screen(-100), Screen(-100), Px(100), Px(100)},
+        OpenCase{"LeftOfScreen", Px(-50), Px(-7), None, None, Px(0), Px(0), Px(100), Px(100)},
+        // Pulled left past the edge, then to 0; the size is never cut.
+        OpenCase{"WiderThanScreen", Px(10), Px(10), Screen(50), Screen(50), Px(0), Px(0),
+                 Screen(50), Screen(50)},
+        // -32768 means no position: it is not pulled left, only set to 0.
+        OpenCase{"NoPositionStored", Px(-32768), None, Screen(50), None, Px(0), Px(0),
+                 Screen(50), Px(100)}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// SavePlacement in each state of the window. IconX/IconY/Icon are present
+// beforehand so that their removal shows.
+class SavePlacementTest : public ClockTest {
+protected:
+    HWND Clock() {
+        NotFirstStart();
+        SetClockKey("Icon", "1");
+        SetClockKey("IconX", "5");
+        SetClockKey("IconY", "6");
+        auto* clock = MakeClock();
+        return clock ? clock->HWindow : nullptr;
+    }
+    void ExpectRect(int x, int y, int w, int h) {
+        EXPECT_EQ(ClockKey("X"), std::to_string(x));
+        EXPECT_EQ(ClockKey("Y"), std::to_string(y));
+        EXPECT_EQ(ClockKey("Width"), std::to_string(w));
+        EXPECT_EQ(ClockKey("Height"), std::to_string(h));
+    }
+    void ExpectNoIcon() {
+        EXPECT_EQ(ClockKey("Icon"), std::nullopt);
+        EXPECT_EQ(ClockKey("IconX"), std::nullopt);
+        EXPECT_EQ(ClockKey("IconY"), std::nullopt);
+    }
+};
+
+TEST_F(SavePlacementTest, NormalWindow) {
+    const HWND hwnd = Clock();
+    ASSERT_NE(hwnd, nullptr);
+    MoveWindow(hwnd, 200, 100, 150, 120, TRUE);
+    SavePlacement(hwnd);
+    ExpectRect(200, 100, 150, 120);
+    ExpectNoIcon();
+}
+
+TEST_F(SavePlacementTest, NegativeLeftEdgeKeepsItsSign) {
+    const HWND hwnd = Clock();
+    ASSERT_NE(hwnd, nullptr);
+    MoveWindow(hwnd, -40, 30, 150, 120, TRUE);
+    SavePlacement(hwnd);
+    ExpectRect(-40, 30, 150, 120);
+    // ...and the next start opens it at the left edge.
+    TTickwell next(nullptr, "Tikwel");
+    EXPECT_EQ(next.Attr.X, 0);
+    EXPECT_EQ(next.Attr.Y, 30);
+}
+
+TEST_F(SavePlacementTest, MinimizedStoresTheIconAndTheRestoredRectangle) {
+    const HWND hwnd = Clock();
+    ASSERT_NE(hwnd, nullptr);
+    MoveWindow(hwnd, 200, 100, 150, 120, TRUE);
+    ShowWindow(hwnd, SW_MINIMIZE);
+    Pump();
+    ASSERT_TRUE(IsIconic(hwnd));
+    RECT icon;
+    GetWindowRect(hwnd, &icon);
+
+    SavePlacement(hwnd);
+    EXPECT_FALSE(IsIconic(hwnd));
+    EXPECT_EQ(ClockKey("Icon"), "1");
+    EXPECT_EQ(ClockKey("IconX"), std::to_string(icon.left));
+    EXPECT_EQ(ClockKey("IconY"), std::to_string(icon.top));
+    ExpectRect(200, 100, 150, 120);
+}
+
+TEST_F(SavePlacementTest, MaximizedStoresTheRestoredRectangle) {
+    const HWND hwnd = Clock();
+    ASSERT_NE(hwnd, nullptr);
+    MoveWindow(hwnd, 200, 100, 150, 120, TRUE);
+    ShowWindow(hwnd, SW_MAXIMIZE);
+    Pump();
+    ASSERT_TRUE(IsZoomed(hwnd));
+    SavePlacement(hwnd);
+    EXPECT_FALSE(IsZoomed(hwnd));
+    ExpectRect(200, 100, 150, 120);
+    ExpectNoIcon();
+}
+
+// Closing and the end of the session save only with "Save Position" on, and
+// the clock always agrees to close.
+struct EndCase {
+    const char* Name;
+    short SavePosition;
+    bool Session; // WM_QUERYENDSESSION rather than CanClose
+    bool Saves;
+};
+
+class EndOfRun : public ClockTest, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(EndOfRun, SavesOnlyWhenAsked) {
+    const EndCase& c = GetParam();
+    NotFirstStart();
+    auto* clock = MakeClock();
+    ASSERT_NE(clock, nullptr);
+    MoveWindow(clock->HWindow, 70, 60, 130, 110, TRUE);
+    ClockSettings.SavePosition = c.SavePosition;
+    if (c.Session) {
+        EXPECT_NE(SendMessage(clock->HWindow, WM_QUERYENDSESSION, 0, 0), 0);
+    } else {
+        EXPECT_EQ(clock->CanClose(), TRUE);
+    }
+    if (c.Saves)
+        EXPECT_EQ(ClockKey("X"), "70");
+    else
+        EXPECT_EQ(ClockKey("X"), std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, EndOfRun,
+    ::testing::Values(EndCase{"CloseSaving", 1, false, true},
+                      EndCase{"CloseNotSaving", 0, false, false},
+                      EndCase{"CloseAnyNonZeroSaves", 2, false, true},
+                      EndCase{"SessionSaving", 1, true, true},
+                      EndCase{"SessionNotSaving", 0, true, false}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+} // namespace
+} // namespace clocktest

@@ -1,0 +1,236 @@
+// The clock window's set-up: the system menu, the first-start rule with
+// its about box, stay-on-top, and the caption window under the icon.
+#include <string>
+#include <vector>
+
+#include "clockfixture.h"
+
+namespace clocktest {
+namespace {
+
+std::string MenuText(HMENU menu, int position) {
+    char text[64] = {};
+    GetMenuString(menu, UINT(position), text, sizeof text, MF_BYPOSITION);
+    return text;
+}
+
+TEST_F(ClockTest, SystemMenuEndsWithAboutAndConfig) {
+    NotFirstStart();
+    auto* clock = MakeClock();
+    ASSERT_NE(clock, nullptr);
+    HMENU menu = GetSystemMenu(clock->HWindow, FALSE);
+    ASSERT_EQ(GetMenuItemCount(menu), 12);
+    EXPECT_EQ(GetMenuItemID(menu, 9), UINT(-1));
+    EXPECT_EQ(GetMenuItemID(menu, 10), CM_ABOUT);
+    EXPECT_EQ(MenuText(menu, 10), "About ...");
+    EXPECT_EQ(GetMenuItemID(menu, 11), CM_CONFIG);
+    EXPECT_EQ(MenuText(menu, 11), "Config ...");
+    EXPECT_NE(TickTimer, 0u);
+}
+
+// What the about box saw of the clock while it was up.
+struct FirstStartSeen {
+    bool ClockVisible = true;
+    std::optional<std::string> Top, Version;
+};
+
+struct FirstStartCase {
+    const char* Name;
+    const char* Top;     // null: absent
+    const char* Version; // null: absent
+    bool AboutShown;
+    short StayOnTop;
+    const char* TopAfter; // null: absent
+};
+
+class FirstStart : public ClockTest, public ::testing::WithParamInterface<FirstStartCase> {};
+
+TEST_P(FirstStart, ShowsTheAboutBoxBeforeTheClock) {
+    const FirstStartCase& c = GetParam();
+    if (c.Top)
+        SetClockKey("Top", c.Top);
+    if (c.Version)
+        SetClockKey("Version", c.Version);
+    FirstStartSeen seen;
+    HWND clockWindow = nullptr;
+    TDialogAnswerer answerer("About Tickwell", IDOK, [&](HWND) {
+        EnumWindows(
+            [](HWND hwnd, LPARAM data) {
+                if (GetWindowWord(hwnd, GWW_HINSTANCE) ==
+                        WORD(reinterpret_cast<std::uintptr_t>(GetCurrentInstance())) &&
+                    TWindowsObject::FromHandle(hwnd) &&
+                    dynamic_cast<TTickwell*>(TWindowsObject::FromHandle(hwnd)))
+                    *reinterpret_cast<HWND*>(data) = hwnd;
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&clockWindow));
+        seen.ClockVisible = clockWindow && IsWindowVisible(clockWindow);
+        seen.Top = ClockKey("Top");
+        seen.Version = ClockKey("Version");
+    });
+
+    auto* clock = MakeClock();
+    ASSERT_NE(clock, nullptr);
+    EXPECT_EQ(answerer.Answered, c.AboutShown ? 1 : 0);
+    if (c.AboutShown) {
+        EXPECT_NE(clockWindow, nullptr);
+        EXPECT_FALSE(seen.ClockVisible);
+        EXPECT_EQ(seen.Top, c.Top ? std::optional<std::string>(c.Top) : std::nullopt);
+        EXPECT_EQ(seen.Version,
+                  c.Version ? std::optional<std::string>(c.Version) : std::nullopt);
+    }
+    EXPECT_EQ(ClockSettings.StayOnTop, c.StayOnTop);
+    EXPECT_EQ(ClockKey("Top"), c.TopAfter ? std::optional<std::string>(c.TopAfter)
+                                          : std::nullopt);
+    EXPECT_EQ(ClockKey("Version"), "544");
+    EXPECT_EQ(ClockKey("Title"), "0");
+    EXPECT_TRUE(IsWindowVisible(clock->HWindow));
+    const LONG exStyle = GetWindowLong(clock->HWindow, GWL_EXSTYLE);
+    EXPECT_EQ((exStyle & 0x8) != 0, c.StayOnTop != 0); // WS_EX_TOPMOST
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Profiles, FirstStart,
+    ::testing::Values(
+        FirstStartCase{"NoProfile", nullptr, nullptr, true, 1, "1"},
+        FirstStartCase{"TopFourCountsAsAbsent", "4", "544", true, 1, "1"},
+        FirstStartCase{"OtherVersion", "0", "543", true, 0, "0"},
+        FirstStartCase{"NoVersion", "1", nullptr, true, 1, "1"},
+        FirstStartCase{"KnownVersion", "0", "544", false, 0, "0"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(ClockTest, AboutCommandRunsTheBoxAndChangesNothing) {
+    NotFirstStart();
+    auto* clock = MakeClock();
+    ASSERT_NE(clock, nullptr);
+    TDialogAnswerer answerer("About Tickwell", IDOK);
+    SendMessage(clock->HWindow, WM_SYSCOMMAND, CM_ABOUT, 0);
+    EXPECT_EQ(answerer.Answered, 1);
+    EXPECT_TRUE(IsWindow(clock->HWindow));
+    EXPECT_FALSE(IsIconic(clock->HWindow));
+}
+
+// A cancelled configuration still re-applies everything, the title bar
+// included, so "Title" is written again.
+TEST_F(ClockTest, ConfigCancelledStillReappliesTheSettings) {
+    NotFirstStart();
+    SetClockKey("Title", "1");
+    auto* clock = MakeClock();
+    ASSERT_NE(clock, nullptr);
+    SetClockKey("Title", "stale");
+    TDialogAnswerer answerer("Tickwell Config", IDCANCEL);
+    SendMessage(clock->HWindow, WM_SYSCOMMAND, CM_CONFIG, 0);
+    EXPECT_EQ(answerer.Answered, 1);
+    EXPECT_EQ(ClockKey("Title"), "1");
+    EXPECT_EQ(NumbersFont, nullptr);
+}
+
+TEST_F(ClockTest, MinimumTrackingSizeIsTenByTen) {
+    NotFirstStart();
+    auto* clock = MakeClock();
+    ASSERT_NE(clock, nullptr);
+    MINMAXINFO info;
+    info.ptMaxSize = {640, 480};
+    info.ptMinTrackSize = {100, 30};
+    info.ptMaxTrackSize = {700, 500};
+    SendMessage(clock->HWindow, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(info.ptMinTrackSize.x, 10);
+    EXPECT_EQ(info.ptMinTrackSize.y, 10);
+    EXPECT_EQ(info.ptMaxSize.x, 640);
+    EXPECT_EQ(info.ptMaxTrackSize.y, 500);
+}
+
+// --- the caption under the icon
+
+HWND OwnWindow(const char* title) {
+    WNDCLASS wc;
+    wc.lpfnWndProc = DefWindowProc;
+    wc.hInstance = GetCurrentInstance();
+    wc.lpszClassName = "TickwellTestOwn";
+    RegisterClass(&wc);
+    return CreateWindow("TickwellTestOwn", title, WS_POPUP | WS_VISIBLE, 0, 0, 20, 20, nullptr,
+                        nullptr, GetCurrentInstance(), nullptr);
+}
+
+TEST_F(ClockTest, FindOwnWindowSkipsOneAndIgnoresOtherInstances) {
+    TDialogAnswerer foreign("nothing to answer", IDOK); // a window of another instance
+    const HWND a = OwnWindow("a");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(FindOwnWindow(a, GetCurrentInstance()), nullptr);
+    const HWND b = OwnWindow("b");
+    EXPECT_EQ(FindOwnWindow(a, GetCurrentInstance()), b);
+    EXPECT_EQ(FindOwnWindow(b, GetCurrentInstance()), a);
+    EXPECT_EQ(FindOwnWindow(a, TDialogAnswerer::ForeignInstance()), foreign.Helper);
+    DestroyWindow(b);
+    EXPECT_EQ(FindOwnWindow(a, GetCurrentInstance()), nullptr);
+    DestroyWindow(a);
+}
+
+// Found at set-up, the caption is hidden and never destroyed, and nobody
+// looks for another one.
+TEST_F(ClockTest, CaptionFoundAtSetupIsOnlyHidden) {
+    NotFirstStart();
+    const HWND caption = OwnWindow("caption");
+    ASSERT_NE(caption, nullptr);
+    auto* clock = MakeClock();
+    ASSERT_NE(clock, nullptr);
+    EXPECT_EQ(IconTitleWindow, caption);
+    EXPECT_TRUE(IsWindow(caption));
+    EXPECT_FALSE(IsWindowVisible(caption));
+    ShowWindow(clock->HWindow, SW_MINIMIZE);
+    Pump();
+    SendMessage(clock->HWindow, WM_MOVE, 0, 0);
+    EXPECT_EQ(IconTitleWindow, caption);
+    EXPECT_TRUE(IsWindow(caption));
+    DestroyWindow(caption);
+}
+
+// Without one at set-up, the first move while minimized finds the caption
+// under the icon and destroys it; after that the handle stays as it is.
+TEST_F(ClockTest, CaptionUnderTheIconIsDestroyedOnce) {
+    NotFirstStart();
+    auto* clock = MakeClock();
+    ASSERT_NE(clock, nullptr);
+    ASSERT_EQ(IconTitleWindow, nullptr);
+    // A move while not minimized does not search.
+    const HWND early = OwnWindow("early");
+    SendMessage(clock->HWindow, WM_MOVE, 0, 0);
+    EXPECT_EQ(IconTitleWindow, nullptr);
+    EXPECT_TRUE(IsWindow(early));
+    DestroyWindow(early);
+
+    ShowWindow(clock->HWindow, SW_MINIMIZE);
+    Pump();
+    SendMessage(clock->HWindow, WM_MOVE, 0, 0);
+    const HWND found = IconTitleWindow;
+    ASSERT_NE(found, nullptr);
+    EXPECT_FALSE(IsWindow(found));
+
+    ShowWindow(clock->HWindow, SW_RESTORE);
+    Pump();
+    ShowWindow(clock->HWindow, SW_MINIMIZE);
+    Pump();
+    const HWND later = OwnWindow("later");
+    SendMessage(clock->HWindow, WM_MOVE, 0, 0);
+    EXPECT_EQ(IconTitleWindow, found);
+    EXPECT_TRUE(IsWindow(later));
+    DestroyWindow(later);
+}
+
+// Not the application's main window here, so the quit is the clock's own.
+TEST_F(ClockTest, DestroyEndsTheProgram) {
+    NotFirstStart();
+    auto* clock = MakeClock();
+    ASSERT_NE(clock, nullptr);
+    const HWND hwnd = clock->HWindow;
+    DestroyWindow(hwnd);
+    EXPECT_FALSE(IsWindow(hwnd));
+    MSG msg;
+    bool quit = false;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+        quit = quit || (msg.message == WM_QUIT && msg.wParam == 0);
+    EXPECT_TRUE(quit);
+}
+
+} // namespace
+} // namespace clocktest
