@@ -88,12 +88,12 @@ TEST_F(DigitalFace, FrameAroundAFlatBackgroundAndTheTextCentred) {
         for (int y = 0; y < c.H; ++y)
             for (int x = 0; x < c.W; ++x) {
                 const char frame = ExpectedBevel(0, 0, c.W, c.H, x, y);
-                if (frame == 'L')
-                    ASSERT_EQ(img.At(x, y), ClockColors.Hilight) << x << ", " << y;
-                else if (frame == 'D')
-                    ASSERT_EQ(img.At(x, y), ClockColors.Shadow) << x << ", " << y;
-                else if (!text.Contains(x, y))
-                    ASSERT_EQ(img.At(x, y), ClockColors.Background) << x << ", " << y;
+                const COLORREF expected = frame == 'L'   ? ClockColors.Hilight
+                                    : frame == 'D' ? ClockColors.Shadow
+                                                   : ClockColors.Background;
+                if (frame != '.' || !text.Contains(x, y)) {
+                    ASSERT_EQ(img.At(x, y), expected) << x << ", " << y;
+                }
             }
         const TBox ink = Ink(img, ClockColors.Background);
         ASSERT_LT(ink.Left, ink.Right) << "no text drawn";

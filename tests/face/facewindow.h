@@ -13,6 +13,7 @@
 #include "helpers/scratchdir.h"
 #include "model/clocktime.h"
 #include "model/settings.h"
+#include "win/gdi/gdistats.h"
 #include "win/kernel/timesource.h"
 #include "win/windows.h"
 #include "window/tickwell.h"

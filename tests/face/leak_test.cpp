@@ -58,9 +58,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(::testing::Values(1, 2), ::testing::Bool(), ::testing::Bool(),
                        ::testing::Bool()),
     [](const ::testing::TestParamInfo<TLeakCase>& info) {
-        const auto [face, seconds, threeD, minimized] = info.param;
-        return std::string(face == 1 ? "Analog" : "Digital") + (seconds ? "Seconds" : "Plain") +
-               (threeD ? "3D" : "Flat") + (minimized ? "Minimized" : "Normal");
+        const TLeakCase& c = info.param;
+        return std::string(std::get<0>(c) == 1 ? "Analog" : "Digital") +
+               (std::get<1>(c) ? "Seconds" : "Plain") + (std::get<2>(c) ? "3D" : "Flat") +
+               (std::get<3>(c) ? "Minimized" : "Normal");
     });
 
 } // namespace
