@@ -14,6 +14,7 @@
 
 #include "config/configdialog.h"
 #include "model/settings.h"
+#include "win/user/controlprotocol.h"
 #include "win/windows.h"
 
 namespace configtest {
@@ -83,17 +84,9 @@ public:
         return SendDlgItemMsg(id, message, wParam, lParam);
     }
     bool Checked(int id) { return Send(id, BM_GETCHECK) != 0; }
-    // A click on a check box toggles it, on a radio button checks it and
-    // clears its partner, then the control tells the dialog.
-    void Click(int id) {
-        if (id == IdAnalog || id == IdDigital) {
-            Send(IdAnalog, BM_SETCHECK, id == IdAnalog ? 1 : 0);
-            Send(IdDigital, BM_SETCHECK, id == IdDigital ? 1 : 0);
-        } else if ((id >= IdStayOnTop && id <= IdHasTitle) || id == Id3D) {
-            Send(id, BM_SETCHECK, Checked(id) ? 0 : 1);
-        }
-        Notify(HWindow, id, BN_CLICKED);
-    }
+    // A click as the user's: the control toggles or checks itself and tells
+    // the dialog.
+    void Click(int id) { Send(id, win::ctl::BM_CLICK); }
     // A click on a list entry selects it and tells the dialog.
     void Pick(int list, int index) {
         Send(list, LB_SETCURSEL, WPARAM(index));
@@ -111,8 +104,8 @@ public:
         return texts;
     }
     bool FontListEnabled() { return IsWindowEnabled(GetDlgItem(HWindow, IdFontList)) != 0; }
-    void PressOk() { Notify(HWindow, IdOk, BN_CLICKED); }
-    void PressCancel() { Notify(HWindow, IdCancel, BN_CLICKED); }
+    void PressOk() { Click(IdOk); }
+    void PressCancel() { Click(IdCancel); }
 
     // The colour the bar shows on the screen once its pending paint is done.
     COLORREF BarPixel(int x, int y) {

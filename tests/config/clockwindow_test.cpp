@@ -1,0 +1,172 @@
+// The configuration dialog opened from the clock window's "Config ..."
+// command: the clock goes on ticking behind it, and "Ok" changes the face.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "window/clockfixture.h"
+#include "win/user/controlprotocol.h"
+
+namespace clocktest {
+namespace {
+
+std::vector<COLORREF> Snapshot(HWND hwnd) {
+    RECT client;
+    GetClientRect(hwnd, &client);
+    std::vector<COLORREF> pixels;
+    HDC dc = GetDC(hwnd);
+    for (int y = 0; y < client.bottom; ++y)
+        for (int x = 0; x < client.right; ++x)
+            pixels.push_back(GetPixel(dc, x, y));
+    ReleaseDC(hwnd, dc);
+    return pixels;
+}
+
+bool Holds(const std::vector<COLORREF>& pixels, COLORREF color) {
+    return std::find(pixels.begin(), pixels.end(), color) != pixels.end();
+}
+
+// Watches for the configuration dialog from a window of another instance,
+// every few milliseconds, while the dialog's own loop runs. `Step` is
+// called with the dialog on each look until it returns true; then the
+// watcher has nothing more to do.
+class TConfigWatcher {
+public:
+    using TStep = std::function<bool(HWND dialog)>;
+
+    explicit TConfigWatcher(TStep step) : Step(std::move(step)) {
+        WNDCLASS wc;
+        wc.lpfnWndProc = &TConfigWatcher::Proc;
+        wc.hInstance = ForeignInstance();
+        wc.lpszClassName = "TickwellTestConfigWatcher";
+        RegisterClass(&wc); // a second registration fails harmlessly
+        Helper = CreateWindow("TickwellTestConfigWatcher", "", WS_POPUP, 0, 0, 1, 1, nullptr,
+                              nullptr, ForeignInstance(), nullptr);
+        Current() = this;
+        SetTimer(Helper, 1, 10, nullptr);
+    }
+    ~TConfigWatcher() {
+        KillTimer(Helper, 1);
+        DestroyWindow(Helper);
+        Current() = nullptr;
+    }
+
+    bool Finished = false;
+    int Looks = 0; // looks at an open dialog
+
+private:
+    static HINSTANCE ForeignInstance() { return reinterpret_cast<HINSTANCE>(std::uintptr_t{0x2100}); }
+    static TConfigWatcher*& Current() {
+        static TConfigWatcher* current = nullptr;
+        return current;
+    }
+    static BOOL FindDialog(HWND hwnd, LPARAM data) {
+        char text[64] = {};
+        GetWindowText(hwnd, text, sizeof text);
+        if (std::string(text) == "Tickwell Config" && IsWindowVisible(hwnd)) {
+            *reinterpret_cast<HWND*>(data) = hwnd;
+            return FALSE;
+        }
+        return TRUE;
+    }
+    static LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+        TConfigWatcher* self = Current();
+        if (message != WM_TIMER || !self || hwnd != self->Helper || self->Finished)
+            return DefWindowProc(hwnd, message, wParam, lParam);
+        HWND dialog = nullptr;
+        EnumWindows(&TConfigWatcher::FindDialog, reinterpret_cast<LPARAM>(&dialog));
+        if (dialog) {
+            ++self->Looks;
+            self->Finished = self->Step(dialog);
+        }
+        return 0;
+    }
+
+    TStep Step;
+    HWND Helper = nullptr;
+};
+
+void Press(HWND dialog, int id) { SendDlgItemMessage(dialog, id, win::ctl::BM_CLICK, 0, 0); }
+
+TEST_F(ClockTest, ClockKeepsTickingBehindTheConfigDialog) {
+    NotFirstStart();
+    SetClockKey("Type", "2");
+    auto* clock = MakeClock();
+    ASSERT_NE(clock, nullptr);
+    Now = At(10, 15, 30, 50);
+    SendMessage(clock->HWindow, WM_TIMER, TickTimer, 0);
+    Pump();
+    ASSERT_EQ(CurrentTime.Second, 30);
+
+    std::vector<COLORREF> before;
+    bool tickedWhileOpen = false;
+    bool faceChangedWhileOpen = false;
+    int waited = 0;
+    TConfigWatcher watcher([&](HWND dialog) {
+        if (before.empty()) {
+            before = Snapshot(clock->HWindow);
+            Now = At(10, 15, 31, 50); // the clock's next second
+            return false;
+        }
+        tickedWhileOpen = CurrentTime.Second == 31;
+        faceChangedWhileOpen = Snapshot(clock->HWindow) != before;
+        // Give it a second or so of real time before calling it a failure.
+        if ((tickedWhileOpen && faceChangedWhileOpen) || ++waited > 150) {
+            Press(dialog, IDCANCEL);
+            return true;
+        }
+        return false;
+    });
+    SendMessage(clock->HWindow, WM_SYSCOMMAND, CM_CONFIG, 0);
+
+    EXPECT_TRUE(watcher.Finished) << "the dialog was never seen";
+    EXPECT_TRUE(tickedWhileOpen);
+    EXPECT_TRUE(faceChangedWhileOpen);
+    EXPECT_EQ(ClockKey("Type"), "2") << "the dialog was cancelled: nothing written";
+}
+
+TEST_F(ClockTest, ConfigOkWithDigitalRedrawsTheClockDigital) {
+    NotFirstStart();
+    SetClockKey("Type", "1");
+    auto* clock = MakeClock();
+    ASSERT_NE(clock, nullptr);
+    SendMessage(clock->HWindow, WM_TIMER, TickTimer, 0);
+    InvalidateRect(clock->HWindow, nullptr, TRUE);
+    Pump();
+    const std::vector<COLORREF> analog = Snapshot(clock->HWindow);
+    ASSERT_TRUE(Holds(analog, ClockColors.HourMark)) << "no hour marks on the analog face";
+
+    TConfigWatcher watcher([](HWND dialog) {
+        Press(dialog, 302); // "Digital"
+        Press(dialog, IDOK);
+        return true;
+    });
+    SendMessage(clock->HWindow, WM_SYSCOMMAND, CM_CONFIG, 0);
+    ASSERT_TRUE(watcher.Finished);
+    Pump();
+
+    EXPECT_EQ(ClockSettings.FaceType, 2);
+    EXPECT_EQ(ClockKey("Type"), "2");
+    const char* colorKeys[] = {"Numbers",     "Background",  "Hilight",  "Shadow",   "TextHilight",
+                               "TextShadow",  "Face",        "HourMark", "FaceHilight",
+                               "FaceShadow",  "MinuteHand",  "HourHand", "SecondHand"};
+    for (const char* key : colorKeys) {
+        char value[32] = {};
+        GetPrivateProfileString(ColorsSection, key, "", value, sizeof value, ProfileName);
+        EXPECT_STRNE(value, "") << key;
+    }
+    char background[32] = {};
+    GetPrivateProfileString(ColorsSection, "Background", "", background, sizeof background,
+                            ProfileName);
+    EXPECT_STREQ(background, "12632256");
+
+    const std::vector<COLORREF> digital = Snapshot(clock->HWindow);
+    EXPECT_FALSE(Holds(digital, ClockColors.HourMark)) << "still analog";
+    EXPECT_TRUE(Holds(digital, ClockColors.Numbers));
+}
+
+} // namespace
+} // namespace clocktest
