@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "win/windows.h"
+#include "win/kernel/kernel.h"
 
 namespace {
 
@@ -91,8 +91,16 @@ void SetAutoLoad(BOOL on, HINSTANCE instance) {
             return; // an entry from any directory counts as ours
         char path[ModulePathSize];
         GetModuleFileName(instance, path, ModulePathSize - 1);
+        // A path with a blank in it would be two entries, and the next "off"
+        // would leave half of it behind; such a program is entered by its
+        // file name alone. FIXME: a file name with a blank cannot be entered.
+        const char* entry = path;
+        if (std::strpbrk(path, " \t") != nullptr)
+            for (const char* p = path; *p != '\0'; ++p)
+                if (*p == '\\' || *p == '/')
+                    entry = p + 1;
         line += ' ';
-        line += path;
+        line += entry;
     } else {
         if (entries.empty())
             return;

@@ -1,6 +1,6 @@
 #include "model/clocktime.h"
 
-#include "win/windows.h"
+#include "win/kernel/kernel.h"
 
 ClockTime CurrentTime;
 

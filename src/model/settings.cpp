@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "win/windows.h"
+#include "win/kernel/kernel.h"
 
 TClockSettings ClockSettings;
 TClockColors ClockColors;

@@ -163,6 +163,16 @@ TEST_F(AutoLoad, AnotherProgramWhoseNameEndsLikeOursIsLeftAlone) {
     EXPECT_EQ(StoredLoad(), "/opt/MYTICKWELL");
 }
 
+TEST_F(AutoLoad, APathWithABlankIsEnteredByItsFileName) {
+    UseModule("/home/me/My Apps/tickwell");
+    StoreLoad("A.EXE");
+    SetAutoLoad(TRUE, GetCurrentInstance());
+    EXPECT_EQ(StoredLoad(), "A.EXE tickwell");
+    EXPECT_EQ(IsAutoLoadOn(GetCurrentInstance()), 1);
+    SetAutoLoad(FALSE, GetCurrentInstance());
+    EXPECT_EQ(StoredLoad(), "A.EXE");
+}
+
 TEST_F(AutoLoad, OnThenOffLeavesAnEmptyLineEmpty) {
     StoreLoad("");
     SetAutoLoad(TRUE, GetCurrentInstance());

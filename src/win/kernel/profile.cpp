@@ -72,8 +72,9 @@ int CopyList(const std::vector<std::string_view>& names, LPSTR buffer, int size)
     for (std::string_view name : names) {
         name = UpToNul(name);
         if (pos + name.size() + 1 > room) {
-            size_t n = room - 1 - pos;
-            std::memcpy(buffer + pos, name.data(), std::min(n, name.size()));
+            size_t cut = size_t(size) - 2; // where the two closing terminators go
+            if (pos < cut)
+                std::memcpy(buffer + pos, name.data(), std::min(cut - pos, name.size()));
             buffer[size - 2] = '\0';
             buffer[size - 1] = '\0';
             return size - 2;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -32,6 +33,7 @@ const char* const Fixture = "; written by hand\n"
                             "type=2\n"
                             "TypeFace =  Courier New \n"
                             "Empty=\n"
+                            "Controls=\v x\f\t\n"
                             "Dup=first\n"
                             "Dup=second\n"
                             "no equals sign here\n"
@@ -51,6 +53,7 @@ TEST_F(ProfileRead, FindsKeysAsWindowsUsersExpect) {
         {"Clock", "Type", "d", "2"},
         {"Clock", "TypeFace", "d", "Courier New"}, // inner blanks stay
         {"Clock", "Empty", "d", ""},          // present but empty is not absent
+        {"Clock", "Controls", "d", "\v x\f"}, // only spaces and tabs are blanks
         {"Clock", "Dup", "d", "first"},
         {"Colors", "Numbers", "d", "255"},
         {"Clock", "Commented", "d", "d"},
@@ -145,6 +148,10 @@ TEST_F(ProfileRead, NullNamesListSectionsAndKeys) {
     EXPECT_EQ(n, 6) << "a list that does not fit is cut and reports size - 2";
     EXPECT_EQ(buffer[6], '\0');
     EXPECT_EQ(buffer[7], '\0');
+    std::memset(buffer, '#', sizeof buffer);
+    n = GetPrivateProfileString("Clock", nullptr, "", buffer, 5, File);
+    EXPECT_EQ(std::string(buffer, 6), Bytes("Top\0\0#")) << "the next name has no room at all";
+    EXPECT_EQ(n, 3);
 }
 
 TEST_F(ProfileRead, WinIniIsTheWindowsDirectorysWinIni) {

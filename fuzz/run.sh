@@ -1,0 +1,21 @@
+#!/bin/bash
+# Runs every fuzz target for a bounded time, starting from its seed corpus.
+# A crash, a failed check or a sanitizer report fails the run.
+#   bash fuzz/run.sh BUILD_DIR SECONDS
+set -euo pipefail
+build=${1:?usage: run.sh BUILD_DIR SECONDS}
+seconds=${2:-30}
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+for target in fuzz_ini fuzz_loadline; do
+    binary="$build/fuzz/$target"
+    [ -x "$binary" ] || { echo "missing $binary" >&2; exit 1; }
+    mkdir -p "$work/$target"
+    echo "== $target for ${seconds}s"
+    # New inputs go to the scratch corpus; the seeds in the tree stay as they are.
+    "$binary" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -max_len=8192 \
+        -print_final_stats=1 -artifact_prefix="$build/fuzz/$target-" \
+        "$work/$target" "$here/corpus/$target"
+done
