@@ -171,6 +171,13 @@ void EllipseRows::Make(int width, int height) {
         Left[std::size_t(j)] = int((-x + width - 1) / 2);
         Right[std::size_t(j)] = int((x + width - 1) / 2);
     }
+    // The middle row (two when the height is even) reaches both sides of the
+    // box, as the top and bottom rows reach its middle: a flat ellipse whose
+    // pixel centres fall short of its ends still spans its box.
+    for (int j : {(height - 1) / 2, height / 2}) {
+        Left[std::size_t(j)] = 0;
+        Right[std::size_t(j)] = width - 1;
+    }
 }
 
 void EllipseRows::Erode() {

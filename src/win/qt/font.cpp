@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <set>
 #include <unordered_map>
 
 #include "win/qt/fontstore.h"
@@ -51,6 +52,31 @@ QFont::StyleHint HintOf(BYTE pitchAndFamily) {
     }
 }
 
+// fontconfig's generic names, for a request that names no face.
+QString GenericFamily(QFont::StyleHint hint) {
+    switch (hint) {
+    case QFont::Serif:
+        return QStringLiteral("serif");
+    case QFont::TypeWriter:
+        return QStringLiteral("monospace");
+    case QFont::Cursive:
+        return QStringLiteral("cursive");
+    case QFont::Decorative:
+        return QStringLiteral("fantasy");
+    default:
+        return QStringLiteral("sans-serif");
+    }
+}
+
+// Qt tells families apart by foundry where two foundries ship one family
+// ("Nimbus Sans [urw]"); a Windows face name has no foundry.
+QString WithoutFoundry(const QString& family) {
+    qsizetype bracket = family.lastIndexOf(QLatin1String(" ["));
+    if (bracket > 0 && family.endsWith(QLatin1Char(']')))
+        return family.left(bracket);
+    return family;
+}
+
 QString FaceOf(const LOGFONT& font) {
     std::size_t length = strnlen(font.lfFaceName, LF_FACESIZE);
     return DecodeText(font.lfFaceName, int(length));
@@ -86,11 +112,9 @@ int CreateQtFont(const LOGFONT& log) {
         return 0;
     QFont font;
     QString face = FaceOf(log);
-    font.setStyleHint(HintOf(log.lfPitchAndFamily));
-    if (!face.isEmpty())
-        font.setFamily(face);
-    else
-        font.setFamilies({}); // the style hint alone picks the face
+    QFont::StyleHint hint = HintOf(log.lfPitchAndFamily);
+    font.setStyleHint(hint);
+    font.setFamily(face.isEmpty() ? GenericFamily(hint) : face);
     if ((log.lfPitchAndFamily & 0x3) == FIXED_PITCH)
         font.setFixedPitch(true);
     int weight = log.lfWeight <= 0 ? FW_NORMAL : std::clamp(log.lfWeight, 1, 1000);
@@ -143,7 +167,7 @@ ResolvedFont DescribeFont(int font) {
     if (!e)
         return {};
     QFontInfo info(e->Font);
-    return ResolvedFont{info.family().toStdString(), info.pixelSize(), int(info.weight()),
+    return ResolvedFont{WithoutFoundry(info.family()).toStdString(), info.pixelSize(), int(info.weight()),
                         info.italic()};
 }
 
@@ -159,13 +183,13 @@ bool IsRegularStyle(const QString& style) {
 
 FontFace FaceFor(const QString& family, const QString& style) {
     FontFace face;
-    face.Family = family.toStdString();
+    face.Family = WithoutFoundry(family).toStdString();
     face.Style = style.toStdString();
     // Qt has no full-name call; the family, plus the style unless it is the
     // plain one, is what fonts carry as their full name in nearly every case.
     face.FullName = IsRegularStyle(style) || style.isEmpty()
                         ? face.Family
-                        : (family + QLatin1Char(' ') + style).toStdString();
+                        : face.Family + ' ' + style.toStdString();
     face.Scalable = QFontDatabase::isSmoothlyScalable(family, style);
     face.FixedPitch = QFontDatabase::isFixedPitch(family, style);
     face.Weight = QFontDatabase::weight(family, style);
@@ -179,8 +203,10 @@ std::vector<FontFace> FontFamilies() {
     std::vector<FontFace> faces;
     if (!QGuiApplication::instance())
         return faces;
+    std::set<std::string> seen;
     for (const QString& family : QFontDatabase::families()) {
-        if (QFontDatabase::isPrivateFamily(family))
+        if (QFontDatabase::isPrivateFamily(family) ||
+            !seen.insert(WithoutFoundry(family).toStdString()).second)
             continue;
         QStringList styles = QFontDatabase::styles(family);
         QString style = styles.isEmpty() ? QString() : styles.front();

@@ -1,0 +1,319 @@
+// Fonts and text: sizes, face matching, measuring, centring, prefixes and
+// the font families.
+#include "gdifixture.h"
+
+#include <cstdio>
+#include <set>
+#include <string>
+
+#include "win/gdi/objects.h"
+#include "win/qt/font.h"
+
+using namespace win::gdi;
+using gditest::Ink;
+using gditest::SurfaceTest;
+
+namespace {
+
+HFONT MakeFont(int height, const char* face = "DejaVu Sans", int weight = FW_NORMAL) {
+    return CreateFont(height, 0, 0, 0, weight, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                      CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH | FF_DONTCARE, face);
+}
+
+win::qt::ResolvedFont Resolved(HFONT font) { return win::qt::DescribeFont(QtFontOf(font)); }
+
+bool HasFamily(const std::string& family) {
+    for (const win::qt::FontFace& f : win::qt::FontFamilies())
+        if (f.Family == family)
+            return true;
+    return false;
+}
+
+// fontconfig's own answer for a name, or "" when fc-match is not there.
+std::string FcMatch(const std::string& name) {
+    std::string command = "fc-match -f '%{family[0]}' '" + name + "' 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return "";
+    char buffer[256] = {};
+    std::string out;
+    while (fgets(buffer, sizeof buffer, pipe))
+        out += buffer;
+    pclose(pipe);
+    return out;
+}
+
+class TextTest : public SurfaceTest {
+protected:
+    void UseFont(HFONT font) {
+        HGDIOBJ old = SelectObject(Dc, font);
+        DeleteObject(old);
+    }
+    RECT Measure(const char* text, UINT format = DT_SINGLELINE) {
+        RECT r{10, 20, 10, 20};
+        int height = DrawText(Dc, text, -1, &r, format | DT_CALCRECT);
+        EXPECT_EQ(height, r.bottom - r.top) << text;
+        return r;
+    }
+    int Width(const char* text, UINT format = DT_SINGLELINE) {
+        RECT r = Measure(text, format);
+        return r.right - r.left;
+    }
+};
+
+TEST_F(TextTest, HeightsAskForTheEmOrTheCell) {
+    const struct {
+        int Height;
+        int PixelSize;
+    } cases[] = {{-37, 37}, {-9, 9}, {-120, 120}, {0, win::qt::DefaultFontPixels}};
+    for (const auto& c : cases) {
+        HFONT font = MakeFont(c.Height);
+        EXPECT_EQ(Resolved(font).PixelSize, c.PixelSize) << c.Height;
+        DeleteObject(font);
+    }
+    // A positive height is the cell: one line of text is that high, give or take one.
+    for (int cell : {20, 48}) {
+        HFONT font = MakeFont(cell);
+        win::qt::QtFontMetrics m = win::qt::MetricsOf(QtFontOf(font));
+        EXPECT_NEAR(m.Height, cell, 1) << cell;
+        EXPECT_LT(Resolved(font).PixelSize, cell);
+        DeleteObject(font);
+    }
+}
+
+TEST_F(TextTest, WeightAndItalicReachTheFont) {
+    HFONT bold = CreateFont(-20, 0, 0, 0, FW_BOLD, 1, 0, 0, 0, 0, 0, 0, 0, "DejaVu Sans");
+    win::qt::ResolvedFont r = Resolved(bold);
+    EXPECT_GE(r.Weight, FW_BOLD);
+    EXPECT_TRUE(r.Italic);
+    DeleteObject(bold);
+}
+
+TEST_F(TextTest, TheSystemFontIsASansFontOfTheDefaultSize) {
+    win::qt::ResolvedFont r = Resolved(static_cast<HFONT>(GetStockObject(SYSTEM_FONT)));
+    EXPECT_EQ(r.PixelSize, win::qt::DefaultFontPixels);
+    EXPECT_FALSE(r.Family.empty());
+    EXPECT_EQ(r.Family.find("Mono"), std::string::npos) << r.Family;
+    EXPECT_NE(r.Family.find("Sans"), std::string::npos) << r.Family;
+}
+
+// Names that are no family on this system land where fontconfig sends them.
+TEST_F(TextTest, FaceNamesAreMatchedThroughFontconfig) {
+    if (FcMatch("Helvetica").empty())
+        GTEST_SKIP() << "fc-match is not installed";
+    for (const char* name : {"Helvetica", "helv", "MS Sans Serif", "Arial", "Times New Roman"}) {
+        HFONT font = MakeFont(-20, name);
+        EXPECT_EQ(Resolved(font).Family, FcMatch(name)) << name;
+        DeleteObject(font);
+    }
+}
+
+TEST_F(TextTest, HelveticaLandsOnAMetricCompatibleSans) {
+    if (!HasFamily("Liberation Sans"))
+        GTEST_SKIP() << "fonts-liberation2 is not installed";
+    HFONT font = MakeFont(-20, "Helvetica");
+    // Liberation Sans, or Nimbus Sans where the URW fonts are installed too:
+    // both have Helvetica's metrics.
+    const std::set<std::string> substitutes = {"Liberation Sans", "Nimbus Sans", "Nimbus Sans L",
+                                               "Arimo", "TeX Gyre Heros"};
+    EXPECT_TRUE(substitutes.count(Resolved(font).Family)) << Resolved(font).Family;
+    DeleteObject(font);
+}
+
+TEST_F(TextTest, CalcRectGrowsWithTheTextAndTheFont) {
+    UseFont(MakeFont(-20));
+    RECT r = Measure("12:34");
+    EXPECT_EQ(r.left, 10);
+    EXPECT_EQ(r.top, 20);
+    int small = r.right - r.left;
+    int smallHeight = r.bottom - r.top;
+    EXPECT_GT(small, 0);
+    EXPECT_GE(smallHeight, 20);
+    EXPECT_GT(Width("12:34:56"), small);
+    EXPECT_EQ(Width("12:34"), small); // the same every time
+    EXPECT_EQ(Width(""), 0);
+    UseFont(MakeFont(-40));
+    EXPECT_GT(Width("12:34"), small * 3 / 2);
+    EXPECT_GT(Measure("12:34").bottom - 20, smallHeight * 3 / 2);
+    UseFont(static_cast<HFONT>(GetStockObject(SYSTEM_FONT)));
+}
+
+TEST_F(TextTest, PrefixesAreNotShown) {
+    UseFont(MakeFont(-20));
+    EXPECT_EQ(Width("&File"), Width("File"));
+    EXPECT_EQ(Width("A&&B"), Width("A&B", DT_SINGLELINE | DT_NOPREFIX));
+    EXPECT_GT(Width("&File", DT_SINGLELINE | DT_NOPREFIX), Width("File"));
+    // Without DT_SINGLELINE each line is measured: the widest wins, heights add up.
+    RECT one = Measure("Wide line");
+    RECT two = Measure("Wide line\nab", 0);
+    EXPECT_EQ(two.right - two.left, one.right - one.left);
+    EXPECT_EQ(two.bottom - two.top, 2 * (one.bottom - one.top));
+    UseFont(static_cast<HFONT>(GetStockObject(SYSTEM_FONT)));
+}
+
+TEST_F(TextTest, PrefixUnderlinesTheNextCharacter) {
+    Open(80, 40);
+    UseFont(MakeFont(-20));
+    SetBkMode(Dc, TRANSPARENT);
+    RECT r{0, 0, 80, 40};
+    DrawText(Dc, "H", -1, &r, DT_SINGLELINE);
+    RECT plain = Ink(Pixels);
+    Open(80, 40);
+    UseFont(MakeFont(-20));
+    SetBkMode(Dc, TRANSPARENT);
+    DrawText(Dc, "&H", -1, &r, DT_SINGLELINE);
+    RECT underlined = Ink(Pixels);
+    EXPECT_GT(underlined.bottom, plain.bottom);
+    EXPECT_EQ(underlined.top, plain.top);
+    UseFont(static_cast<HFONT>(GetStockObject(SYSTEM_FONT)));
+}
+
+// Centring moves the very same picture by exactly the offsets the
+// measurement gives, and the ink of a symmetric text lands in the middle.
+TEST_F(TextTest, CentredTextIsCentred) {
+    const char* text = "H0:0H";
+    const int W = 300, H = 120;
+    Open(W, H);
+    UseFont(MakeFont(-40));
+    SetBkMode(Dc, TRANSPARENT);
+    RECT corner{0, 0, W, H};
+    DrawText(Dc, text, -1, &corner, DT_SINGLELINE);
+    Surface atCorner = Pixels;
+    RECT size = corner;
+    DrawText(Dc, text, -1, &size, DT_SINGLELINE | DT_CALCRECT);
+    int tw = size.right - size.left, th = size.bottom - size.top;
+
+    for (int shift : {0, 1, -1}) {
+        Open(W, H);
+        UseFont(MakeFont(-40));
+        SetBkMode(Dc, TRANSPARENT);
+        RECT box{shift, shift, W + shift, H + shift};
+        DrawText(Dc, text, -1, &box, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+        int dx = (W - tw) / 2 + shift, dy = (H - th) / 2 + shift;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                std::uint32_t want =
+                    x - dx >= 0 && y - dy >= 0 ? atCorner.Pixel(x - dx, y - dy) : gditest::White;
+                if (x - dx >= W || y - dy >= H)
+                    want = gditest::White;
+                ASSERT_EQ(Pixels.Pixel(x, y), want) << "shift " << shift << " at " << x << "," << y;
+            }
+        if (shift == 0) {
+            RECT ink = Ink(Pixels);
+            EXPECT_NEAR(ink.left + ink.right, W, 2); // centres within a pixel
+            EXPECT_GT(ink.right - ink.left, tw / 2);
+        }
+    }
+    UseFont(static_cast<HFONT>(GetStockObject(SYSTEM_FONT)));
+}
+
+TEST_F(TextTest, ColoursModesAndClipping) {
+    Close();
+    Pixels = Surface(120, 60);
+    Dc = CreateSurfaceDC(&Pixels, POINT{10, 10}, RECT{10, 10, 70, 40});
+    UseFont(MakeFont(-30));
+    SetTextColor(Dc, RGB(0, 0, 255));
+    SetBkColor(Dc, RGB(0, 255, 0));
+    RECT r{0, 0, 200, 100};
+    DrawText(Dc, "WWWWWWWW", -1, &r, DT_SINGLELINE); // opaque by default
+    bool blue = false;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 120; ++x) {
+            std::uint32_t p = Pixels.Pixel(x, y);
+            ASSERT_EQ(p >> 24, 0u) << "no alpha left in the surface";
+            bool inside = x >= 10 && x < 70 && y >= 10 && y < 40;
+            if (!inside) {
+                ASSERT_EQ(p, gditest::White) << x << "," << y;
+            }
+            blue = blue || p == 0x0000FF;
+        }
+    EXPECT_TRUE(blue);
+    EXPECT_EQ(Pixels.Pixel(10, 10), 0x00FF00u); // the background of the cell
+    RECT touched = ReleaseSurfaceDC(Dc);
+    Dc = nullptr;
+    EXPECT_EQ(touched.left, 10);
+    EXPECT_EQ(touched.top, 10);
+    EXPECT_EQ(touched.right, 70);
+    EXPECT_EQ(touched.bottom, 40);
+
+    // Transparent: the background stays; the text is clipped to its rectangle too.
+    Open(120, 60);
+    UseFont(MakeFont(-30));
+    SetBkMode(Dc, TRANSPARENT);
+    RECT small{5, 5, 25, 50};
+    DrawText(Dc, "WWWWWWWW", -1, &small, DT_SINGLELINE);
+    RECT ink = Ink(Pixels);
+    EXPECT_GE(ink.left, 5);
+    EXPECT_LE(ink.right, 25);
+    EXPECT_EQ(Pixels.Pixel(5, 5), gditest::White);
+    UseFont(static_cast<HFONT>(GetStockObject(SYSTEM_FONT)));
+}
+
+TEST_F(TextTest, TextIntoAMemoryBitmap) {
+    HDC memory = CreateCompatibleDC(Dc);
+    HBITMAP bitmap = CreateCompatibleBitmap(Dc, 100, 40);
+    HGDIOBJ own = SelectObject(memory, bitmap);
+    HFONT font = MakeFont(-24);
+    HGDIOBJ oldFont = SelectObject(memory, font);
+    SetTextColor(memory, RGB(255, 255, 255));
+    SetBkMode(memory, TRANSPARENT);
+    RECT r{0, 0, 100, 40};
+    DrawText(memory, "1:00", -1, &r, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+    int white = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 100; ++x)
+            white += GetPixel(memory, x, y) == RGB(255, 255, 255);
+    EXPECT_GT(white, 20);
+    SelectObject(memory, oldFont);
+    SelectObject(memory, own);
+    DeleteDC(memory);
+    DeleteObject(bitmap);
+    DeleteObject(font);
+    EXPECT_EQ(LiveObjects().Total(), Baseline.Total());
+}
+
+struct Enumerated {
+    std::vector<std::string> Faces;
+    std::vector<std::string> FullNames;
+    std::vector<int> Types;
+    int StopAfter = -1;
+};
+
+int Collect(const ENUMLOGFONT* font, const NEWTEXTMETRIC*, int type, LPARAM data) {
+    auto* e = reinterpret_cast<Enumerated*>(data);
+    e->Faces.push_back(font->elfLogFont.lfFaceName);
+    e->FullNames.push_back(font->elfFullName);
+    e->Types.push_back(type);
+    return int(e->Faces.size()) == e->StopAfter ? 0 : 1;
+}
+
+TEST_F(TextTest, EnumFontFamiliesCallsOnceAFamily) {
+    Enumerated all;
+    EXPECT_EQ(EnumFontFamilies(Dc, nullptr, Collect, reinterpret_cast<LPARAM>(&all)), 1);
+    std::set<std::string> unique(all.Faces.begin(), all.Faces.end());
+    EXPECT_EQ(unique.size(), all.Faces.size());
+    bool dejaVu = false;
+    for (std::size_t i = 0; i < all.Faces.size(); ++i) {
+        EXPECT_LT(all.Faces[i].size(), std::size_t(LF_FACESIZE));
+        if (all.Faces[i] == "DejaVu Sans") {
+            dejaVu = true;
+            EXPECT_EQ(all.Types[i], TRUETYPE_FONTTYPE);
+            EXPECT_EQ(all.FullNames[i], "DejaVu Sans");
+        }
+    }
+    EXPECT_TRUE(dejaVu);
+
+    Enumerated first;
+    first.StopAfter = 1;
+    EXPECT_EQ(EnumFontFamilies(Dc, nullptr, Collect, reinterpret_cast<LPARAM>(&first)), 0);
+    EXPECT_EQ(first.Faces.size(), 1u);
+
+    // A family: one call a style.
+    Enumerated styles;
+    EnumFontFamilies(Dc, "DejaVu Sans", Collect, reinterpret_cast<LPARAM>(&styles));
+    EXPECT_GE(styles.Faces.size(), 2u);
+    for (const std::string& face : styles.Faces)
+        EXPECT_EQ(face, "DejaVu Sans");
+}
+
+} // namespace
