@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "win/kernel/module.h"
@@ -10,12 +11,16 @@
 
 namespace {
 
+// The name this process was started by, from the command line.
+std::string ArgumentZero() {
+    std::ifstream in("/proc/self/cmdline", std::ios::binary);
+    std::string first;
+    std::getline(in, first, '\0');
+    return first;
+}
+
 TEST(Module, FileNameIsTheRunningProgramsRealPath) {
-    const char* build = std::getenv("TICKWELL_BUILD_DIR");
-    if (build == nullptr)
-        GTEST_SKIP() << "run through ctest to know the binary's path";
-    std::string expected =
-        std::filesystem::canonical(std::string(build) + "/tests/test_win_kernel").string();
+    std::string expected = std::filesystem::canonical(ArgumentZero()).string();
     char buffer[4096];
     int n = GetModuleFileName(GetCurrentInstance(), buffer, sizeof buffer);
     EXPECT_EQ(std::string(buffer), expected);

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <spawn.h>
 #include <string>
@@ -21,9 +22,9 @@ namespace {
 
 constexpr LPCSTR File = "TIKWEL.INI";
 
+// The helper programs are built next to the test binaries.
 std::string WriterPath() {
-    const char* build = std::getenv("TICKWELL_BUILD_DIR");
-    return std::string(build != nullptr ? build : ".") + "/tests/profile_writer";
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path() / "profile_writer";
 }
 
 struct Writer {
