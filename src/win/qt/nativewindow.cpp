@@ -1,0 +1,331 @@
+#include "win/qt/nativewindow.h"
+
+#include <optional>
+
+#include <QApplication>
+#include <QCursor>
+#include <QIcon>
+#include <QPixmap>
+#include <QStyleHints>
+#include <QPointer>
+#include <QScreen>
+#include <QWindow>
+
+#include "win/qt/nativeclass.h"
+#include "win/qt/nativetesting.h"
+#include "win/qt/windowwidget.h"
+
+namespace win::qt {
+
+struct NativeWindow {
+    HWND Hwnd = nullptr;
+    QPointer<QWidget> Widget;
+    bool Control = false;
+    bool Decorated = false;
+    bool Resizable = true;
+    bool TopMost = false;
+};
+
+namespace {
+
+std::optional<RECT>& TestMargins() {
+    static std::optional<RECT> margins;
+    return margins;
+}
+
+RECT& LastDecoration() {
+    static RECT last{};
+    return last;
+}
+
+WindowWidget* WindowWidgetOf(const NativeWindow* native) {
+    return native ? qobject_cast<WindowWidget*>(native->Widget.data()) : nullptr;
+}
+
+bool Empty(const RECT& r) { return r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0; }
+
+} // namespace
+
+NativeWindow* CreateNativeWindow(HWND hwnd, NativeWindow* parent, NativeWindow* owner, bool dialog) {
+    auto* native = new NativeWindow;
+    native->Hwnd = hwnd;
+    if (parent && parent->Widget) {
+        native->Widget = new WindowWidget(hwnd, parent->Widget, Qt::Widget);
+    } else {
+        QWidget* ownerWidget = owner && owner->Widget ? owner->Widget->window() : nullptr;
+        Qt::WindowFlags flags = dialog ? Qt::Dialog : Qt::Window;
+        auto* widget = new WindowWidget(hwnd, ownerWidget, flags);
+        widget->setAttribute(Qt::WA_DeleteOnClose, false);
+        widget->setAttribute(Qt::WA_QuitOnClose, false);
+        // A real native window from the start, so that its flags can be
+        // changed in place later.
+        widget->winId();
+        native->Widget = widget;
+    }
+    RegisterWidget(native->Widget, hwnd);
+    return native;
+}
+
+NativeWindow* CreateNativeControl(HWND hwnd, NativeWindow* parent, NativeFactoryFn factory,
+                                  const char* text, DWORD style, int id, int x, int y, int width,
+                                  int height, void* param) {
+    if (!factory)
+        return nullptr;
+    NativeCreate create{hwnd, text, style, id, x, y, width, height, param};
+    QWidget* widget = factory(create, parent ? parent->Widget.data() : nullptr);
+    if (!widget)
+        return nullptr;
+    auto* native = new NativeWindow;
+    native->Hwnd = hwnd;
+    native->Widget = widget;
+    native->Control = true;
+    RegisterWidget(widget, hwnd);
+    // Keep the focus chain in creation order.
+    if (parent && parent->Widget && (widget->focusPolicy() & Qt::TabFocus))
+        KeepTabOrder(parent->Widget, widget);
+    return native;
+}
+
+void DestroyNativeWindow(NativeWindow* native) {
+    if (!native)
+        return;
+    if (QWidget* w = native->Widget.data()) {
+        UnregisterWidget(w);
+        w->hide();
+        delete w;
+    }
+    delete native;
+}
+
+bool IsNativeControl(const NativeWindow* native) { return native && native->Control; }
+
+void SetNativeGeometry(NativeWindow* native, int x, int y, int width, int height) {
+    if (!native || !native->Widget)
+        return;
+    QWidget* w = native->Widget;
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    if (w->isWindow() && !native->Resizable) {
+        w->setMinimumSize(0, 0);
+        w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+    w->setGeometry(x, y, width, height);
+    if (w->isWindow() && !native->Resizable && native->Decorated)
+        w->setFixedSize(width, height);
+}
+
+RECT NativeFrameMargins(const NativeWindow* native) {
+    if (!native || !native->Widget || !native->Widget->isWindow() || !native->Decorated)
+        return RECT{};
+    if (TestMargins())
+        return *TestMargins();
+    QWindow* window = native->Widget->windowHandle();
+    if (!window || !native->Widget->isVisible())
+        return RECT{};
+    QMargins m = window->frameMargins();
+    RECT r{m.left(), m.top(), m.right(), m.bottom()};
+    if (!Empty(r))
+        LastDecoration() = r;
+    return r;
+}
+
+RECT KnownDecorationMargins() {
+    if (TestMargins())
+        return *TestMargins();
+    return LastDecoration();
+}
+
+void SetNativeVisible(NativeWindow* native, bool visible, bool activate) {
+    if (!native || !native->Widget)
+        return;
+    QWidget* w = native->Widget;
+    if (!visible) {
+        w->hide();
+        return;
+    }
+    if (w->isWindow())
+        w->setAttribute(Qt::WA_ShowWithoutActivating, !activate);
+    if (!w->isVisible()) {
+        w->show();
+        if (auto* ww = WindowWidgetOf(native); ww && native->Decorated)
+            ww->ReportGeometrySoon();
+    }
+    if (activate && w->isWindow()) {
+        w->raise();
+        w->activateWindow();
+    }
+}
+
+void SetNativeEnabled(NativeWindow* native, bool enabled) {
+    if (native && native->Widget)
+        native->Widget->setEnabled(enabled);
+}
+
+void SetNativeText(NativeWindow* native, const char* text) {
+    if (native && native->Widget && native->Widget->isWindow())
+        native->Widget->setWindowTitle(QString::fromLatin1(text ? text : ""));
+}
+
+void SetNativeFrame(NativeWindow* native, bool decorated, bool resizable, bool topMost) {
+    if (!native || !native->Widget || !native->Widget->isWindow())
+        return;
+    QWidget* w = native->Widget;
+    bool changedDecoration = native->Decorated != decorated;
+    native->Decorated = decorated;
+    native->Resizable = resizable;
+    native->TopMost = topMost;
+    Qt::WindowFlags flags = w->windowFlags();
+    flags.setFlag(Qt::FramelessWindowHint, !decorated);
+    flags.setFlag(Qt::WindowStaysOnTopHint, topMost);
+    if (flags != w->windowFlags()) {
+        // In place: QWidget::setWindowFlags would re-create and hide the
+        // native window. The widget is told what its window now is.
+        if (QWindow* window = w->windowHandle())
+            window->setFlags(flags);
+        w->overrideWindowFlags(flags);
+    }
+    if (!resizable && decorated) {
+        w->setFixedSize(w->size());
+    } else {
+        w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+    if (changedDecoration)
+        if (auto* ww = WindowWidgetOf(native))
+            ww->ReportGeometrySoon();
+}
+
+void SetNativeMinimumSize(NativeWindow* native, int width, int height) {
+    if (!native || !native->Widget || !native->Widget->isWindow())
+        return;
+    if (!native->Resizable && native->Decorated)
+        return;
+    native->Widget->setMinimumSize(std::max(width, 0), std::max(height, 0));
+}
+
+void SetNativeState(NativeWindow* native, NativeState state) {
+    if (!native || !native->Widget || !native->Widget->isWindow())
+        return;
+    QWidget* w = native->Widget;
+    Qt::WindowStates s = w->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
+    if (state == NativeState::Minimized)
+        s |= Qt::WindowMinimized;
+    else if (state == NativeState::Maximized)
+        s |= Qt::WindowMaximized;
+    if (s != w->windowState())
+        w->setWindowState(s);
+}
+
+void RaiseNative(NativeWindow* native, bool activate) {
+    if (!native || !native->Widget)
+        return;
+    native->Widget->raise();
+    if (activate && native->Widget->isWindow() && native->Widget->isVisible())
+        native->Widget->activateWindow();
+}
+
+void FocusNative(NativeWindow* native) {
+    if (native && native->Widget)
+        native->Widget->setFocus(Qt::OtherFocusReason);
+}
+
+void PushNativeRect(NativeWindow* native, const RECT& rect) {
+    if (!native || !native->Widget || !native->Widget->isVisible())
+        return;
+    QRect r(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+    if (r.isEmpty())
+        return;
+    native->Widget->repaint(r);
+}
+
+void SetNativeIcon(NativeWindow* native, const std::uint32_t* pixels, int width, int height, bool alpha) {
+    if (!native || !native->Widget || !native->Widget->isWindow())
+        return;
+    QImage image(reinterpret_cast<const uchar*>(pixels), width, height, width * 4,
+                 alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    native->Widget->setWindowIcon(QIcon(QPixmap::fromImage(image.copy())));
+}
+
+bool StartNativeSystemMove(NativeWindow* native) {
+    if (!native || !native->Widget)
+        return false;
+    QWindow* window = native->Widget->window()->windowHandle();
+    return window && window->startSystemMove();
+}
+
+bool StartNativeSystemResize(NativeWindow* native) {
+    if (!native || !native->Widget)
+        return false;
+    QWindow* window = native->Widget->window()->windowHandle();
+    return window && window->startSystemResize(Qt::BottomEdge | Qt::RightEdge);
+}
+
+void RunManualMove(NativeWindow* native, POINT grab, void (*pump)()) {
+    auto* ww = WindowWidgetOf(native);
+    if (!ww)
+        return;
+    QPointer<WindowWidget> guard(ww);
+    ww->MoveGrab = ww->mapToGlobal(QPoint(grab.x, grab.y)) - ww->window()->pos();
+    ww->ManualMove = true;
+    ww->grabMouse();
+    while (guard && guard->ManualMove && guard->isVisible()) {
+        pump();
+        if (guard && guard->ManualMove)
+            WaitNativeEvents(10);
+    }
+    if (guard) {
+        guard->ManualMove = false;
+        guard->releaseMouse();
+    }
+}
+
+RECT VirtualDesktop() {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return RECT{0, 0, 640, 480};
+    QRect r = screen->virtualGeometry();
+    return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+POINT CursorPosition() {
+    QPoint p = QCursor::pos();
+    return POINT{p.x(), p.y()};
+}
+
+int DoubleClickTime() { return QGuiApplication::styleHints()->mouseDoubleClickInterval(); }
+int DoubleClickDistance() { return QGuiApplication::styleHints()->mouseDoubleClickDistance(); }
+
+void SetFrameMarginsForTest(const RECT* margins) {
+    if (margins)
+        TestMargins() = *margins;
+    else
+        TestMargins().reset();
+}
+
+NativeInfo NativeInfoOf(const NativeWindow* native) {
+    NativeInfo info;
+    if (!native || !native->Widget)
+        return info;
+    QWidget* w = native->Widget;
+    info.Exists = true;
+    info.Visible = w->isVisible();
+    info.Enabled = w->isEnabled();
+    QRect g = w->geometry();
+    info.Geometry = RECT{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+    if (w->isWindow()) {
+        Qt::WindowFlags flags = w->windowHandle() ? w->windowHandle()->flags() : w->windowFlags();
+        info.Frameless = flags.testFlag(Qt::FramelessWindowHint);
+        info.StaysOnTop = flags.testFlag(Qt::WindowStaysOnTopHint);
+        info.Minimized = w->windowState().testFlag(Qt::WindowMinimized);
+        info.Title = w->windowTitle().toStdString();
+        info.HasIcon = !w->windowIcon().isNull();
+        info.Dialog = (w->windowType() == Qt::Dialog);
+        info.TransientParent = w->windowHandle() && w->windowHandle()->transientParent();
+    }
+    info.MinWidth = w->minimumWidth();
+    info.MinHeight = w->minimumHeight();
+    return info;
+}
+
+WindowWidget* WindowWidgetOfNative(const NativeWindow* native) { return WindowWidgetOf(native); }
+
+} // namespace win::qt

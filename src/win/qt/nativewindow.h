@@ -1,0 +1,97 @@
+// What USER asks of the toolkit for one window: a native window (or a
+// control widget) that shows the record's retained image and reports
+// input and geometry back through win/user/nativeevents.h. Qt-free on
+// purpose: USER includes it.
+#pragma once
+
+#include <cstdint>
+
+#include "win/types.h"
+
+namespace win::gdi {
+class Surface;
+}
+namespace win::user {
+struct WindowRecord;
+}
+
+class QWidget;
+
+namespace win::qt {
+
+struct NativeWindow;
+struct NativeCreate;
+using NativeFactoryFn = QWidget* (*)(const NativeCreate&, QWidget*);
+
+// A window of our own drawing. `parent` makes it a child widget; `owner`
+// makes a top-level window transient for another one; `dialog` asks for a
+// dialog frame.
+NativeWindow* CreateNativeWindow(HWND hwnd, NativeWindow* parent, NativeWindow* owner, bool dialog);
+// A window of a native class: its factory makes the widget.
+NativeWindow* CreateNativeControl(HWND hwnd, NativeWindow* parent, NativeFactoryFn factory,
+                                  const char* text, DWORD style, int id, int x, int y, int width,
+                                  int height, void* param);
+void DestroyNativeWindow(NativeWindow* native);
+bool IsNativeControl(const NativeWindow* native);
+
+// Client area geometry: screen coordinates for a top-level window, the
+// parent's native coordinates for a child.
+void SetNativeGeometry(NativeWindow* native, int x, int y, int width, int height);
+// The window manager's frame around a top-level window (zero when it has
+// none, or none is known yet).
+RECT NativeFrameMargins(const NativeWindow* native);
+// The margins the last decorated window had: the best guess for a window
+// about to get decorations.
+RECT KnownDecorationMargins();
+
+void SetNativeVisible(NativeWindow* native, bool visible, bool activate);
+void SetNativeEnabled(NativeWindow* native, bool enabled);
+void SetNativeText(NativeWindow* native, const char* text);
+// Decorations, resizability and the stay-on-top hint, switched in place.
+void SetNativeFrame(NativeWindow* native, bool decorated, bool resizable, bool topMost);
+void SetNativeMinimumSize(NativeWindow* native, int width, int height);
+enum class NativeState { Normal, Minimized, Maximized };
+void SetNativeState(NativeWindow* native, NativeState state);
+void RaiseNative(NativeWindow* native, bool activate);
+void FocusNative(NativeWindow* native);
+
+// Pushes a rectangle of the retained image to the screen, now.
+void PushNativeRect(NativeWindow* native, const RECT& rect);
+// Hands the desktop a new window icon (0x00RRGGBB pixels, or 0xAARRGGBB
+// when `alpha`).
+void SetNativeIcon(NativeWindow* native, const std::uint32_t* pixels, int width, int height, bool alpha);
+
+// The window manager's move with the pointer; false where it offers none.
+bool StartNativeSystemMove(NativeWindow* native);
+bool StartNativeSystemResize(NativeWindow* native);
+// Moves the window with the pointer until the button is released, running
+// `pump` between events so that messages keep flowing.
+// `grab` is where the pointer took the window, in native coordinates.
+void RunManualMove(NativeWindow* native, POINT grab, void (*pump)());
+
+// --- the desktop
+RECT VirtualDesktop();
+POINT CursorPosition();
+int DoubleClickTime();
+int DoubleClickDistance();
+
+// --- the event loop: process what is there, or wait at most `ms` for more
+void ProcessNativeEvents();
+void WaitNativeEvents(int ms);
+void WakeNativeLoop();
+
+// --- popups and boxes
+struct MenuEntry {
+    const char* Text; // null for a separator
+    UINT Id;
+    bool Grayed;
+};
+// Shows a popup at the pointer; choosing an entry calls `chosen(hwnd, id)`.
+void PopupMenu(HWND hwnd, const MenuEntry* entries, int count, void (*chosen)(HWND, UINT));
+// A message box, not blocking; `done(result, data)` runs when it is
+// answered. CloseMessageBox takes it away without calling `done`.
+void* OpenMessageBox(NativeWindow* owner, const char* text, const char* caption, UINT flags,
+                     void (*done)(int result, void* data), void* data);
+void CloseMessageBox(void* box);
+
+} // namespace win::qt

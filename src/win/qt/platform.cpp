@@ -1,0 +1,106 @@
+// Bringing up Qt: X11 whenever there is an X display (stay-on-top,
+// positions and the system move need it), the offscreen platform for
+// tests, and the ways a session can end reaching the program as messages.
+#include "win/qt/platform.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QSessionManager>
+#include <QSocketNotifier>
+
+#include "win/qt/windowwidget.h"
+#include "win/user/nativeevents.h"
+
+namespace win::qt {
+namespace {
+
+QApplication* App = nullptr;
+int SignalPipe[2] = {-1, -1};
+
+void OnSignal(int signo) {
+    char c = static_cast<char>(signo);
+    [[maybe_unused]] ssize_t n = ::write(SignalPipe[1], &c, 1);
+}
+
+// Qt's X11 plugin calls exit() when the X server goes away. Static
+// destructors would then tear down widgets over a dead connection; end
+// the process quietly instead.
+void LeaveWithoutTeardown() {
+    if (App)
+        _exit(1);
+}
+
+void ChoosePlatform() {
+    const char* requested = std::getenv("QT_QPA_PLATFORM");
+    bool headless = requested && (std::strncmp(requested, "offscreen", 9) == 0 ||
+                                  std::strncmp(requested, "minimal", 7) == 0);
+    const char* display = std::getenv("DISPLAY");
+    if (!headless && display && *display)
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+}
+
+void WatchSignals() {
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, SignalPipe) != 0)
+        return;
+    for (int fd : SignalPipe) {
+        ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+        ::fcntl(fd, F_SETFL, O_NONBLOCK);
+    }
+    struct sigaction action {};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signo : {SIGTERM, SIGHUP, SIGINT})
+        sigaction(signo, &action, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+    auto* notifier = new QSocketNotifier(SignalPipe[0], QSocketNotifier::Read, App);
+    QObject::connect(notifier, &QSocketNotifier::activated, [] {
+        char buffer[16];
+        while (::read(SignalPipe[0], buffer, sizeof buffer) > 0) {
+        }
+        Defer([] {
+            user::QuerySession();
+            user::EndSession();
+        });
+    });
+}
+
+} // namespace
+
+void StartPlatform(int& argc, char** argv) {
+    if (App)
+        return;
+    ChoosePlatform();
+    QApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
+    App = new QApplication(argc, argv);
+    App->setQuitOnLastWindowClosed(false);
+    std::atexit(LeaveWithoutTeardown);
+    QObject::connect(App, &QGuiApplication::commitDataRequest, [](QSessionManager& manager) {
+        if (!user::QuerySession())
+            manager.cancel();
+        else
+            Defer([] { user::EndSession(); });
+    });
+    WatchSignals();
+}
+
+void StopPlatform() {
+    if (!App)
+        return;
+    std::fflush(nullptr);
+    user::DestroyAllWindows();
+    RunDeferred();
+    delete App;
+    App = nullptr;
+}
+
+bool PlatformStarted() { return App != nullptr; }
+
+} // namespace win::qt

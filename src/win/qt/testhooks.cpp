@@ -1,0 +1,82 @@
+// The seam's half of win/user/testing.h: input and window-manager actions
+// delivered to the widgets the way the toolkit delivers them.
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include "win/qt/nativetesting.h"
+#include "win/qt/windowwidget.h"
+#include "win/user/testing.h"
+#include "win/user/windowrecord.h"
+
+namespace win::user {
+
+void SendMouseForTest(HWND hwnd, MouseAction action, int x, int y, bool right, unsigned long time) {
+    WindowRecord* w = Find(hwnd);
+    if (!w || !w->Native)
+        return;
+    QWidget* widget = win::qt::WindowWidgetOfNative(w->Native);
+    if (!widget)
+        return;
+    QPointF local(x + w->Border(), y + w->Border());
+    QPointF global = widget->mapToGlobal(local);
+    Qt::MouseButton button = right ? Qt::RightButton : Qt::LeftButton;
+    QEvent::Type type = action == MouseAction::Press     ? QEvent::MouseButtonPress
+                        : action == MouseAction::Release ? QEvent::MouseButtonRelease
+                                                         : QEvent::MouseMove;
+    Qt::MouseButtons buttons = action == MouseAction::Press ? Qt::MouseButtons(button) : Qt::NoButton;
+    QMouseEvent event(type, local, local, global, action == MouseAction::Move ? Qt::NoButton : button, buttons,
+                      Qt::NoModifier);
+    event.setTimestamp(time);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+void SendKeyForTest(HWND hwnd, int key, const char* text, bool alt) {
+    WindowRecord* w = Find(hwnd);
+    if (!w || !w->Native)
+        return;
+    QWidget* widget = win::qt::WindowWidgetOfNative(w->Native);
+    if (!widget)
+        return;
+    QKeyEvent event(QEvent::KeyPress, key, alt ? Qt::AltModifier : Qt::NoModifier,
+                    QString::fromLatin1(text ? text : ""));
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+void RequestCloseForTest(HWND hwnd) {
+    WindowRecord* w = Find(hwnd);
+    if (QWidget* widget = w ? win::qt::WindowWidgetOfNative(w->Native) : nullptr)
+        widget->close();
+}
+
+void MinimizeNativelyForTest(HWND hwnd) {
+    WindowRecord* w = Find(hwnd);
+    if (QWidget* widget = w ? win::qt::WindowWidgetOfNative(w->Native) : nullptr)
+        widget->setWindowState(widget->windowState() | Qt::WindowMinimized);
+}
+
+NativeWindowInfo NativeInfoForTest(HWND hwnd) {
+    WindowRecord* w = Find(hwnd);
+    NativeWindowInfo out;
+    if (!w)
+        return out;
+    win::qt::NativeInfo in = win::qt::NativeInfoOf(w->Native);
+    out.Exists = in.Exists;
+    out.Visible = in.Visible;
+    out.Enabled = in.Enabled;
+    out.Frameless = in.Frameless;
+    out.StaysOnTop = in.StaysOnTop;
+    out.Minimized = in.Minimized;
+    out.HasIcon = in.HasIcon;
+    out.Dialog = in.Dialog;
+    out.TransientParent = in.TransientParent;
+    out.Geometry = in.Geometry;
+    out.MinWidth = in.MinWidth;
+    out.MinHeight = in.MinHeight;
+    out.Title = in.Title;
+    return out;
+}
+
+void SetFrameMarginsForTest(const RECT* margins) { win::qt::SetFrameMarginsForTest(margins); }
+
+} // namespace win::user

@@ -1,0 +1,196 @@
+#include "win/qt/windowwidget.h"
+
+#include <deque>
+
+#include <QCloseEvent>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QApplication>
+#include <QPainter>
+#include <QPointer>
+#include <QTimer>
+#include <QWindow>
+
+#include "win/gdi/surface.h"
+#include "win/qt/keys.h"
+#include "win/qt/nativeclass.h"
+#include "win/user/nativeevents.h"
+
+namespace win::qt {
+namespace {
+
+std::deque<std::function<void()>>& Pending() {
+    static auto* pending = new std::deque<std::function<void()>>;
+    return *pending;
+}
+
+RECT MarginsOf(const QWidget* w) {
+    if (!w->isWindow() || !w->windowHandle())
+        return RECT{};
+    QMargins m = w->windowHandle()->frameMargins();
+    return RECT{m.left(), m.top(), m.right(), m.bottom()};
+}
+
+WPARAM KeysOf(const QMouseEvent* e) {
+    WPARAM keys = 0;
+    if (e->buttons() & Qt::LeftButton)
+        keys |= 0x0001; // MK_LBUTTON
+    if (e->buttons() & Qt::RightButton)
+        keys |= 0x0002; // MK_RBUTTON
+    if (e->modifiers() & Qt::ShiftModifier)
+        keys |= 0x0004; // MK_SHIFT
+    if (e->modifiers() & Qt::ControlModifier)
+        keys |= 0x0008; // MK_CONTROL
+    if (e->buttons() & Qt::MiddleButton)
+        keys |= 0x0010; // MK_MBUTTON
+    return keys;
+}
+
+} // namespace
+
+void Defer(std::function<void()> work) { Pending().push_back(std::move(work)); }
+
+void RunDeferred() {
+    auto& pending = Pending();
+    while (!pending.empty()) {
+        auto work = std::move(pending.front());
+        pending.pop_front();
+        work();
+    }
+}
+
+WindowWidget::WindowWidget(HWND hwnd, QWidget* parent, Qt::WindowFlags flags)
+    : QWidget(parent, flags), Hwnd_(hwnd) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setMouseTracking(true);
+    setFocusPolicy(isWindow() ? Qt::ClickFocus : Qt::NoFocus);
+}
+
+void WindowWidget::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    const gdi::Surface* image = user::ImageOf(Hwnd_);
+    QRect area = event->rect();
+    if (!image || image->Width() == 0 || image->Height() == 0) {
+        painter.fillRect(area, Qt::white);
+        return;
+    }
+    QImage view(reinterpret_cast<const uchar*>(image->Bits()), image->Width(), image->Height(),
+                image->Width() * 4, QImage::Format_RGB32);
+    painter.drawImage(area.topLeft(), view, area);
+    // Whatever the image does not cover yet (a resize on its way).
+    QRegion rest = QRegion(area) - QRegion(0, 0, image->Width(), image->Height());
+    for (const QRect& r : rest)
+        painter.fillRect(r, Qt::white);
+}
+
+void WindowWidget::Mouse(QMouseEvent* event, UINT message) {
+    HWND hwnd = Hwnd_;
+    QPoint p = event->position().toPoint();
+    WPARAM keys = KeysOf(event);
+    long long time = static_cast<long long>(event->timestamp());
+    Defer([=] { user::NativeMouse(hwnd, message, p.x(), p.y(), keys, time); });
+    event->accept();
+}
+
+void WindowWidget::mousePressEvent(QMouseEvent* event) {
+    if (ManualMove)
+        return;
+    if (event->button() == Qt::LeftButton)
+        Mouse(event, WM_LBUTTONDOWN);
+    else if (event->button() == Qt::RightButton)
+        Mouse(event, WM_RBUTTONDOWN);
+}
+
+void WindowWidget::mouseReleaseEvent(QMouseEvent* event) {
+    if (ManualMove) {
+        if (event->button() == Qt::LeftButton)
+            ManualMove = false;
+        return;
+    }
+    if (event->button() == Qt::LeftButton)
+        Mouse(event, WM_LBUTTONUP);
+    else if (event->button() == Qt::RightButton)
+        Mouse(event, WM_RBUTTONUP);
+}
+
+// Double-clicks are told apart by USER, from the presses, so that only a
+// class with CS_DBLCLKS gets them; the toolkit's own event adds nothing.
+void WindowWidget::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
+
+void WindowWidget::mouseMoveEvent(QMouseEvent* event) {
+    if (ManualMove) {
+        QWidget* top = window();
+        QPoint global = event->globalPosition().toPoint();
+        top->move(global - MoveGrab);
+        return;
+    }
+    Mouse(event, WM_MOUSEMOVE);
+}
+
+void WindowWidget::keyPressEvent(QKeyEvent* event) {
+    UINT vk = VirtualKeyOf(event->key());
+    if (vk == 0) {
+        event->ignore();
+        return;
+    }
+    unsigned char ch = CharacterOf(event);
+    bool alt = (event->modifiers() & Qt::AltModifier) != 0;
+    // Keys the focused control left alone go to the window that has our
+    // focus inside this one (a dialog sees them as its control's keys).
+    HWND target = Hwnd_;
+    if (QWidget* focus = QApplication::focusWidget(); focus && focus != this && isAncestorOf(focus))
+        if (HWND h = HandleOf(focus))
+            target = h;
+    Defer([=] { user::NativeKey(target, vk, ch, alt); });
+    event->accept();
+}
+
+void WindowWidget::ReportGeometry() {
+    HWND hwnd = Hwnd_;
+    QRect g = geometry();
+    RECT margins = MarginsOf(this);
+    Qt::WindowStates s = isWindow() ? windowState() : Qt::WindowNoState;
+    auto state = (s & Qt::WindowMinimized)   ? user::NativeStateChange::Minimized
+                 : (s & Qt::WindowMaximized) ? user::NativeStateChange::Maximized
+                                             : user::NativeStateChange::Normal;
+    Defer([=] { user::NativeGeometryChanged(hwnd, g.x(), g.y(), g.width(), g.height(), margins, state); });
+}
+
+void WindowWidget::ReportGeometrySoon() {
+    for (int ms : {50, 200, 600, 1500})
+        QTimer::singleShot(ms, this, [this] { ReportGeometry(); });
+}
+
+void WindowWidget::moveEvent(QMoveEvent*) { ReportGeometry(); }
+
+void WindowWidget::resizeEvent(QResizeEvent*) { ReportGeometry(); }
+
+void WindowWidget::closeEvent(QCloseEvent* event) {
+    // The window procedure decides; DefWindowProc destroys the window.
+    event->ignore();
+    HWND hwnd = Hwnd_;
+    Defer([=] { user::NativeCloseRequested(hwnd); });
+}
+
+void WindowWidget::changeEvent(QEvent* event) {
+    HWND hwnd = Hwnd_;
+    if (event->type() == QEvent::WindowStateChange && isWindow()) {
+        Qt::WindowStates s = windowState();
+        auto state = (s & Qt::WindowMinimized)   ? user::NativeStateChange::Minimized
+                     : (s & Qt::WindowMaximized) ? user::NativeStateChange::Maximized
+                                                 : user::NativeStateChange::Normal;
+        Defer([=] { user::NativeStateChanged(hwnd, state); });
+    } else if (event->type() == QEvent::ActivationChange && isWindow() && isActiveWindow()) {
+        Defer([=] { user::NativeActivated(hwnd); });
+    }
+    QWidget::changeEvent(event);
+}
+
+void WindowWidget::focusInEvent(QFocusEvent*) {
+    HWND hwnd = Hwnd_;
+    Defer([=] { user::NativeFocused(hwnd); });
+}
+
+} // namespace win::qt

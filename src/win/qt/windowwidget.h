@@ -1,0 +1,53 @@
+// The native side of a window of our own drawing: shows the record's
+// retained image and hands input and geometry to USER.
+#pragma once
+
+#include <functional>
+
+#include <QPoint>
+#include <QWidget>
+
+#include "win/types.h"
+
+namespace win::qt {
+
+class WindowWidget : public QWidget {
+    Q_OBJECT
+public:
+    WindowWidget(HWND hwnd, QWidget* parent, Qt::WindowFlags flags);
+    HWND Hwnd() const { return Hwnd_; }
+
+    // The move with the pointer that the layer runs itself where the window
+    // manager offers none.
+    bool ManualMove = false;
+    QPoint MoveGrab; // the pointer's offset from the frame's top-left corner
+
+    // Re-reports the geometry later, for a window manager that reframes a
+    // window some time after its decorations changed.
+    void ReportGeometrySoon();
+    void ReportGeometry();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    void Mouse(QMouseEvent* event, UINT message);
+    HWND Hwnd_;
+};
+
+// Work the widgets hand to USER, run after the toolkit's event processing
+// so that no window is destroyed inside its own event handler.
+void Defer(std::function<void()> work);
+void RunDeferred();
+
+} // namespace win::qt

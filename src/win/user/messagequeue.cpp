@@ -1,0 +1,221 @@
+// The one message queue of the one thread. Posted and input messages come
+// first; WM_PAINT is made up only when nothing else is waiting and some
+// window needs painting; WM_TIMER last, at most one per timer.
+#include "win/user/windowops.h"
+
+#include <deque>
+
+#include "win/kernel/kernel.h"
+#include "win/kernel/timesource.h"
+#include "win/user/testing.h"
+
+namespace win::user {
+namespace {
+
+struct Queue {
+    std::deque<MSG> Posted;
+    bool Quit = false;
+    int QuitCode = 0;
+};
+
+Queue& TheQueue() {
+    static Queue* queue = new Queue;
+    return *queue;
+}
+
+bool InRange(UINT message, UINT first, UINT last) {
+    return (first == 0 && last == 0) || (message >= first && message <= last);
+}
+
+bool ForFilter(HWND target, HWND filter) {
+    return !filter || target == filter || IsDescendant(filter, target);
+}
+
+MSG Make(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    MSG m;
+    m.hwnd = hwnd;
+    m.message = message;
+    m.wParam = wParam;
+    m.lParam = lParam;
+    m.time = GetTickCount();
+    m.pt = win::qt::CursorPosition();
+    return m;
+}
+
+bool TakePosted(MSG* msg, HWND filter, UINT first, UINT last, bool remove) {
+    auto& posted = TheQueue().Posted;
+    for (auto it = posted.begin(); it != posted.end(); ++it) {
+        if (!InRange(it->message, first, last) || !ForFilter(it->hwnd, filter))
+            continue;
+        // A message for a window that went away is dropped, like Windows does.
+        if (it->hwnd && !Find(it->hwnd)) {
+            continue;
+        }
+        *msg = *it;
+        if (remove)
+            posted.erase(it);
+        return true;
+    }
+    return false;
+}
+
+// The first window that needs painting; parents before their children.
+WindowRecord* WindowToPaint(HWND filter) {
+    for (HWND hwnd : AllWindows()) {
+        WindowRecord* w = Find(hwnd);
+        if (w && NeedsPaint(w) && ForFilter(hwnd, filter))
+            return w;
+    }
+    return nullptr;
+}
+
+bool TakePaint(MSG* msg, HWND filter, UINT first, UINT last, bool remove) {
+    WindowRecord* w = WindowToPaint(filter);
+    if (!w)
+        return false;
+    UINT message = PaintMessageFor(w);
+    if (!InRange(message, first, last))
+        return false;
+    HWND hwnd = w->Handle;
+    if (remove && message == WM_PAINTICON && w->ErasePending) {
+        // The icon's background first, then its picture.
+        w->ErasePending = false;
+        HDC dc = GetWindowDC(hwnd);
+        SendMessage(hwnd, WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+        ReleaseDC(hwnd, dc);
+        if (!(w = Find(hwnd)) || !NeedsPaint(w))
+            return false;
+    }
+    *msg = Make(hwnd, message, message == WM_PAINTICON ? TRUE : 0, 0);
+    return true;
+}
+
+// Everything GetMessage and PeekMessage look at, in Windows' order.
+bool Take(MSG* msg, HWND filter, UINT first, UINT last, bool remove) {
+    win::qt::ProcessNativeEvents();
+    if (TakePosted(msg, filter, first, last, remove))
+        return true;
+    Queue& q = TheQueue();
+    if (q.Quit) {
+        *msg = Make(nullptr, WM_QUIT, static_cast<WPARAM>(q.QuitCode), 0);
+        if (remove)
+            q.Quit = false;
+        return true;
+    }
+    if (TakePaint(msg, filter, first, last, remove))
+        return true;
+    if (InRange(WM_TIMER, first, last) && TakeDueTimer(msg, filter, remove))
+        return true;
+    return false;
+}
+
+} // namespace
+
+void PurgeMessages(HWND hwnd) {
+    auto& posted = TheQueue().Posted;
+    std::erase_if(posted, [hwnd](const MSG& m) { return m.hwnd == hwnd; });
+}
+
+void PostInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    TheQueue().Posted.push_back(Make(hwnd, message, wParam, lParam));
+}
+
+void ResetQueueForTest() {
+    TheQueue().Posted.clear();
+    TheQueue().Quit = false;
+}
+
+int PumpMessagesForTest(int limit) {
+    int count = 0;
+    MSG msg;
+    while (count < limit && PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+        ++count;
+    }
+    return count;
+}
+
+} // namespace win::user
+
+using namespace win::user;
+
+BOOL GetMessage(MSG* msg, HWND hwnd, UINT first, UINT last) {
+    MSG local;
+    if (!msg)
+        msg = &local;
+    for (;;) {
+        if (Take(msg, hwnd, first, last, true))
+            return msg->message == WM_QUIT ? FALSE : TRUE;
+        int wait = MillisecondsToNextTimer();
+        // A simulated clock does not wake anybody: look at it often.
+        if (wait >= 0 && win::kernel::TimeIsSimulated())
+            wait = 1;
+        win::qt::WaitNativeEvents(wait);
+    }
+}
+
+BOOL PeekMessage(MSG* msg, HWND hwnd, UINT first, UINT last, UINT flags) {
+    MSG local;
+    if (!msg)
+        msg = &local;
+    return Take(msg, hwnd, first, last, (flags & PM_REMOVE) != 0) ? TRUE : FALSE;
+}
+
+BOOL TranslateMessage(const MSG* msg) {
+    if (!msg || msg->message != WM_KEYDOWN)
+        return FALSE;
+    auto ch = static_cast<unsigned char>((msg->lParam >> 16) & 0xFF);
+    if (!ch)
+        return FALSE;
+    // The character comes next, before anything queued after the key.
+    MSG c = *msg;
+    c.message = WM_CHAR;
+    c.wParam = ch;
+    TheQueue().Posted.push_front(c);
+    return TRUE;
+}
+
+LRESULT DispatchMessage(const MSG* msg) {
+    if (!msg)
+        return 0;
+    if (msg->message == WM_TIMER && msg->lParam) {
+        TraceMessage(WM_TIMER);
+        auto proc = reinterpret_cast<TIMERPROC>(msg->lParam);
+        proc(msg->hwnd, WM_TIMER, static_cast<UINT>(msg->wParam), GetTickCount());
+        return 0;
+    }
+    WindowRecord* w = Find(msg->hwnd);
+    if (!w || !w->Proc)
+        return 0;
+    TraceMessage(msg->message);
+    return w->Proc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+}
+
+LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    WindowRecord* w = Find(hwnd);
+    if (!w || !w->Proc)
+        return 0;
+    TraceMessage(message);
+    return w->Proc(hwnd, message, wParam, lParam);
+}
+
+BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (hwnd && !Find(hwnd))
+        return FALSE;
+    TheQueue().Posted.push_back(Make(hwnd, message, wParam, lParam));
+    return TRUE;
+}
+
+void PostQuitMessage(int exitCode) {
+    TheQueue().Quit = true;
+    TheQueue().QuitCode = exitCode;
+}
+
+LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return proc ? proc(hwnd, message, wParam, lParam) : 0;
+}

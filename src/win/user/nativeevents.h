@@ -1,0 +1,42 @@
+// What the toolkit tells USER about a window: geometry, state, input.
+// Called by the Qt seam (src/win/qt) on the one thread.
+#pragma once
+
+#include "win/types.h"
+
+namespace win::gdi {
+class Surface;
+}
+
+namespace win::user {
+
+// The image the native window shows, null when the window has gone.
+const gdi::Surface* ImageOf(HWND hwnd);
+
+enum class NativeStateChange { Normal, Minimized, Maximized };
+// The native window's geometry now: screen coordinates for a top-level
+// window, the parent widget's for a child; the window manager's frame
+// margins; the state the native window is in.
+void NativeGeometryChanged(HWND hwnd, int x, int y, int width, int height, const RECT& margins,
+                           NativeStateChange state);
+void NativeStateChanged(HWND hwnd, NativeStateChange state);
+void NativeActivated(HWND hwnd);
+void NativeFocused(HWND hwnd);
+void NativeCloseRequested(HWND hwnd);
+
+// Mouse: `message` is WM_LBUTTONDOWN, WM_LBUTTONUP, WM_RBUTTONDOWN,
+// WM_RBUTTONUP or WM_MOUSEMOVE; x, y in native coordinates (the layer's
+// border included); `time` in milliseconds, for double-clicks.
+void NativeMouse(HWND hwnd, UINT message, int x, int y, WPARAM keys, long long time);
+// A key press: Windows virtual key, the character it typed (0 for none).
+void NativeKey(HWND hwnd, UINT vk, unsigned char ch, bool alt);
+
+// Session end (logout, SIGTERM...): WM_QUERYENDSESSION to every top-level
+// window (TRUE when all agreed), then WM_ENDSESSION and the windows
+// destroyed, so that the program's loop ends.
+bool QuerySession();
+void EndSession();
+// At platform stop: every window still there goes, without messages.
+void DestroyAllWindows();
+
+} // namespace win::user

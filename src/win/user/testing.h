@@ -1,0 +1,86 @@
+// Hooks for tests and benchmarks: run the layer without waiting on the
+// clock or a person. Not for the program.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "win/types.h"
+
+namespace win::user {
+
+// --- the queue and timers
+// Dispatches, now, every timer the layer's clock says is due; how many.
+int RunPendingTimersForTest();
+// Dispatches posted and made-up messages until none is left (at most
+// `limit`); a WM_QUIT met on the way is put back. How many were dispatched.
+int PumpMessagesForTest(int limit = 1000);
+void ResetQueueForTest();
+// The next SetTimer fails and returns 0.
+void FailNextSetTimerForTest();
+
+// --- what reached the screen
+struct PushedRect {
+    HWND Hwnd = nullptr;
+    RECT Rect{};       // native window coordinates (the icon's for Icon)
+    bool Icon = false; // handed to the desktop as the window's icon
+};
+// Every push since the last call, oldest first.
+std::vector<PushedRect> TakePushedRectsForTest();
+
+// --- input as the toolkit delivers it to the window's widget
+enum class MouseAction { Press, Release, Move };
+// x, y in client coordinates; `time` is the event's timestamp (ms).
+void SendMouseForTest(HWND hwnd, MouseAction action, int x, int y, bool right, unsigned long time);
+// `key` is a Qt key code; `text` what it typed.
+void SendKeyForTest(HWND hwnd, int key, const char* text, bool alt);
+// The window manager's close button; its minimize and restore.
+void RequestCloseForTest(HWND hwnd);
+void MinimizeNativelyForTest(HWND hwnd);
+
+// --- the native window
+struct NativeWindowInfo {
+    bool Exists = false;
+    bool Visible = false;
+    bool Enabled = false;
+    bool Frameless = false;
+    bool StaysOnTop = false;
+    bool Minimized = false;
+    bool HasIcon = false;
+    bool Dialog = false;
+    bool TransientParent = false;
+    RECT Geometry{}; // the native client area, screen coordinates for a top-level window
+    int MinWidth = 0, MinHeight = 0;
+    std::string Title;
+};
+NativeWindowInfo NativeInfoForTest(HWND hwnd);
+// Pretends the window manager puts this frame around every decorated
+// window (null: what it really does). The offscreen platform has none.
+void SetFrameMarginsForTest(const RECT* margins);
+// The pixel of the window's retained image (native coordinates).
+DWORD ImagePixelForTest(HWND hwnd, int x, int y);
+DWORD IconPixelForTest(HWND hwnd, int x, int y);
+
+// --- the open popup menu
+struct PopupItemForTest {
+    std::string Text;
+    bool Separator = false;
+    bool Enabled = true;
+};
+std::vector<PopupItemForTest> OpenPopupForTest(); // empty when none is open
+bool ChoosePopupItemForTest(int position);
+void ClosePopupForTest();
+
+// --- message boxes
+struct MessageBoxRecord {
+    HWND Owner = nullptr;
+    std::string Text;
+    std::string Caption;
+    UINT Flags = 0;
+};
+// While on, every box is shown and answered with its default button at
+// once, from inside its modal loop.
+void AutoAnswerMessageBoxesForTest(bool on);
+std::vector<MessageBoxRecord> TakeMessageBoxesForTest();
+
+} // namespace win::user

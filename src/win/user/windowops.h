@@ -1,0 +1,64 @@
+// Operations the USER files share: frames, geometry, states, painting.
+#pragma once
+
+#include "win/qt/nativewindow.h"
+#include "win/user/windowrecord.h"
+
+namespace win::user {
+
+// --- frames and geometry (windowpos.cpp)
+// Works out decorations and the layer's border from the style bits.
+void ApplyFrame(WindowRecord* w);
+// Places the window at an outer rectangle (Windows coordinates), sizing
+// its image and sending WM_MOVE/WM_SIZE as the client area changes.
+void PlaceWindow(HWND hwnd, const RECT& outer);
+// Asks the window for its tracking limits and tells the native window.
+void QueryMinMax(HWND hwnd);
+// After decorations came or went: keep the outer rectangle while the
+// window manager reframes the window.
+void StartSettlingAfterFrameChange(WindowRecord* w);
+void ShowNative(HWND hwnd, bool activate);
+void EnterMinimized(HWND hwnd, bool fromNative);
+void EnterMaximized(HWND hwnd, bool fromNative);
+void EnterNormal(HWND hwnd, bool fromNative);
+WPARAM SizeKind(const WindowRecord* w);
+
+// --- the caption under an icon (iconcaption.cpp)
+void CreateIconCaption(HWND hwnd);
+void DestroyIconCaption(HWND hwnd);
+
+// --- painting (paint.cpp)
+void InvalidateAll(HWND hwnd, bool erase);
+void DrawLayerBorder(HWND hwnd);
+// Sends what a paint of this window needs now (WM_ICONERASEBKGND first
+// while minimized); fills `msg` with the paint message to deliver.
+bool NeedsPaint(const WindowRecord* w);
+UINT PaintMessageFor(const WindowRecord* w);
+void ReleaseAllDCs(HWND hwnd);
+void PushIcon(HWND hwnd);
+void PushClassIcon(HWND hwnd);
+
+// --- messages (messagequeue.cpp)
+void PurgeMessages(HWND hwnd);
+void PostInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// --- timers (timer.cpp)
+void KillWindowTimers(HWND hwnd);
+// A due timer's message (removed: its next due time set), false when none.
+bool TakeDueTimer(MSG* msg, HWND filter, bool remove);
+// Milliseconds until the next timer is due, -1 when there is none.
+int MillisecondsToNextTimer();
+// When a timer of `period` whole seconds, looked at `now`, is due next.
+long long NextAlignedDue(long long now, unsigned period);
+
+// --- menus (menu.cpp)
+void ShowSystemMenu(HWND hwnd);
+void FreeSystemMenu(HWND hwnd);
+
+// --- focus (windowattr.cpp)
+void ForgetFocus(HWND hwnd);
+
+// --- trace (trace.cpp)
+void TraceMessage(UINT message);
+
+} // namespace win::user
