@@ -10,8 +10,8 @@
 #include "autoload/autoload.h"
 #include "scratch.h"
 #include "win/kernel/autostart.h"
-#include "win/kernel/module.h"
 #include "win/kernel/kernel.h"
+#include "win/kernel/module.h"
 
 namespace {
 
@@ -24,7 +24,9 @@ std::string ReadLine() {
     return buffer.data();
 }
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+char Upper(char c) {
+    return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+}
 
 std::string FileName(std::string_view path) {
     size_t sep = path.find_last_of("/\\");

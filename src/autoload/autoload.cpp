@@ -12,9 +12,13 @@ constexpr int ModulePathSize = 180;
 // Past this the line is not a load line any more; we read no further.
 constexpr size_t LoadLineLimit = size_t(16) << 20;
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+char Upper(char c) {
+    return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+}
 
-bool IsSeparator(char c) { return c == ' ' || c == '\t'; }
+bool IsSeparator(char c) {
+    return c == ' ' || c == '\t';
+}
 
 // The whole load line, however long: a line cut to a fixed buffer and then
 // written back would lose the entries of the programs behind the cut.

@@ -19,27 +19,41 @@ struct ColorKey {
 
 // The order in which the colours are read...
 constexpr ColorKey LoadOrder[] = {
-    {"Numbers", &TClockColors::Numbers},         {"Background", &TClockColors::Background},
-    {"Hilight", &TClockColors::Hilight},         {"Shadow", &TClockColors::Shadow},
-    {"TextHilight", &TClockColors::TextHilight}, {"TextShadow", &TClockColors::TextShadow},
-    {"Face", &TClockColors::Face},               {"FaceShadow", &TClockColors::FaceShadow},
-    {"FaceHilight", &TClockColors::FaceHilight}, {"HourMark", &TClockColors::HourMark},
-    {"HourHand", &TClockColors::HourHand},       {"MinuteHand", &TClockColors::MinuteHand},
+    {"Numbers", &TClockColors::Numbers},
+    {"Background", &TClockColors::Background},
+    {"Hilight", &TClockColors::Hilight},
+    {"Shadow", &TClockColors::Shadow},
+    {"TextHilight", &TClockColors::TextHilight},
+    {"TextShadow", &TClockColors::TextShadow},
+    {"Face", &TClockColors::Face},
+    {"FaceShadow", &TClockColors::FaceShadow},
+    {"FaceHilight", &TClockColors::FaceHilight},
+    {"HourMark", &TClockColors::HourMark},
+    {"HourHand", &TClockColors::HourHand},
+    {"MinuteHand", &TClockColors::MinuteHand},
     {"SecondHand", &TClockColors::SecondHand},
 };
 
 // ...and written; a fresh [Colors] section lists them in this order.
 constexpr ColorKey SaveOrder[] = {
-    {"Numbers", &TClockColors::Numbers},         {"Background", &TClockColors::Background},
-    {"Hilight", &TClockColors::Hilight},         {"Shadow", &TClockColors::Shadow},
-    {"TextHilight", &TClockColors::TextHilight}, {"TextShadow", &TClockColors::TextShadow},
-    {"FaceShadow", &TClockColors::FaceShadow},   {"FaceHilight", &TClockColors::FaceHilight},
-    {"Face", &TClockColors::Face},               {"HourMark", &TClockColors::HourMark},
-    {"HourHand", &TClockColors::HourHand},       {"MinuteHand", &TClockColors::MinuteHand},
+    {"Numbers", &TClockColors::Numbers},
+    {"Background", &TClockColors::Background},
+    {"Hilight", &TClockColors::Hilight},
+    {"Shadow", &TClockColors::Shadow},
+    {"TextHilight", &TClockColors::TextHilight},
+    {"TextShadow", &TClockColors::TextShadow},
+    {"FaceShadow", &TClockColors::FaceShadow},
+    {"FaceHilight", &TClockColors::FaceHilight},
+    {"Face", &TClockColors::Face},
+    {"HourMark", &TClockColors::HourMark},
+    {"HourHand", &TClockColors::HourHand},
+    {"MinuteHand", &TClockColors::MinuteHand},
     {"SecondHand", &TClockColors::SecondHand},
 };
 
-bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 // The C library's decimal-to-long conversion with a 32-bit long: leading
 // white space, an optional sign, digits up to the first other character,

@@ -2,9 +2,13 @@
 
 namespace {
 
-int TwelveHour(int hour) { return hour == 0 ? 12 : hour > 12 ? hour - 12 : hour; }
+int TwelveHour(int hour) {
+    return hour == 0 ? 12 : hour > 12 ? hour - 12 : hour;
+}
 
-TickOutcome Partial(short chars) { return {TickChange::Partial, chars}; }
+TickOutcome Partial(short chars) {
+    return {TickChange::Partial, chars};
+}
 
 } // namespace
 

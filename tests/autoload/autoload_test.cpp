@@ -23,8 +23,8 @@ protected:
 
     // WIN.INI with the load line (none: no key at all) between two other keys.
     void StoreLoad(const std::optional<std::string>& load) {
-        dirs.Write("WIN.INI", "[windows]\nrun=X.EXE\n" + (load ? "load=" + *load + "\n" : "") +
-                                  "Beep=yes\n");
+        dirs.Write("WIN.INI",
+                   "[windows]\nrun=X.EXE\n" + (load ? "load=" + *load + "\n" : "") + "Beep=yes\n");
     }
     // The load line as the file holds it, leading blanks and all.
     std::optional<std::string> StoredLoad() const {
@@ -99,7 +99,8 @@ TEST_F(AutoLoad, EditsTheLoadLine) {
         StoreLoad(c.Before);
         std::string before = dirs.Read("WIN.INI");
         int writes = WritesDuring(c.On);
-        std::string label = (c.Before ? "\"" + *c.Before + "\"" : "absent") + (c.On ? " on" : " off");
+        std::string label =
+            (c.Before ? "\"" + *c.Before + "\"" : "absent") + (c.On ? " on" : " off");
         if (!c.After) {
             EXPECT_EQ(writes, 0) << label;
             EXPECT_EQ(dirs.Read("WIN.INI"), before) << label;

@@ -50,12 +50,18 @@ struct ColorField {
     COLORREF TClockColors::*Entry;
 };
 const ColorField Colors[] = {
-    {"Numbers", &TClockColors::Numbers},         {"Background", &TClockColors::Background},
-    {"Hilight", &TClockColors::Hilight},         {"Shadow", &TClockColors::Shadow},
-    {"TextHilight", &TClockColors::TextHilight}, {"TextShadow", &TClockColors::TextShadow},
-    {"Face", &TClockColors::Face},               {"HourMark", &TClockColors::HourMark},
-    {"FaceHilight", &TClockColors::FaceHilight}, {"FaceShadow", &TClockColors::FaceShadow},
-    {"MinuteHand", &TClockColors::MinuteHand},   {"HourHand", &TClockColors::HourHand},
+    {"Numbers", &TClockColors::Numbers},
+    {"Background", &TClockColors::Background},
+    {"Hilight", &TClockColors::Hilight},
+    {"Shadow", &TClockColors::Shadow},
+    {"TextHilight", &TClockColors::TextHilight},
+    {"TextShadow", &TClockColors::TextShadow},
+    {"Face", &TClockColors::Face},
+    {"HourMark", &TClockColors::HourMark},
+    {"FaceHilight", &TClockColors::FaceHilight},
+    {"FaceShadow", &TClockColors::FaceShadow},
+    {"MinuteHand", &TClockColors::MinuteHand},
+    {"HourHand", &TClockColors::HourHand},
     {"SecondHand", &TClockColors::SecondHand},
 };
 
@@ -72,8 +78,9 @@ TEST_F(Settings, WithoutAFileEverythingTakesItsDefault) {
     EXPECT_EQ(ClockSettings.ShowSeconds, 1);
     EXPECT_EQ(ClockSettings.SavePosition, 1);
     EXPECT_EQ(ClockSettings.AutoLoad, 0);
-    const COLORREF expected[] = {0x808080, 0xC0C0C0, 0x808080, 0xFFFFFF, 0xFFFFFF, 0, 0x808080,
-                                 0x00FFFF, 0xFFFFFF, 0,        0xFF0000, 0x0000FF, 0xFFFFFF};
+    const COLORREF expected[] = {0x808080, 0xC0C0C0, 0x808080, 0xFFFFFF, 0xFFFFFF,
+                                 0,        0x808080, 0x00FFFF, 0xFFFFFF, 0,
+                                 0xFF0000, 0x0000FF, 0xFFFFFF};
     for (size_t i = 0; i < std::size(Colors); ++i)
         EXPECT_EQ(ClockColors.*Colors[i].Entry, expected[i]) << Colors[i].Key;
 }
@@ -110,8 +117,8 @@ TEST_F(Settings, ColoursAreReadAsDecimalText) {
         COLORREF Expected;
     };
     const Case cases[] = {
-        {"255", 0x0000FF},    {"abc", 0},           {" 65535", 0x00FFFF}, {"65535 ", 0x00FFFF},
-        {"+16711680", 0xFF0000}, {"12x", 12},       {"-1", 0xFFFFFFFF},   {"", 0},
+        {"255", 0x0000FF},       {"abc", 0},  {" 65535", 0x00FFFF}, {"65535 ", 0x00FFFF},
+        {"+16711680", 0xFF0000}, {"12x", 12}, {"-1", 0xFFFFFFFF},   {"", 0},
     };
     for (const Case& c : cases)
         for (const ColorField& color : Colors) {
@@ -145,13 +152,13 @@ TEST_F(Settings, ALongTypeFaceIsCutTo99Characters) {
 
 TEST_F(Settings, LoadReadsItsKeysInOrder) {
     const std::vector<std::string> expected = {
-        "S Clock/TypeFace",       "S Colors/Numbers",     "S Colors/Background",
-        "S Colors/Hilight",       "S Colors/Shadow",      "S Colors/TextHilight",
-        "S Colors/TextShadow",    "S Colors/Face",        "S Colors/FaceShadow",
-        "S Colors/FaceHilight",   "S Colors/HourMark",    "S Colors/HourHand",
-        "S Colors/MinuteHand",    "S Colors/SecondHand",  "I Clock/3DNumbers",
-        "I Clock/Title",          "I Clock/Type",         "I Clock/Top",
-        "I Clock/ShowSeconds",    "I Clock/SavePosition",
+        "S Clock/TypeFace",     "S Colors/Numbers",     "S Colors/Background",
+        "S Colors/Hilight",     "S Colors/Shadow",      "S Colors/TextHilight",
+        "S Colors/TextShadow",  "S Colors/Face",        "S Colors/FaceShadow",
+        "S Colors/FaceHilight", "S Colors/HourMark",    "S Colors/HourHand",
+        "S Colors/MinuteHand",  "S Colors/SecondHand",  "I Clock/3DNumbers",
+        "I Clock/Title",        "I Clock/Type",         "I Clock/Top",
+        "I Clock/ShowSeconds",  "I Clock/SavePosition",
     };
     EXPECT_EQ(Trace(LoadClockSettings), expected);
 }
@@ -159,13 +166,27 @@ TEST_F(Settings, LoadReadsItsKeysInOrder) {
 TEST_F(Settings, SaveWritesItsKeysInOrder) {
     ClockSettings = {2, 1, 0, 1, 0, 1, 0};
     const std::vector<std::string> expected = {
-        "W Clock/Title=1",          "W Clock/3DNumbers=0",        "W Clock/Type=2",
-        "W Clock/Top=1",            "W Clock/ShowSeconds=0",      "W Clock/SavePosition=0",
-        "W Clock/X=(deleted)",      "W Clock/Y=(deleted)",        "W Colors/Numbers=8421504",
-        "W Colors/Background=12632256", "W Colors/Hilight=8421504", "W Colors/Shadow=16777215",
-        "W Colors/TextHilight=16777215", "W Colors/TextShadow=0",   "W Colors/FaceShadow=0",
-        "W Colors/FaceHilight=16777215", "W Colors/Face=8421504",   "W Colors/HourMark=65535",
-        "W Colors/HourHand=255",    "W Colors/MinuteHand=16711680", "W Colors/SecondHand=16777215",
+        "W Clock/Title=1",
+        "W Clock/3DNumbers=0",
+        "W Clock/Type=2",
+        "W Clock/Top=1",
+        "W Clock/ShowSeconds=0",
+        "W Clock/SavePosition=0",
+        "W Clock/X=(deleted)",
+        "W Clock/Y=(deleted)",
+        "W Colors/Numbers=8421504",
+        "W Colors/Background=12632256",
+        "W Colors/Hilight=8421504",
+        "W Colors/Shadow=16777215",
+        "W Colors/TextHilight=16777215",
+        "W Colors/TextShadow=0",
+        "W Colors/FaceShadow=0",
+        "W Colors/FaceHilight=16777215",
+        "W Colors/Face=8421504",
+        "W Colors/HourMark=65535",
+        "W Colors/HourHand=255",
+        "W Colors/MinuteHand=16711680",
+        "W Colors/SecondHand=16777215",
     };
     EXPECT_EQ(Trace([] { SaveClockSettings(nullptr); }), expected);
     EXPECT_STREQ(TypeFace, "Helvetica") << "no face name given: TypeFace stays";

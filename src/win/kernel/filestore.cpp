@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -163,6 +164,21 @@ bool ReplaceFileAtomically(const std::string& target, std::string_view content) 
     }
     SyncDirectory(dir);
     return true;
+}
+
+void RemoveStaleTemporaries(const std::string& target) {
+    std::string dir = DirectoryOf(target);
+    std::string prefix = "." + BaseOf(target) + ".";
+    DIR* listing = ::opendir(dir.c_str());
+    if (listing == nullptr)
+        return;
+    while (const dirent* entry = ::readdir(listing)) {
+        std::string_view name = entry->d_name;
+        // mkstemp's six characters; ".lock" has four and is never matched.
+        if (name.size() == prefix.size() + 6 && name.substr(0, prefix.size()) == prefix)
+            ::unlinkat(::dirfd(listing), entry->d_name, 0);
+    }
+    ::closedir(listing);
 }
 
 } // namespace win::kernel

@@ -45,4 +45,8 @@ bool MayReplace(const std::string& target);
 // untouched and the temporary file is gone.
 bool ReplaceFileAtomically(const std::string& target, std::string_view content);
 
+// Deletes the temporary files that writers of `target` killed mid-write left
+// behind. Only while holding the file's lock: then no live writer has one.
+void RemoveStaleTemporaries(const std::string& target);
+
 } // namespace win::kernel

@@ -6,9 +6,13 @@ namespace win::kernel {
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+char Upper(char c) {
+    return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+}
 
 std::string_view DominantEol(const std::vector<IniLine>& lines) {
     for (const IniLine& line : lines)
@@ -22,8 +26,8 @@ struct SectionRange {
     size_t End = 0;    // one past its last line
 };
 
-std::optional<SectionRange> FindSection(const std::vector<IniLine>& lines,
-                                        std::string_view section, size_t from = 0) {
+std::optional<SectionRange> FindSection(const std::vector<IniLine>& lines, std::string_view section,
+                                        size_t from = 0) {
     for (size_t i = from; i < lines.size(); ++i) {
         if (lines[i].Kind != IniLineKind::Section || !EqualNoCase(lines[i].Name, section))
             continue;
@@ -107,8 +111,8 @@ std::vector<IniLine> SplitIni(std::string_view text) {
             break;
         }
         size_t bodyEnd = (nl > pos && text[nl - 1] == '\r') ? nl - 1 : nl;
-        lines.push_back(
-            ClassifyIniLine(text.substr(pos, bodyEnd - pos), text.substr(bodyEnd, nl + 1 - bodyEnd)));
+        lines.push_back(ClassifyIniLine(text.substr(pos, bodyEnd - pos),
+                                        text.substr(bodyEnd, nl + 1 - bodyEnd)));
         pos = nl + 1;
     }
     return lines;

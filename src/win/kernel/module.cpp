@@ -54,9 +54,13 @@ int GetModuleFileName(HINSTANCE instance, LPSTR buffer, int size) {
 
 // One process, one instance. The value fits a WORD because the window word
 // GWW_HINSTANCE hands back only its low 16 bits.
-HINSTANCE GetCurrentInstance() { return reinterpret_cast<HINSTANCE>(std::uintptr_t{0x1000}); }
+HINSTANCE GetCurrentInstance() {
+    return reinterpret_cast<HINSTANCE>(std::uintptr_t{0x1000});
+}
 
 // A flat address space needs no thunks: the procedure is its own instance.
-FARPROC MakeProcInstance(FARPROC proc, HINSTANCE instance) { return proc; }
+FARPROC MakeProcInstance(FARPROC proc, HINSTANCE instance) {
+    return proc;
+}
 
 void FreeProcInstance(FARPROC proc) {}

@@ -50,7 +50,9 @@ bool ReadProfileText(LPCSTR file, std::string& text) {
     return ReadWholeFile(ProfilePath(file), text) != ReadStatus::Failed;
 }
 
-std::string_view UpToNul(std::string_view s) { return s.substr(0, s.find('\0')); }
+std::string_view UpToNul(std::string_view s) {
+    return s.substr(0, s.find('\0'));
+}
 
 int CopyText(std::string_view text, LPSTR buffer, int size) {
     text = UpToNul(text);
@@ -131,6 +133,7 @@ BOOL WriteProfileFile(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
         return TRUE;
     if (!MayReplace(target))
         return FALSE;
+    RemoveStaleTemporaries(target);
     return ReplaceFileAtomically(target, edited) ? TRUE : FALSE;
 }
 
@@ -156,8 +159,8 @@ UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR f
     return ParseProfileInt(UpToNul(*value));
 }
 
-int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer,
-                            int size, LPCSTR file) {
+int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, int size,
+                            LPCSTR file) {
     Report(ProfileCall::ReadString, file, section, key, nullptr);
     if (buffer == nullptr || size <= 0)
         return 0;

@@ -69,9 +69,19 @@ std::vector<std::string> ParseExec(std::string_view value) {
 
 TEST(DesktopExec, QuotesAnyPathSoThatItParsesBack) {
     const char* const paths[] = {
-        "/usr/bin/tickwell",      "/opt/my apps/tickwell", "/a\"b",          "/a$b`c",
-        "/a\\b",                  "/100%/t",               "/new\nline",     "/tab\there",
-        "/\xc3\xbcnic\xc3\xb8" "de/tickwell", "/semi;colon&pipe|", "/'single'", "/end\\",
+        "/usr/bin/tickwell",
+        "/opt/my apps/tickwell",
+        "/a\"b",
+        "/a$b`c",
+        "/a\\b",
+        "/100%/t",
+        "/new\nline",
+        "/tab\there",
+        "/\xc3\xbcnic\xc3\xb8"
+        "de/tickwell",
+        "/semi;colon&pipe|",
+        "/'single'",
+        "/end\\",
         "/mix\\\"$`%%\\n",
     };
     for (const char* path : paths) {
@@ -104,7 +114,7 @@ TEST_F(Autostart, TheEntryComesAndGoesWithTheLoadLine) {
         {"A.EXE /opt/t/tickwell", true},
         {"A.EXE", false},
         {"C:\\OTHER\\TICKWELL B.EXE", true}, // any directory, any letter case
-        {"/opt/MYTICKWELL", false},           // another program
+        {"/opt/MYTICKWELL", false},          // another program
         {"tickwell.bak /x/tickwell/run", false},
         {"tickwell", true},
         {"", false},

@@ -33,7 +33,8 @@ TEST(Module, FileNameIsCutToTheBuffer) {
         int Size;
         const char* Expected;
     };
-    const Case cases[] = {{1, ""}, {5, "C:\\T"}, {16, "C:\\T\\TIKWEL.EXE"}, {179, "C:\\T\\TIKWEL.EXE"}};
+    const Case cases[] = {
+        {1, ""}, {5, "C:\\T"}, {16, "C:\\T\\TIKWEL.EXE"}, {179, "C:\\T\\TIKWEL.EXE"}};
     for (const Case& c : cases) {
         char buffer[200];
         std::memset(buffer, '#', sizeof buffer);

@@ -41,9 +41,12 @@ Writer StartWriter(const std::string& section, const std::string& prefix, int co
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
     std::string path = WriterPath();
     std::string countText = std::to_string(count);
-    std::vector<char*> args = {path.data(), const_cast<char*>(File),
+    std::vector<char*> args = {path.data(),
+                               const_cast<char*>(File),
                                const_cast<char*>(section.c_str()),
-                               const_cast<char*>(prefix.c_str()), countText.data(), nullptr};
+                               const_cast<char*>(prefix.c_str()),
+                               countText.data(),
+                               nullptr};
     Writer writer;
     int rc = ::posix_spawn(&writer.Pid, path.c_str(), &actions, nullptr, args.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -82,8 +85,7 @@ int Wait(pid_t pid) {
 
 std::string Value(const std::string& section, const std::string& key) {
     char buffer[128];
-    GetPrivateProfileString(section.c_str(), key.c_str(), "(missing)", buffer, sizeof buffer,
-                            File);
+    GetPrivateProfileString(section.c_str(), key.c_str(), "(missing)", buffer, sizeof buffer, File);
     return buffer;
 }
 
@@ -144,6 +146,12 @@ TEST_F(ProfileProcesses, AWriterKilledMidWriteLeavesAWholeFile) {
             ASSERT_NE(eq, std::string::npos) << "torn line: " << line;
             ASSERT_EQ(line.substr(eq + 1), "value of " + line.substr(0, eq)) << "torn line";
         }
+        // A killed writer may leave its temporary file; the next write clears it.
+        int temporaries = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(dirs.WinDir))
+            temporaries += entry.path().filename().string().rfind(".TIKWEL.INI.", 0) == 0 &&
+                           entry.path().filename() != ".TIKWEL.INI.lock";
+        ASSERT_LE(temporaries, 1);
         for (const auto& [done, count] : survivors)
             for (int i = 0; i < count; ++i) {
                 std::string key = done + std::to_string(i);

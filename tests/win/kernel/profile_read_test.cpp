@@ -12,7 +12,9 @@ namespace {
 constexpr LPCSTR File = "TIKWEL.INI";
 
 // A string literal with its embedded NULs.
-template <size_t N> std::string Bytes(const char (&s)[N]) { return std::string(s, N - 1); }
+template <size_t N> std::string Bytes(const char (&s)[N]) {
+    return std::string(s, N - 1);
+}
 
 std::string ReadString(LPCSTR section, LPCSTR key, LPCSTR def, int size = 256) {
     std::string buffer(size_t(size), '#');
@@ -48,12 +50,12 @@ TEST_F(ProfileRead, FindsKeysAsWindowsUsersExpect) {
         LPCSTR Section, Key, Default, Expected;
     };
     const Case cases[] = {
-        {"Clock", "Top", "d", "1"},           // blanks around key and value trimmed
-        {"CLOCK", "tOP", "d", "1"},           // names match without regard to case
+        {"Clock", "Top", "d", "1"}, // blanks around key and value trimmed
+        {"CLOCK", "tOP", "d", "1"}, // names match without regard to case
         {"Clock", "Type", "d", "2"},
         {"Clock", "TypeFace", "d", "Courier New"}, // inner blanks stay
-        {"Clock", "Empty", "d", ""},          // present but empty is not absent
-        {"Clock", "Controls", "d", "\v x\f"}, // only spaces and tabs are blanks
+        {"Clock", "Empty", "d", ""},               // present but empty is not absent
+        {"Clock", "Controls", "d", "\v x\f"},      // only spaces and tabs are blanks
         {"Clock", "Dup", "d", "first"},
         {"Colors", "Numbers", "d", "255"},
         {"Clock", "Commented", "d", "d"},
@@ -79,8 +81,8 @@ TEST_F(ProfileRead, IntegersTakeSignAndLeadingDigits) {
         int Expected;
     };
     const Case cases[] = {
-        {"1", 1},      {" 42 ", 42}, {"-5", -5},   {"+7", 7},     {"12abc", 12}, {"abc", 0},
-        {"0x10", 0},   {"- 3", 0},   {"007", 7},   {"-32768", -32768}, {"544", 544},
+        {"1", 1},    {" 42 ", 42}, {"-5", -5}, {"+7", 7},          {"12abc", 12}, {"abc", 0},
+        {"0x10", 0}, {"- 3", 0},   {"007", 7}, {"-32768", -32768}, {"544", 544},
     };
     for (const Case& c : cases) {
         dirs.Write(File, std::string("[Clock]\nValue=") + c.Stored + "\n");

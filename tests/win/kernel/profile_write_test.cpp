@@ -63,12 +63,11 @@ TEST_F(ProfileWrite, EditsTouchOnlyTheirLine) {
          nullptr, nullptr, "[A]\nk=1\n[B]\nk=2\n"},
         {"unparsed bytes survive", "junk\n[Clock]\n\xff\xfe\x01 raw\nTop=1\n[x\n=\n", "Clock",
          "Top", "0", "junk\n[Clock]\n\xff\xfe\x01 raw\nTop=0\n[x\n=\n"},
-        {"only the first of duplicate keys is rewritten", "[Clock]\nA=1\nA=2\n", "Clock", "A",
-         "3", "[Clock]\nA=3\nA=2\n"},
-        {"same value, same bytes", "[Clock]\nTop=1\r\n", "Clock", "Top", "1",
-         "[Clock]\nTop=1\r\n"},
-        {"a key that is the first line after its header's section", "[A]\n\n[B]\nk=1\n", "A",
-         "n", "2", "[A]\nn=2\n\n[B]\nk=1\n"},
+        {"only the first of duplicate keys is rewritten", "[Clock]\nA=1\nA=2\n", "Clock", "A", "3",
+         "[Clock]\nA=3\nA=2\n"},
+        {"same value, same bytes", "[Clock]\nTop=1\r\n", "Clock", "Top", "1", "[Clock]\nTop=1\r\n"},
+        {"a key that is the first line after its header's section", "[A]\n\n[B]\nk=1\n", "A", "n",
+         "2", "[A]\nn=2\n\n[B]\nk=1\n"},
     };
     for (const Case& c : cases) {
         dirs.Write(File, c.Before);
@@ -131,7 +130,8 @@ TEST_F(ProfileWrite, AFullDiskLeavesTheOldFile) {
     rlimit tight = saved;
     tight.rlim_cur = 64;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
-    BOOL written = WritePrivateProfileString("Clock", "TypeFace", std::string(200, 'x').c_str(), File);
+    BOOL written =
+        WritePrivateProfileString("Clock", "TypeFace", std::string(200, 'x').c_str(), File);
     ::setrlimit(RLIMIT_FSIZE, &saved);
     EXPECT_FALSE(written);
     EXPECT_EQ(dirs.Read(File), before);
@@ -172,8 +172,12 @@ TEST_F(ProfileWrite, RefusesWhatCouldNotBeReadBack) {
         LPCSTR Section, Key, Value;
     };
     const Case cases[] = {
-        {"Clock", "Top", "1\n[Evil]\nX=1"}, {"Clock", "A=B", "1"}, {"Cl]ock", "Top", "1"},
-        {"Clock", "  ", "1"},               {"", "Top", "1"},      {"Clock", "[Top", "1"},
+        {"Clock", "Top", "1\n[Evil]\nX=1"},
+        {"Clock", "A=B", "1"},
+        {"Cl]ock", "Top", "1"},
+        {"Clock", "  ", "1"},
+        {"", "Top", "1"},
+        {"Clock", "[Top", "1"},
         {nullptr, "Top", "1"},
     };
     for (const Case& c : cases)

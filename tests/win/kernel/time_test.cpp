@@ -2,10 +2,10 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <optional>
-#include <string>
 #include <ctime>
 #include <fstream>
+#include <optional>
+#include <string>
 
 #include "win/kernel/timesource.h"
 #include "win/windows.h"
