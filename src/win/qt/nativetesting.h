@@ -27,6 +27,7 @@ NativeInfo NativeInfoOf(const NativeWindow* native);
 WindowWidget* WindowWidgetOfNative(const NativeWindow* native);
 // Replaces the window manager's frame of every decorated window; null: the real one.
 void SetFrameMarginsForTest(const RECT* margins);
+const RECT* FakeMargins(); // null when none is set
 
 // The widget table behind WidgetOf/HandleOf.
 void RegisterWidget(QWidget* widget, HWND hwnd);

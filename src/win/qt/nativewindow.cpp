@@ -46,7 +46,8 @@ bool Empty(const RECT& r) { return r.left == 0 && r.top == 0 && r.right == 0 && 
 
 } // namespace
 
-NativeWindow* CreateNativeWindow(HWND hwnd, NativeWindow* parent, NativeWindow* owner, bool dialog) {
+NativeWindow* CreateNativeWindow(HWND hwnd, NativeWindow* parent, NativeWindow* owner, bool dialog,
+                                 bool decorated) {
     auto* native = new NativeWindow;
     native->Hwnd = hwnd;
     if (parent && parent->Widget) {
@@ -54,6 +55,9 @@ NativeWindow* CreateNativeWindow(HWND hwnd, NativeWindow* parent, NativeWindow* 
     } else {
         QWidget* ownerWidget = owner && owner->Widget ? owner->Widget->window() : nullptr;
         Qt::WindowFlags flags = dialog ? Qt::Dialog : Qt::Window;
+        if (!decorated)
+            flags |= Qt::FramelessWindowHint;
+        native->Decorated = decorated;
         auto* widget = new WindowWidget(hwnd, ownerWidget, flags);
         widget->setAttribute(Qt::WA_DeleteOnClose, false);
         widget->setAttribute(Qt::WA_QuitOnClose, false);
@@ -293,6 +297,8 @@ POINT CursorPosition() {
 
 int DoubleClickTime() { return QGuiApplication::styleHints()->mouseDoubleClickInterval(); }
 int DoubleClickDistance() { return QGuiApplication::styleHints()->mouseDoubleClickDistance(); }
+
+const RECT* FakeMargins() { return TestMargins() ? &*TestMargins() : nullptr; }
 
 void SetFrameMarginsForTest(const RECT* margins) {
     if (margins)

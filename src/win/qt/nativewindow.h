@@ -25,8 +25,9 @@ using NativeFactoryFn = QWidget* (*)(const NativeCreate&, QWidget*);
 
 // A window of our own drawing. `parent` makes it a child widget; `owner`
 // makes a top-level window transient for another one; `dialog` asks for a
-// dialog frame.
-NativeWindow* CreateNativeWindow(HWND hwnd, NativeWindow* parent, NativeWindow* owner, bool dialog);
+// dialog frame; `decorated` for a window manager frame from the start.
+NativeWindow* CreateNativeWindow(HWND hwnd, NativeWindow* parent, NativeWindow* owner, bool dialog,
+                                 bool decorated);
 // A window of a native class: its factory makes the widget.
 NativeWindow* CreateNativeControl(HWND hwnd, NativeWindow* parent, NativeFactoryFn factory,
                                   const char* text, DWORD style, int id, int x, int y, int width,

@@ -29,6 +29,7 @@ void SendMouseForTest(HWND hwnd, MouseAction action, int x, int y, bool right, u
                       Qt::NoModifier);
     event.setTimestamp(time);
     QCoreApplication::sendEvent(widget, &event);
+    win::qt::RunDeferred();
 }
 
 void SendKeyForTest(HWND hwnd, int key, const char* text, bool alt) {
@@ -41,18 +42,21 @@ void SendKeyForTest(HWND hwnd, int key, const char* text, bool alt) {
     QKeyEvent event(QEvent::KeyPress, key, alt ? Qt::AltModifier : Qt::NoModifier,
                     QString::fromLatin1(text ? text : ""));
     QCoreApplication::sendEvent(widget, &event);
+    win::qt::RunDeferred();
 }
 
 void RequestCloseForTest(HWND hwnd) {
     WindowRecord* w = Find(hwnd);
     if (QWidget* widget = w ? win::qt::WindowWidgetOfNative(w->Native) : nullptr)
         widget->close();
+    win::qt::RunDeferred();
 }
 
 void MinimizeNativelyForTest(HWND hwnd) {
     WindowRecord* w = Find(hwnd);
     if (QWidget* widget = w ? win::qt::WindowWidgetOfNative(w->Native) : nullptr)
         widget->setWindowState(widget->windowState() | Qt::WindowMinimized);
+    win::qt::RunDeferred();
 }
 
 NativeWindowInfo NativeInfoForTest(HWND hwnd) {

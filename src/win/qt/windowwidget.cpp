@@ -15,6 +15,7 @@
 #include "win/gdi/surface.h"
 #include "win/qt/keys.h"
 #include "win/qt/nativeclass.h"
+#include "win/qt/nativetesting.h"
 #include "win/user/nativeevents.h"
 
 namespace win::qt {
@@ -28,6 +29,12 @@ std::deque<std::function<void()>>& Pending() {
 RECT MarginsOf(const QWidget* w) {
     if (!w->isWindow() || !w->windowHandle())
         return RECT{};
+    // A window manager may report the old frame for a moment after the
+    // decorations went away.
+    if (w->windowHandle()->flags().testFlag(Qt::FramelessWindowHint))
+        return RECT{};
+    if (const RECT* fake = FakeMargins())
+        return *fake;
     QMargins m = w->windowHandle()->frameMargins();
     return RECT{m.left(), m.top(), m.right(), m.bottom()};
 }

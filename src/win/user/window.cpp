@@ -152,7 +152,8 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, 
                                                  x + b, y + b, width, height, param);
     } else if (!(style & WS_CHILD) || parentNative) {
         win::qt::NativeWindow* owner = (!(style & WS_CHILD) && parentRecord) ? parentRecord->Native : nullptr;
-        w->Native = win::qt::CreateNativeWindow(hwnd, parentNative, owner, !(style & WS_CHILD) && IsDialogFrame(style));
+        w->Native = win::qt::CreateNativeWindow(hwnd, parentNative, owner, !(style & WS_CHILD) && IsDialogFrame(style),
+                                                w->Decorated);
     }
     if (!(style & WS_CHILD)) {
         ZInsert(hwnd, HWND_TOP);
