@@ -133,8 +133,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             if (image) {
                 int x = (IconSize - image->Width) / 2, y = (IconSize - image->Height) / 2;
                 DrawIconOn(w->Icon, w->Class->Info.hIcon, x, y);
-                w->Icon.Touch(RECT{x, y, x + image->Width, y + image->Height});
-                PushIcon(hwnd);
+                PushIconRect(hwnd, RECT{x, y, x + image->Width, y + image->Height});
             }
         }
         ValidateRect(hwnd, nullptr);

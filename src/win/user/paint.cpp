@@ -90,6 +90,8 @@ void Push(HWND hwnd, const RECT& rect, bool icon) {
 
 } // namespace
 
+void PushIconRect(HWND hwnd, const RECT& rect) { Push(hwnd, rect, true); }
+
 bool NeedsPaint(const WindowRecord* w) {
     if (w->IsIconCaption || IsEmpty(w->Update) || !IsWindowVisible(w->Handle))
         return false;

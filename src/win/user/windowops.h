@@ -36,6 +36,8 @@ bool NeedsPaint(const WindowRecord* w);
 UINT PaintMessageFor(const WindowRecord* w);
 void ReleaseAllDCs(HWND hwnd);
 void PushIcon(HWND hwnd);
+// Records a drawing into the icon and hands the icon to the desktop.
+void PushIconRect(HWND hwnd, const RECT& rect);
 void PushClassIcon(HWND hwnd);
 
 // --- messages (messagequeue.cpp)

@@ -1,0 +1,130 @@
+#include "userfixture.h"
+
+using namespace usertest;
+
+namespace {
+
+class FrameTest : public UserTest {
+protected:
+    void TearDown() override {
+        win::user::SetFrameMarginsForTest(nullptr);
+        UserTest::TearDown();
+    }
+    // The clock's title-bar switch, as the program does it.
+    static void SetTitle(HWND hwnd, bool on) {
+        RECT r;
+        GetWindowRect(hwnd, &r);
+        DWORD style = static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
+        WORD high = HIWORD(style);
+        high = on ? (high | 0x00C4) : ((high & 0x0F3B) | 0x0080);
+        SetWindowLong(hwnd, GWL_STYLE, static_cast<LONG>((DWORD(high) << 16) | LOWORD(style)));
+        SetWindowPos(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_FRAMECHANGED | SWP_NOZORDER);
+        ShowWindow(hwnd, SW_SHOW);
+    }
+};
+
+TEST_F(FrameTest, StyleBitsTakeEffectOnlyWithFrameChanged) {
+    HWND hwnd = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    ASSERT_FALSE(win::user::NativeInfoForTest(hwnd).Frameless);
+    LONG style = GetWindowLong(hwnd, GWL_STYLE);
+    SetWindowLong(hwnd, GWL_STYLE, static_cast<LONG>((DWORD(style) & ~(WS_CAPTION | WS_THICKFRAME | WS_VISIBLE)) | WS_BORDER));
+    EXPECT_FALSE(win::user::NativeInfoForTest(hwnd).Frameless) << "only the bits changed";
+    EXPECT_TRUE(win::user::NativeInfoForTest(hwnd).Visible) << "clearing WS_VISIBLE does not unmap";
+    EXPECT_FALSE(IsWindowVisible(hwnd));
+    SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+    auto info = win::user::NativeInfoForTest(hwnd);
+    EXPECT_TRUE(info.Frameless);
+    EXPECT_TRUE(info.Visible) << "decorations switched in place";
+    EXPECT_FALSE(ShowWindow(hwnd, SW_SHOW)) << "it was not visible by its bits";
+    EXPECT_TRUE(IsWindowVisible(hwnd));
+}
+
+TEST_F(FrameTest, TheOuterRectangleStaysWhenTheTitleBarComesAndGoes) {
+    RECT frame{4, 24, 4, 4};
+    win::user::SetFrameMarginsForTest(&frame);
+    HWND hwnd = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 200, 100, 150, 120);
+    struct Step {
+        bool Title;
+        RECT Client;
+        RECT Native; // screen
+    } steps[] = {
+        {false, {0, 0, 148, 118}, {200, 100, 350, 220}},
+        {true, {0, 0, 142, 92}, {204, 124, 346, 216}},
+        {false, {0, 0, 148, 118}, {200, 100, 350, 220}},
+    };
+    for (const Step& s : steps) {
+        SetTitle(hwnd, s.Title);
+        win::user::PumpMessagesForTest();
+        RECT outer, client;
+        GetWindowRect(hwnd, &outer);
+        GetClientRect(hwnd, &client);
+        EXPECT_EQ(outer, (RECT{200, 100, 350, 220})) << s.Title;
+        EXPECT_EQ(client, s.Client) << s.Title;
+        auto info = win::user::NativeInfoForTest(hwnd);
+        EXPECT_EQ(info.Geometry, s.Native) << s.Title;
+        EXPECT_EQ(info.Frameless, !s.Title);
+    }
+}
+
+TEST_F(FrameTest, MinimumTrackingSizeLimitsTheNativeWindow) {
+    RECT frame{4, 24, 4, 4};
+    win::user::SetFrameMarginsForTest(&frame);
+    OnMessage() = [](HWND, UINT m, WPARAM, LPARAM l, LRESULT*) {
+        if (m == WM_GETMINMAXINFO)
+            reinterpret_cast<MINMAXINFO*>(l)->ptMinTrackSize = POINT{50, 40};
+        return m == WM_GETMINMAXINFO;
+    };
+    HWND hwnd = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    auto info = win::user::NativeInfoForTest(hwnd);
+    EXPECT_EQ(info.MinWidth, 50 - 8) << "the limit is on the outer size";
+    EXPECT_EQ(info.MinHeight, 40 - 28);
+    SetTitle(hwnd, false);
+    info = win::user::NativeInfoForTest(hwnd);
+    EXPECT_EQ(info.MinWidth, 50);
+    EXPECT_EQ(info.MinHeight, 40);
+}
+
+TEST_F(FrameTest, ADialogFrameIsTransientForItsOwner) {
+    HWND owner = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    HWND dialog = Make(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE, 30, 30, 200, 100,
+                       "Recorder", owner);
+    ASSERT_TRUE(dialog);
+    auto info = win::user::NativeInfoForTest(dialog);
+    EXPECT_TRUE(info.Dialog);
+    EXPECT_TRUE(info.TransientParent);
+    EXPECT_FALSE(info.Frameless);
+    EXPECT_EQ(GetParent(dialog), owner);
+    DestroyWindow(owner);
+    EXPECT_FALSE(IsWindow(dialog)) << "owned windows go with their owner";
+}
+
+TEST_F(FrameTest, MoveAndSizeReportTheClientArea) {
+    HWND hwnd = Make(WS_POPUP | WS_BORDER | WS_VISIBLE, 0, 0, 100, 100);
+    Log().clear();
+    MoveWindow(hwnd, 40, 50, 60, 70, TRUE);
+    LPARAM moved = -1, sized = -1;
+    for (const Seen& s : Log()) {
+        if (s.Message == WM_MOVE)
+            moved = s.LParam;
+        if (s.Message == WM_SIZE)
+            sized = s.LParam;
+    }
+    EXPECT_EQ(moved, MAKELPARAM(41, 51)) << "client origin, inside the layer's border";
+    EXPECT_EQ(sized, MAKELPARAM(58, 68));
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    EXPECT_EQ(r, (RECT{40, 50, 100, 120}));
+}
+
+TEST_F(FrameTest, ChildRectanglesAreInScreenCoordinates) {
+    HWND parent = Make(WS_POPUP | WS_BORDER | WS_VISIBLE, 100, 200, 300, 300);
+    HWND child = Make(WS_CHILD | WS_VISIBLE, 10, 20, 30, 40, "Recorder", parent, 5);
+    RECT r;
+    GetWindowRect(child, &r);
+    EXPECT_EQ(r, (RECT{111, 221, 141, 261}));
+    GetClientRect(child, &r);
+    EXPECT_EQ(r, (RECT{0, 0, 30, 40}));
+    EXPECT_EQ(win::user::NativeInfoForTest(child).Geometry, (RECT{11, 21, 41, 61})) << "in the parent's widget";
+}
+
+} // namespace
