@@ -1,6 +1,7 @@
 // The about box centres its client area, not its window, on the screen.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "about/aboutdialog.h"
@@ -30,6 +31,7 @@ struct CentreCase {
     const char* Name;
     int ClientW, ClientH; // relative to the screen's width and height
     int X, Y;
+    friend void PrintTo(const CentreCase& c, std::ostream* os) { *os << c.Name; }
 };
 
 class AboutCentre : public ::testing::TestWithParam<CentreCase> {};

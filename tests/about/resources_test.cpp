@@ -4,8 +4,11 @@
 
 #include <cstring>
 #include <set>
+#include <ostream>
 #include <string>
 
+#include "config/configdialog.h"
+#include "model/settings.h"
 #include "win/owl/owl.h"
 #include "win/user/dialogtemplate.h"
 #include "win/windows.h"
@@ -24,13 +27,16 @@ struct BuildCase {
     int Resource;
     const char* Caption;
     std::vector<std::pair<int, const char*>> Controls; // id, text (null: not checked)
+    friend void PrintTo(const BuildCase& c, std::ostream* os) { *os << c.Resource; }
 };
 
 class TemplateBuild : public ::testing::TestWithParam<BuildCase> {};
 
 TEST_P(TemplateBuild, MakesTheDialogWithItsControls) {
     const BuildCase& c = GetParam();
-    auto* box = new TDialog(nullptr, c.Resource);
+    // 402 holds the colour bar, whose class its dialog object registers.
+    TDialog* box = c.Resource == 402 ? new TConfigDialog(nullptr, 402, &ClockSettings)
+                                     : new TDialog(nullptr, c.Resource);
     ASSERT_TRUE(box->Create());
     char text[64] = {};
     GetWindowText(box->HWindow, text, sizeof text);

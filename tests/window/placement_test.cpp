@@ -1,5 +1,6 @@
 // Where the clock opens (the stored rectangle kept on the screen) and what
 // it stores when it ends.
+#include <ostream>
 #include <string>
 
 #include "clockfixture.h"
@@ -20,6 +21,7 @@ struct OpenCase {
     const char* Name;
     Stored X, Y, Width, Height;
     Coord OpenX, OpenY, OpenW, OpenH;
+    friend void PrintTo(const OpenCase& c, std::ostream* os) { *os << c.Name; }
 };
 
 class OpenPosition : public ClockTest, public ::testing::WithParamInterface<OpenCase> {};
@@ -155,6 +157,7 @@ struct EndCase {
     short SavePosition;
     bool Session; // WM_QUERYENDSESSION rather than CanClose
     bool Saves;
+    friend void PrintTo(const EndCase& c, std::ostream* os) { *os << c.Name; }
 };
 
 class EndOfRun : public ClockTest, public ::testing::WithParamInterface<EndCase> {};

@@ -1,9 +1,12 @@
 // The clock window's set-up: the system menu, the first-start rule with
 // its about box, stay-on-top, and the caption window under the icon.
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "clockfixture.h"
+#include "win/user/testing.h"
+#include "window/clockapp.h"
 
 namespace clocktest {
 namespace {
@@ -41,6 +44,7 @@ struct FirstStartCase {
     bool AboutShown;
     short StayOnTop;
     const char* TopAfter; // null: absent
+    friend void PrintTo(const FirstStartCase& c, std::ostream* os) { *os << c.Name; }
 };
 
 class FirstStart : public ClockTest, public ::testing::WithParamInterface<FirstStartCase> {};
@@ -85,8 +89,7 @@ TEST_P(FirstStart, ShowsTheAboutBoxBeforeTheClock) {
     EXPECT_EQ(ClockKey("Version"), "544");
     EXPECT_EQ(ClockKey("Title"), "0");
     EXPECT_TRUE(IsWindowVisible(clock->HWindow));
-    const LONG exStyle = GetWindowLong(clock->HWindow, GWL_EXSTYLE);
-    EXPECT_EQ((exStyle & 0x8) != 0, c.StayOnTop != 0); // WS_EX_TOPMOST
+    EXPECT_EQ(win::user::NativeInfoForTest(clock->HWindow).StaysOnTop, c.StayOnTop != 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -215,6 +218,41 @@ TEST_F(ClockTest, CaptionUnderTheIconIsDestroyedOnce) {
     EXPECT_EQ(IconTitleWindow, found);
     EXPECT_TRUE(IsWindow(later));
     DestroyWindow(later);
+}
+
+// Without a timer the clock says so and ends before it is ever shown; set-up
+// stops there, so not even the first-start rule runs.
+TEST_F(ClockTest, NoTimerEndsTheProgramWithAMessage) {
+    App.reset();
+    win::user::AutoAnswerMessageBoxesForTest(true);
+    win::user::TakeMessageBoxesForTest();
+    win::user::FailNextSetTimerForTest();
+    char empty[] = "";
+    const int status = WinMain(GetCurrentInstance(), nullptr, empty, SW_SHOWNORMAL);
+    win::user::AutoAnswerMessageBoxesForTest(false);
+
+    EXPECT_NE(status, 0);
+    const auto boxes = win::user::TakeMessageBoxesForTest();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].Text, "Can not allocate Timmer");
+    EXPECT_EQ(boxes[0].Caption, "Tickwell - Error");
+    EXPECT_EQ(boxes[0].Flags, 0x2040u);
+    EXPECT_NE(boxes[0].Owner, nullptr);
+    EXPECT_FALSE(IsWindow(boxes[0].Owner));
+    EXPECT_EQ(ClockKey("Version"), std::nullopt);
+    EXPECT_EQ(ClockKey("Title"), std::nullopt);
+}
+
+// The one-second timer reaches the tick.
+TEST_F(ClockTest, TheTimerRunsTheTick) {
+    NotFirstStart();
+    auto* clock = MakeClock();
+    ASSERT_NE(clock, nullptr);
+    CurrentTime = TimeOf(10, 15, 30);
+    Now = At(10, 15, 31, 2);
+    win::user::RunPendingTimersForTest();
+    win::user::PumpMessagesForTest();
+    EXPECT_EQ(CurrentTime.Second, 31);
 }
 
 // Not the application's main window here, so the quit is the clock's own.

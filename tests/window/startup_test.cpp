@@ -1,4 +1,5 @@
 // Start-up: the first show command, the application object and WinMain.
+#include <ostream>
 #include <string>
 
 #include "clockfixture.h"
@@ -14,6 +15,7 @@ struct ShowCase {
     int Asked;
     int Chosen;
     short SavePositionAfter;
+    friend void PrintTo(const ShowCase& c, std::ostream* os) { *os << c.Name; }
 };
 
 class StartShow : public ClockTest, public ::testing::WithParamInterface<ShowCase> {};

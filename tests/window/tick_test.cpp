@@ -1,5 +1,6 @@
 // The tick: what WM_TIMER sends to the window, in which order, and with
 // which state in place when each send arrives.
+#include <ostream>
 #include <vector>
 
 #include "clockfixture.h"
@@ -52,6 +53,7 @@ struct TickCase {
     short ShowSeconds;
     std::vector<UINT> Sends; // in order
     short ChangedChars;      // what the WM_CLOCKTICK send sees
+    friend void PrintTo(const TickCase& c, std::ostream* os) { *os << c.Name; }
 };
 
 class TickSends : public ClockTest, public ::testing::WithParamInterface<TickCase> {};
@@ -72,6 +74,7 @@ TEST_P(TickSends, SendsWhatChangedInOrder) {
     Now = c.Sampled;
     clock->Sends.clear();
     clock->ChangedChars = 99;
+    ValidateRect(clock->HWindow, nullptr); // set-up's own invalidations are not the tick's
 
     SendMessage(clock->HWindow, WM_TIMER, TickTimer, 0);
 
@@ -84,6 +87,8 @@ TEST_P(TickSends, SendsWhatChangedInOrder) {
         EXPECT_EQ(NumbersFont, oldFont);
         EXPECT_EQ(CurrentTime.Hour, c.Shown.Hour);
         EXPECT_EQ(CurrentTime.Minute, c.Shown.Minute);
+        RECT update;
+        EXPECT_FALSE(GetUpdateRect(clock->HWindow, &update, FALSE));
         return;
     }
     // Every send sees the whole new sample, hundredths included, and an

@@ -1,13 +1,29 @@
 // Switching the title bar: the style words, the profile, the outer
 // rectangle, and the double-click that toggles it.
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "clockfixture.h"
 #include "win/kernel/profiletrace.h"
+#include "win/user/testing.h"
 
 namespace clocktest {
 namespace {
+
+// The window manager's frame around a titled window, and the one-pixel
+// border the layer draws around an untitled one.
+constexpr RECT Frame{4, 22, 4, 4};
+constexpr RECT Border{1, 1, 1, 1};
+
+// The client area is what the frame leaves of the outer rectangle.
+void ExpectClient(HWND hwnd, const RECT& frame) {
+    RECT outer, client;
+    GetWindowRect(hwnd, &outer);
+    GetClientRect(hwnd, &client);
+    EXPECT_EQ(client.right, outer.right - outer.left - frame.left - frame.right);
+    EXPECT_EQ(client.bottom, outer.bottom - outer.top - frame.top - frame.bottom);
+}
 
 struct TitleCase {
     const char* Name;
@@ -15,12 +31,14 @@ struct TitleCase {
     short Flag;
     DWORD StyleAfter; // WS_VISIBLE included: the switch ends by showing the window
     const char* Title;
+    friend void PrintTo(const TitleCase& c, std::ostream* os) { *os << c.Name; }
 };
 
 class TitleBar : public ClockTest, public ::testing::WithParamInterface<TitleCase> {};
 
 TEST_P(TitleBar, ChangesOnlyTheFrameBitsAndKeepsTheOuterRectangle) {
     const TitleCase& c = GetParam();
+    win::user::SetFrameMarginsForTest(&Frame);
     NotFirstStart();
     auto* clock = MakeClock();
     ASSERT_NE(clock, nullptr);
@@ -50,6 +68,8 @@ TEST_P(TitleBar, ChangesOnlyTheFrameBitsAndKeepsTheOuterRectangle) {
     EXPECT_EQ(after.top, before.top);
     EXPECT_EQ(after.right, before.right);
     EXPECT_EQ(after.bottom, before.bottom);
+    ExpectClient(hwnd, c.Flag ? Frame : Border);
+    win::user::SetFrameMarginsForTest(nullptr);
 }
 
 constexpr DWORD Overlapped = WS_OVERLAPPEDWINDOW | WS_VISIBLE;          // 0x10CF0000
@@ -68,6 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
         TitleCase{"OnByAnyNonZero", Untitled, -3, 0x10CF0000, "1"},
         // The low word is nobody's business here.
         TitleCase{"LowWordKept", Overlapped | 0x00001234, 0, 0x108B1234, "0"},
+        // WS_POPUP is dropped with the caption.
+        TitleCase{"PopupDropped", Untitled | WS_POPUP, 0, 0x108B0000, "0"},
         // The clip bits lie inside the mask and stay.
         TitleCase{"ClipAndMaximizeKept", Untitled | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0,
                   0x168B0000, "0"}),
@@ -75,7 +97,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 static_assert(Overlapped == 0x10CF0000 && Untitled == 0x108B0000);
 
+// With a window manager frame around a titled window, the switch keeps the
+// outer rectangle: the client area grows by the frame, then shrinks again.
 TEST_F(ClockTest, DoubleClickTogglesTheTitleBar) {
+    win::user::SetFrameMarginsForTest(&Frame);
     NotFirstStart();
     SetClockKey("Title", "1");
     auto* clock = MakeClock();
@@ -85,7 +110,10 @@ TEST_F(ClockTest, DoubleClickTogglesTheTitleBar) {
     RECT first;
     GetWindowRect(hwnd, &first);
 
+    ExpectClient(hwnd, Frame);
+
     SendMessage(hwnd, WM_LBUTTONDBLCLK, 0, MAKELPARAM(5, 5));
+    ExpectClient(hwnd, Border);
     EXPECT_EQ(ClockSettings.HasTitle, 0);
     EXPECT_EQ(ClockKey("Title"), "0");
     EXPECT_EQ(DWORD(GetWindowLong(hwnd, GWL_STYLE)) & WS_CAPTION, WS_BORDER);
@@ -96,12 +124,14 @@ TEST_F(ClockTest, DoubleClickTogglesTheTitleBar) {
     EXPECT_EQ(ClockKey("Title"), "1");
     EXPECT_EQ(DWORD(GetWindowLong(hwnd, GWL_STYLE)) & (WS_CAPTION | WS_THICKFRAME),
               WS_CAPTION | WS_THICKFRAME);
+    ExpectClient(hwnd, Frame);
     RECT last;
     GetWindowRect(hwnd, &last);
     EXPECT_EQ(last.left, first.left);
     EXPECT_EQ(last.top, first.top);
     EXPECT_EQ(last.right - last.left, first.right - first.left);
     EXPECT_EQ(last.bottom - last.top, first.bottom - first.top);
+    win::user::SetFrameMarginsForTest(nullptr);
 }
 
 } // namespace
