@@ -1,13 +1,16 @@
 #!/bin/bash
-# Both faces, with and without 3D, at a frozen time of day (10:08:37), read
+# Both faces, with and without 3D, at a frozen time of day (21:08:37), read
 # back from the screen: the bevelled frame, the background, the 12 o'clock
 # mark, the hands (drawn by XOR over the dial) and the digital text. The
 # pictures go to docs/screenshots for the README.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 
-HOUR=10 MINUTE=8 SECOND=37
-FROZEN="2026-01-01 10:08:37"
+# An afternoon hour: the analog hour hand points at 9, the digital text is in
+# 12-hour form, "9:08:37".
+HOUR=21 MINUTE=8 SECOND=37
+FROZEN="2026-01-01 21:08:37"
+TEXT="9:08:37"
 
 # Default colours as the screen shows them (rrggbb).
 BACKGROUND=c0c0c0 HILIGHT=808080 SHADOW=ffffff FACE=808080 HOURMARK=ffff00
@@ -93,9 +96,11 @@ analog_checks() {
     expect_pixel "$n" $((CX - c + c / 8 + 3)) "$CY" "$HOURMARK" "9 o'clock mark"
     expect_pixel "$n" $((CX + c - c / 8 - 3)) "$CY" "$HOURMARK" "3 o'clock mark"
     # The dial's rim, from outside in: the first colour after the background.
+    # The dial leaves four pixels to the client's edge, two of them frame;
+    # the walks start in the gap between.
     local top bottom
-    top=$(first_in_line "$n" $((CX - 1)) $((CY - c - 4)) 0 1 8 "$BACKGROUND")
-    bottom=$(first_in_line "$n" $((CX + 1)) $((CY + c + 4)) 0 -1 8 "$BACKGROUND")
+    top=$(first_in_line "$n" $((CX - 1)) $((CY - c - 2)) 0 1 6 "$BACKGROUND")
+    bottom=$(first_in_line "$n" $((CX + 1)) $((CY + c + 1)) 0 -1 6 "$BACKGROUND")
     if [ "$threeD" = 1 ]; then
         [ "$top" = "$FACEHILIGHT" ] && ok "rim at the top is FaceHilight" || soft_fail "rim at the top is #$top, expected FaceHilight #$FACEHILIGHT"
         [ "$bottom" = "$FACESHADOW" ] && ok "rim at the bottom is FaceShadow" || soft_fail "rim at the bottom is #$bottom, expected FaceShadow #$FACESHADOW"
@@ -118,13 +123,40 @@ digital_checks() {
     log "inside the frame: $numbers Numbers, $white TextHilight, $black TextShadow pixels"
     [ "$numbers" -ge 200 ] && ok "the text is drawn in Numbers" || soft_fail "only $numbers pixels of Numbers #$NUMBERS inside the frame"
     if [ "$threeD" = 1 ]; then
-        [ "$white" -ge 50 ] && ok "3D: TextHilight copy" || soft_fail "3D: only $white pixels of TextHilight #$TEXTHILIGHT"
-        [ "$black" -ge 50 ] && ok "3D: TextShadow copy" || soft_fail "3D: only $black pixels of TextShadow #$TEXTSHADOW"
+        # Only the slivers that the text itself leaves uncovered show.
+        [ "$white" -ge 10 ] && ok "3D: TextHilight copy" || soft_fail "3D: only $white pixels of TextHilight #$TEXTHILIGHT"
+        [ "$black" -ge 10 ] && ok "3D: TextShadow copy" || soft_fail "3D: only $black pixels of TextShadow #$TEXTSHADOW"
+        # The text lies down-right of its hilight copy and up-left of its
+        # shadow copy: the visible slivers touch the text on that side.
+        local hl_dr hl_ul sh_ul sh_dr
+        hl_dr=$(beside "$n" $x $y $w $h "$TEXTHILIGHT" 1 1 "$BACKGROUND")
+        hl_ul=$(beside "$n" $x $y $w $h "$TEXTHILIGHT" -1 -1 "$BACKGROUND")
+        sh_ul=$(beside "$n" $x $y $w $h "$TEXTSHADOW" -1 -1 "$BACKGROUND")
+        sh_dr=$(beside "$n" $x $y $w $h "$TEXTSHADOW" 1 1 "$BACKGROUND")
+        log "hilight pixels touching text down-right/up-left: $hl_dr/$hl_ul; shadow up-left/down-right: $sh_ul/$sh_dr"
+        [ "$hl_dr" -gt "$hl_ul" ] && ok "TextHilight copy is up-left of the text" ||
+            soft_fail "TextHilight copy is not up-left of the text"
+        [ "$sh_ul" -gt "$sh_dr" ] && ok "TextShadow copy is down-right of the text" ||
+            soft_fail "TextShadow copy is not down-right of the text"
     else
         [ "$white" -eq 0 ] && [ "$black" -eq 0 ] && ok "no 3D copies" ||
             soft_fail "without 3D there are $white TextHilight and $black TextShadow pixels"
     fi
     [ "$(count_colour "$n" $x $y $w $h "$HOURMARK")" -eq 0 ] || soft_fail "yellow (an hour mark?) on the digital face"
+    # One run of inked columns per character; the colons are the narrow ones.
+    local runs count narrow expected_narrow
+    runs=$(ink_runs "$n" $x $y $w $h "$BACKGROUND")
+    count=$(wc -l <<<"$runs")
+    log "character widths: $(tr '\n' ' ' <<<"$runs")"
+    if [ "$count" -eq ${#TEXT} ]; then
+        ok "${#TEXT} characters, as in '$TEXT'"
+        narrow=$(nl <<<"$runs" | sort -k2 -n | head -n 2 | awk '{ print $1 }' | sort -n | tr '\n' ' ')
+        expected_narrow=$(awk -v t="$TEXT" 'BEGIN { for (i = 1; i <= length(t); i++) if (substr(t, i, 1) == ":") printf "%d ", i }')
+        [ "$narrow" = "$expected_narrow" ] && ok "colons at characters $narrow" ||
+            soft_fail "the narrowest characters are $narrow, expected the colons at $expected_narrow"
+    else
+        soft_fail "$count characters on the face, expected ${#TEXT} for '$TEXT'"
+    fi
     # Centred: the text's bounding box has equal margins (within a pixel or
     # two of rounding and the 3D copies).
     local box bw bh bx by
@@ -134,8 +166,14 @@ digital_checks() {
     bx=$((bx - 1)) by=$((by - 1))
     log "text box ${bw}x${bh} at +$bx+$by inside ${w}x${h}"
     local left=$bx right=$((w - bx - bw)) top=$by bottom=$((h - by - bh))
-    near "$left" "$right" 3 && ok "centred across (margins $left, $right)" || soft_fail "text not centred across: margins $left and $right"
-    near "$top" "$bottom" 4 && ok "centred down (margins $top, $bottom)" || soft_fail "text not centred down: margins $top and $bottom"
+    # The text is centred by its advance and line box, not by its ink, so the
+    # side bearings of the first and last digits and the space above the
+    # digits within the line shift the ink by a fraction of its height.
+    local slack=$((bh / 6 > 3 ? bh / 6 : 3))
+    near "$left" "$right" "$slack" && ok "centred across (margins $left, $right)" ||
+        soft_fail "text not centred across: margins $left and $right"
+    near "$top" "$bottom" "$slack" && ok "centred down (margins $top, $bottom)" ||
+        soft_fail "text not centred down: margins $top and $bottom"
     [ "$bw" -ge $((w / 3)) ] || soft_fail "the text is only $bw of $w pixels wide: the font was not fitted"
 }
 

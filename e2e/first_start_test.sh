@@ -24,6 +24,15 @@ ABOUT=$FOUND_WIN
 ok "about box $ABOUT is mapped"
 [ -n "$clock_shown_early" ] && soft_fail "the clock window $clock_shown_early was mapped before the about box"
 
+check "the about box is centred by its client size: frame corner at ((screen - client) / 2)"
+geometry "$ABOUT"
+ax=$(((E2E_SCREEN_W - WW) / 2)) ay=$(((E2E_SCREEN_H - WH) / 2))
+if near "$OX" "$ax" 1 && near "$OY" "$ay" 1; then
+    ok "about box window at ($OX,$OY), client ${WW}x${WH}"
+else
+    soft_fail "about box window at ($OX,$OY), client ${WW}x${WH}: expected its corner at ($ax,$ay)"
+fi
+
 check "no clock on the screen while the about box is open"
 for w in $(windows_named "$CLOCK_PID" Tikwel); do
     mapped "$w" && soft_fail "the clock window $w is mapped while the about box is open"

@@ -10,7 +10,6 @@
 # awaited.
 
 set -u
-set -o pipefail
 
 E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 E2E_SOURCE_DIR=${TICKWELL_SOURCE_DIR:-$(dirname "$E2E_DIR")}
@@ -312,7 +311,7 @@ alive() { kill -0 "$1" 2>/dev/null && ! grep -q '^[^ ]* ([^)]*) Z' "/proc/$1/sta
 # windows_named PID NAME: top-level client windows of that process with that
 # exact title, mapped or not.
 windows_named() {
-    xdotool search --pid "$1" --name "^$2\$" 2>/dev/null
+    xdotool search --all --pid "$1" --name "^$2\$" 2>/dev/null
 }
 
 # A window the window manager manages carries WM_STATE (Normal or Iconic).
@@ -365,7 +364,7 @@ clock_window() {
 # Any mapped top-level window of that process whose title matches the regex.
 _any_window_of() {
     local w
-    for w in $(xdotool search --onlyvisible --pid "$1" --name "$2" 2>/dev/null); do
+    for w in $(xdotool search --all --onlyvisible --pid "$1" --name "$2" 2>/dev/null); do
         FOUND_WIN=$w
         return 0
     done
@@ -608,4 +607,51 @@ keep_artifact() {
     [ -n "${E2E_KEEP:-}" ] || { log "(set E2E_KEEP=<dir> to keep $2)"; return 0; }
     mkdir -p "$E2E_KEEP" && cp "$1" "$E2E_KEEP/$(basename "$0" .sh)-$2" &&
         log "kept $E2E_KEEP/$(basename "$0" .sh)-$2"
+}
+
+# centroid NAME X Y W H rrggbb: the mean position (relative to X,Y) of the
+# rectangle's pixels of that colour, "x y", or nothing when there are none.
+centroid() {
+    convert "$E2E_TMP/$1.png" -crop "${4}x${5}+${2}+${3}" +repage -depth 8 rgb:- |
+        od -An -v -tx1 -w3 | tr -d ' ' |
+        awk -v w="$4" -v c="$6" '$0 == c { i = NR - 1; sx += i % w; sy += int(i / w); n++ }
+            END { if (n) printf "%d %d\n", sx / n, sy / n }'
+}
+
+# beside NAME X Y W H rrggbb DX DY BACKGROUND: how many pixels of that colour
+# in the rectangle have, at (+DX,+DY), a pixel that is neither that colour
+# nor BACKGROUND; shows on which side of a drawing a copy of it lies.
+beside() {
+    convert "$E2E_TMP/$1.png" -crop "${4}x${5}+${2}+${3}" +repage -depth 8 rgb:- |
+        od -An -v -tx1 -w3 | tr -d ' ' |
+        awk -v w="$4" -v c="$6" -v dx="$7" -v dy="$8" -v bg="$9" '
+            { p[NR - 1] = $0 }
+            END {
+                for (i in p) {
+                    if (p[i] != c) continue
+                    x = i % w + dx; y = int(i / w) + dy
+                    if (x < 0 || x >= w || y < 0) continue
+                    q = p[y * w + x]
+                    if (q != "" && q != c && q != bg) n++
+                }
+                print n + 0
+            }'
+}
+
+# ink_runs NAME X Y W H BACKGROUND: the widths of the runs of columns of the
+# rectangle that hold anything but BACKGROUND, left to right, one a line;
+# on a line of text, one run per character that does not touch the next.
+ink_runs() {
+    convert "$E2E_TMP/$1.png" -crop "${4}x${5}+${2}+${3}" +repage -depth 8 rgb:- |
+        od -An -v -tx1 -w3 | tr -d ' ' |
+        awk -v w="$4" -v bg="$6" '
+            $0 != bg { ink[(NR - 1) % w] = 1 }
+            END {
+                run = 0
+                for (x = 0; x < w; x++) {
+                    if (x in ink) run++
+                    else if (run) { print run; run = 0 }
+                }
+                if (run) print run
+            }'
 }
