@@ -280,6 +280,7 @@ void RunManualMove(NativeWindow* native, POINT grab, void (*pump)()) {
         guard->ManualMove = false;
         guard->releaseMouse();
     }
+    pump(); // the last position, told to USER
 }
 
 RECT VirtualDesktop() {

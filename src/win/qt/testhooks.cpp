@@ -32,6 +32,21 @@ void SendMouseForTest(HWND hwnd, MouseAction action, int x, int y, bool right, u
     win::qt::RunDeferred();
 }
 
+void PostMouseForTest(HWND hwnd, MouseAction action, int x, int y) {
+    WindowRecord* w = Find(hwnd);
+    QWidget* widget = w ? win::qt::WindowWidgetOfNative(w->Native) : nullptr;
+    if (!widget)
+        return;
+    QPointF local(x + w->Border(), y + w->Border());
+    QPointF global = widget->mapToGlobal(local);
+    QEvent::Type type = action == MouseAction::Press     ? QEvent::MouseButtonPress
+                        : action == MouseAction::Release ? QEvent::MouseButtonRelease
+                                                         : QEvent::MouseMove;
+    Qt::MouseButton button = action == MouseAction::Move ? Qt::NoButton : Qt::LeftButton;
+    Qt::MouseButtons buttons = action == MouseAction::Release ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
+    QCoreApplication::postEvent(widget, new QMouseEvent(type, local, local, global, button, buttons, Qt::NoModifier));
+}
+
 void SendKeyForTest(HWND hwnd, int key, const char* text, bool alt) {
     WindowRecord* w = Find(hwnd);
     if (!w || !w->Native)

@@ -32,6 +32,8 @@ std::vector<PushedRect> TakePushedRectsForTest();
 enum class MouseAction { Press, Release, Move };
 // x, y in client coordinates; `time` is the event's timestamp (ms).
 void SendMouseForTest(HWND hwnd, MouseAction action, int x, int y, bool right, unsigned long time);
+// The same, queued in the toolkit: delivered by its next event processing.
+void PostMouseForTest(HWND hwnd, MouseAction action, int x, int y);
 // `key` is a Qt key code; `text` what it typed.
 void SendKeyForTest(HWND hwnd, int key, const char* text, bool alt);
 // The window manager's close button; its minimize and restore.

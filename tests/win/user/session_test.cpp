@@ -1,0 +1,111 @@
+#include "userfixture.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+
+#include "win/kernel/timesource.h"
+
+using namespace usertest;
+
+namespace {
+
+TEST_F(UserTest, ATerminationSignalEndsTheSessionLikeAShutdown) {
+    HWND a = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    HWND b = Make(WS_OVERLAPPEDWINDOW);
+    win::user::PumpMessagesForTest();
+    Log().clear();
+    std::raise(SIGTERM);
+    MSG msg;
+    int dispatched = 0;
+    while (GetMessage(&msg, nullptr, 0, 0) && dispatched < 1000) {
+        DispatchMessage(&msg);
+        ++dispatched;
+    }
+    EXPECT_EQ(msg.message, WM_QUIT) << "the loop ended";
+    for (HWND hwnd : {a, b}) {
+        auto order = MessagesTo(hwnd, {WM_QUERYENDSESSION, WM_ENDSESSION, WM_DESTROY});
+        EXPECT_EQ(order, (std::vector<UINT>{WM_QUERYENDSESSION, WM_ENDSESSION, WM_DESTROY}));
+        EXPECT_FALSE(IsWindow(hwnd));
+    }
+    bool ended = false;
+    for (const Seen& s : Log())
+        ended |= s.Message == WM_ENDSESSION && s.WParam == TRUE;
+    EXPECT_TRUE(ended);
+}
+
+TEST_F(UserTest, MessageBoxRunsAModalLoopThatKeepsOtherWindowsGoing) {
+    HWND hwnd = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    win::user::PumpMessagesForTest();
+    PostMessage(hwnd, WM_USER + 7, 0, 0);
+    win::user::AutoAnswerMessageBoxesForTest(true);
+    Log().clear();
+    EXPECT_EQ(MessageBox(hwnd, "Can not allocate Timmer", "Tickwell - Error", MB_TASKMODAL | MB_ICONINFORMATION), IDOK);
+    win::user::AutoAnswerMessageBoxesForTest(false);
+    EXPECT_EQ(Count(hwnd, WM_USER + 7), 1) << "dispatched from inside the box's loop";
+    auto boxes = win::user::TakeMessageBoxesForTest();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].Owner, hwnd);
+    EXPECT_EQ(boxes[0].Text, "Can not allocate Timmer");
+    EXPECT_EQ(boxes[0].Caption, "Tickwell - Error");
+    EXPECT_EQ(boxes[0].Flags, 0x2040u);
+}
+
+TEST_F(UserTest, AQuitDuringAMessageBoxEndsItAndReachesTheOuterLoop) {
+    HWND hwnd = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    PostQuitMessage(4);
+    EXPECT_EQ(MessageBox(hwnd, "x", "y", MB_OK), IDCANCEL);
+    MSG msg;
+    EXPECT_FALSE(GetMessage(&msg, nullptr, 0, 0));
+    EXPECT_EQ(msg.wParam, 4u);
+}
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The trace file is opened once per process; ctest runs every case alone.
+TEST_F(UserTest, TheTraceHasOneTimedLinePerMessageOfInterest) {
+    char path[] = "/tmp/tickwell-trace-XXXXXX";
+    int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    setenv("TICKWELL_TRACE", path, 1);
+    HWND hwnd = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    win::user::PumpMessagesForTest(); // the first WM_PAINT
+    SendMessage(hwnd, WM_USER + 10, 0, 0);
+    SendMessage(hwnd, WM_USER + 11, 0, 0); // not of interest
+    UINT id = SetTimer(hwnd, 1, 20, nullptr);
+    MSG msg;
+    while (GetMessage(&msg, nullptr, 0, 0)) {
+        DispatchMessage(&msg);
+        if (msg.message == WM_TIMER)
+            break;
+    }
+    KillTimer(hwnd, id);
+    unsetenv("TICKWELL_TRACE");
+    std::istringstream lines(ReadAll(path));
+    std::vector<std::string> names;
+    std::string line;
+    long long now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::system_clock::now().time_since_epoch()).count();
+    while (std::getline(lines, line)) {
+        long long ms = 0;
+        char name[32] = "";
+        ASSERT_EQ(std::sscanf(line.c_str(), "%lld %31s", &ms, name), 2) << line;
+        EXPECT_LE(std::llabs(now - ms), 60000) << "milliseconds since the epoch";
+        names.push_back(name);
+    }
+    std::remove(path);
+    EXPECT_EQ(names, (std::vector<std::string>{"WM_PAINT", "WM_ERASEBKGND", "WM_CLOCKTICK", "WM_TIMER"}))
+        << "the erase comes from inside the default WM_PAINT";
+}
+
+} // namespace
