@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -125,11 +126,12 @@ TEST_F(AnalogFace, MarksDialAndFrameOfAHundredPixelDial) {
         {cx - 89, cy, face}, {cx - 88, cy, mark}, {cx - 76, cy, mark}, {cx - 75, cy, face},
         {cx + 89, cy, face}, {cx + 88, cy, mark}, {cx + 76, cy, mark}, {cx + 75, cy, face},
         {cx, cy + 89, face}, {cx, cy + 88, mark}, {cx, cy + 76, mark}, {cx, cy + 75, face},
-        // The dial's rim, with nothing outside it.
+        // The dial's rim, with nothing outside it; drawn with the null pen,
+        // it leaves out the last column and row of its box.
         {cx - c, cy, face}, {cx - c - 1, cy, ClockColors.Background},
-        {cx + c - 1, cy, face}, {cx + c, cy, ClockColors.Background},
+        {cx + c - 2, cy, face}, {cx + c - 1, cy, ClockColors.Background},
         {cx, cy - c, face}, {cx, cy - c - 1, ClockColors.Background},
-        {cx, cy + c - 1, face}, {cx, cy + c, ClockColors.Background},
+        {cx, cy + c - 2, face}, {cx, cy + c - 1, ClockColors.Background},
     };
     for (const TProbe& p : probes)
         EXPECT_EQ(img.At(p.X, p.Y), p.Expected) << "at (cx " << p.X - cx << ", cy " << p.Y - cy << ")";
@@ -153,15 +155,18 @@ TEST_F(AnalogFace, ThreeDRimOnePixelOutsideTheDial) {
     PaintAt(At(1, 7, 38));
     const TImage img = Client();
     const int cx = 150, cy = 104, c = 100;
+    // The discs leave out their last column and row, like the dial. The
+    // highlight's first column lies outside the dial's own square, so only
+    // the larger square copied with 3D shows it.
     EXPECT_EQ(img.At(cx - c - 1, cy - 1), ClockColors.FaceHilight);
     EXPECT_EQ(img.At(cx, cy - c - 1), ClockColors.FaceHilight);
-    EXPECT_EQ(img.At(cx + c, cy), ClockColors.FaceShadow);
-    EXPECT_EQ(img.At(cx, cy + c), ClockColors.FaceShadow);
+    EXPECT_EQ(img.At(cx + c - 1, cy), ClockColors.FaceShadow);
+    EXPECT_EQ(img.At(cx, cy + c - 1), ClockColors.FaceShadow);
     EXPECT_EQ(img.At(cx - c, cy), ClockColors.Face);
-    EXPECT_EQ(img.At(cx + c - 1, cy), ClockColors.Face);
+    EXPECT_EQ(img.At(cx + c - 2, cy), ClockColors.Face);
     EXPECT_EQ(img.At(cx - c - 2, cy), ClockColors.Background);
-    EXPECT_EQ(img.At(cx + c + 1, cy), ClockColors.Background);
-    EXPECT_EQ(img.At(cx, cy + c + 1), ClockColors.Background);
+    EXPECT_EQ(img.At(cx + c, cy), ClockColors.Background);
+    EXPECT_EQ(img.At(cx, cy + c), ClockColors.Background);
 }
 
 // A tick takes the hands that moved away and draws them anew; every other
@@ -179,33 +184,32 @@ TEST_P(AnalogTick, ChangesOnlyThePixelsOfTheHandsThatMoved) {
     const THandsCase& c = GetParam();
     ClockSettings.ShowSeconds = c.ShowSeconds;
     ASSERT_TRUE(Open(200, 200));
-    std::set<std::pair<int, int>> expected;
-    auto flip = [&](const std::set<std::pair<int, int>>& pixels) {
-        for (const auto& p : pixels)
-            if (!expected.erase(p))
-                expected.insert(p);
-    };
+    // What the tick XORs into each pixel: every moved hand once where it
+    // was and once where it goes.
+    std::map<std::pair<int, int>, COLORREF> mask;
     const std::pair<bool, COLORREF TClockColors::*> hands[] = {
         {c.Hour, &TClockColors::HourHand},
         {c.Minute, &TClockColors::MinuteHand},
         {c.Second, &TClockColors::SecondHand}};
     for (const auto& [moves, colour] : hands)
-        if (moves) {
-            flip(HandPixels(c.From, colour));
-            flip(HandPixels(c.To, colour));
-        }
-    ASSERT_FALSE(expected.empty());
+        if (moves)
+            for (const ClockTime& t : {c.From, c.To})
+                for (const auto& p : HandPixels(t, colour))
+                    mask[p] ^= ClockColors.*colour;
 
     PaintAt(c.From);
     const TImage before = Client();
     TickTo(c.To, 1);
     const TImage after = Client();
-    std::set<std::pair<int, int>> changed;
+    int changed = 0;
     for (int y = 0; y < after.H; ++y)
-        for (int x = 0; x < after.W; ++x)
-            if (after.At(x, y) != before.At(x, y))
-                changed.insert({x, y});
-    EXPECT_EQ(changed, expected);
+        for (int x = 0; x < after.W; ++x) {
+            const auto it = mask.find({x, y});
+            const COLORREF flip = it == mask.end() ? 0 : it->second;
+            ASSERT_EQ(after.At(x, y), before.At(x, y) ^ flip) << x << ", " << y;
+            changed += flip != 0;
+        }
+    EXPECT_GT(changed, 0);
     EXPECT_EQ(DrawnHandsTime.Second, c.To.Second);
     EXPECT_EQ(DrawnHandsTime.Minute, c.To.Minute);
     PaintAt(c.To);

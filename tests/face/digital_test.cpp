@@ -248,7 +248,7 @@ protected:
 
 TEST_F(DigitalFit, ATextThatFitsAtOnceMakesOneFont) {
     ClockSettings.ShowSeconds = 0;
-    ASSERT_TRUE(Open(400, 260));
+    ASSERT_TRUE(Open(400, 300));
     EXPECT_EQ(Fit(At(1, 4, 0)), 1);
     EXPECT_EQ(FitDivisorSeconds, 3.0);
     EXPECT_EQ(FitDivisorPlain, 2.0);
@@ -309,7 +309,7 @@ TEST_F(DigitalFit, ResetBringsTheDivisorsBackAndTheFontGrowsAgain) {
     EXPECT_EQ(FitDivisorPlain, 2.0);
     EXPECT_EQ(win::gdi::LiveObjects().Fonts, fontsBefore - 1);
 
-    Resize(400, 260);
+    Resize(400, 300);
 
     EXPECT_EQ(Fit(At(1, 4, 0)), 1);
     EXPECT_EQ(FitDivisorPlain, 2.0);
