@@ -147,6 +147,9 @@ void TTickwell::PaintDigitalFace(HDC dc, TPaintMode mode) {
             RECT tail = r;
             DrawText(dc, text + length - n, n, &tail, DT_CALCRECT);
             const short tailWidth = short(tail.right - tail.left);
+            // FIXME: with 3D the highlight of the tail's first character can
+            // reach one column left of x, which keeps a faint edge of the old
+            // digit until the next full paint.
             const short x = short((w - textWidth) / 2 + textWidth - tailWidth);
             BitBlt(dc, x, y, tailWidth, short(band + 4), mem, x, y, SRCCOPY);
             ChangedChars = -1;

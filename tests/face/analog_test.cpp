@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -199,8 +200,23 @@ TEST_P(AnalogTick, ChangesOnlyThePixelsOfTheHandsThatMoved) {
 
     PaintAt(c.From);
     const TImage before = Client();
+    Pushed();
     TickTo(c.To, 1);
+    const std::vector<RECT> pushed = Pushed();
     const TImage after = Client();
+    // Only the box around the hands drawn reaches the screen.
+    RECT box{after.W, after.H, 0, 0};
+    for (const auto& [p, flip] : mask) {
+        box.left = std::min(box.left, p.first);
+        box.top = std::min(box.top, p.second);
+        box.right = std::max(box.right, p.first + 1);
+        box.bottom = std::max(box.bottom, p.second + 1);
+    }
+    ASSERT_EQ(pushed.size(), 1u);
+    EXPECT_EQ(pushed[0].left, box.left);
+    EXPECT_EQ(pushed[0].top, box.top);
+    EXPECT_EQ(pushed[0].right, box.right);
+    EXPECT_EQ(pushed[0].bottom, box.bottom);
     int changed = 0;
     for (int y = 0; y < after.H; ++y)
         for (int x = 0; x < after.W; ++x) {

@@ -187,7 +187,9 @@ TEST_P(DigitalTickCopy, CopiesExactlyTheChangedTail) {
     ASSERT_TRUE(Open(240, 80));
     PaintAt(c.From);
     FillClient(Marker);
+    Pushed();
     TickTo(c.To, c.ChangedChars);
+    const std::vector<RECT> pushed = Pushed();
     const TImage ticked = Client();
     EXPECT_EQ(Window->ChangedChars, -1);
 
@@ -214,6 +216,9 @@ TEST_P(DigitalTickCopy, CopiesExactlyTheChangedTail) {
                 ASSERT_FALSE(expected.Contains(x, y)) << x << ", " << y << " not copied";
             }
     EXPECT_EQ(copied, expected);
+    // The screen gets that rectangle and nothing more.
+    ASSERT_EQ(pushed.size(), 1u);
+    EXPECT_EQ((TBox{pushed[0].left, pushed[0].top, pushed[0].right, pushed[0].bottom}), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -229,6 +234,42 @@ INSTANTIATE_TEST_SUITE_P(
         TCopyCase{"WholeBand", 1, 0, At(12, 34, 56), At(12, 34, 57), -1, 0},
         TCopyCase{"WholeBand3D", 1, 1, At(9, 59, 59), At(10, 0, 0), -1, 0}),
     [](const ::testing::TestParamInfo<TCopyCase>& info) { return std::string(info.param.Name); });
+
+// Real ticks across changes of every kind, the text's length included,
+// leave the picture that one full paint at the last time draws. Without
+// 3D only: the highlight of the first changed character reaches one column
+// left of the copied tail, so with 3D a faint edge of the old digit can
+// stay there until the next full paint.
+TEST_F(DigitalFace, RunOfTicksEqualsOneFullPaint) {
+    struct TCase {
+        short ShowSeconds;
+        ClockTime Start;
+        int Step, Ticks;
+    };
+    const TCase cases[] = {
+        {1, At(12, 58, 50), 1, 90}, // 12:59:59 to 1:00:00 shortens the text
+        {1, At(9, 59, 30), 1, 60},  // 9:59:59 to 10:00:00 lengthens it
+        {0, At(9, 30, 0), 60, 60},
+        {0, At(23, 10, 0), 60, 80}, // 11:59 to 12:00, then 12:59 to 1:00
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << int(c.Start.Hour) << ":" << int(c.Start.Minute));
+        ClockSettings.ShowSeconds = c.ShowSeconds;
+        ResetNumbersFont();
+        ASSERT_TRUE(Open(160, 60));
+        PaintAt(c.Start);
+        int now = Seconds(c.Start);
+        for (int i = 0; i < c.Ticks; ++i) {
+            now += c.Step;
+            TimerAt(FromSeconds(now));
+        }
+        ASSERT_EQ(Seconds(CurrentTime), now % 86400);
+        const TImage ticked = Client();
+        PaintAt(FromSeconds(now));
+        EXPECT_TRUE(Client() == ticked);
+        Window.reset();
+    }
+}
 
 // --- the fitted font
 

@@ -15,6 +15,7 @@
 #include "model/settings.h"
 #include "win/gdi/gdistats.h"
 #include "win/kernel/timesource.h"
+#include "win/user/testing.h"
 #include "win/windows.h"
 #include "window/tickwell.h"
 
@@ -127,6 +128,16 @@ protected:
         ASSERT_EQ(client.bottom, h);
     }
     HWND Hwnd() const { return Window->HWindow; }
+
+    // The rectangles this window pushed to the screen (or to its icon)
+    // since the last call.
+    std::vector<RECT> Pushed(bool icon = false) {
+        std::vector<RECT> rects;
+        for (const win::user::PushedRect& p : win::user::TakePushedRectsForTest())
+            if (p.Hwnd == Hwnd() && p.Icon == icon)
+                rects.push_back(p.Rect);
+        return rects;
+    }
 
     TImage Client() {
         RECT r;

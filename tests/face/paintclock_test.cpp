@@ -102,7 +102,9 @@ TEST_F(PaintClock, MinimizedEveryTickRepaintsTheWholeIcon) {
         Minimize();
         PaintAt(At(10, 15, 58));
         FillFace(Marker);
+        Pushed(true);
         TickTo(At(10, 15, 59), 1);
+        EXPECT_FALSE(Pushed(true).empty()) << "the desktop gets the new icon";
         const TImage ticked = Face();
         EXPECT_EQ(Count(ticked, Marker), 0) << "face " << int(type);
         EXPECT_EQ(Window->ChangedChars, -1);
