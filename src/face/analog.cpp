@@ -110,9 +110,11 @@ void TTickwell::PaintAnalogFace(HDC dc, TPaintMode mode) {
         if (ClockSettings.ThreeD) {
             SelectObject(mem, hilightBrush);
             SelectObject(mem, nullPen);
-            Ellipse(mem, short(cx - c - 1), short(cy - c - 1), short(cx + c - 1), short(cy + c - 1));
+            Ellipse(mem, short(cx - c - 1), short(cy - c - 1), short(cx + c - 1),
+                    short(cy + c - 1));
             SelectObject(mem, shadowBrush);
-            Ellipse(mem, short(cx - c + 1), short(cy - c + 1), short(cx + c + 1), short(cy + c + 1));
+            Ellipse(mem, short(cx - c + 1), short(cy - c + 1), short(cx + c + 1),
+                    short(cy + c + 1));
         }
         // Drawn last, the dial leaves only a crescent of each 3D disc.
         SelectObject(mem, faceBrush);
@@ -131,8 +133,8 @@ void TTickwell::PaintAnalogFace(HDC dc, TPaintMode mode) {
         LineTo(mem, cx, short(cy + c - c / 4));
 
         if (ClockSettings.ThreeD)
-            BitBlt(dc, short(cx - c - 1), short(cy - c - 1), short(2 * c + 2), short(2 * c + 2), mem,
-                   short(cx - c - 1), short(cy - c - 1), SRCCOPY);
+            BitBlt(dc, short(cx - c - 1), short(cy - c - 1), short(2 * c + 2), short(2 * c + 2),
+                   mem, short(cx - c - 1), short(cy - c - 1), SRCCOPY);
         else
             BitBlt(dc, short(cx - c), short(cy - c), short(2 * c), short(2 * c), mem, short(cx - c),
                    short(cy - c), SRCCOPY);

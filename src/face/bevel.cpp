@@ -5,8 +5,7 @@
 // The frame is drawn with lines only, so the brush in dc is never touched.
 // r and b are the last column and row inside the rectangle; LineTo stops
 // one pixel short of its end point, which is what makes the corners meet.
-void DrawBevel(HDC dc, short x, short y, short width, short height, COLORREF light,
-               COLORREF dark) {
+void DrawBevel(HDC dc, short x, short y, short width, short height, COLORREF light, COLORREF dark) {
     const short r = short(x + width - 1);
     const short b = short(y + height - 1);
 

@@ -40,7 +40,8 @@ void TTickwell::PaintClock(RTMessage msg) {
 // response registered for WM_PAINTICON.
 void TTickwell::WMPaint(RTMessage msg) {
     ChangedChars = -1;
-    if (const TResponseEntry* entry = GetResponseTable()->Find(TResponseEntry::Message, WM_PAINTICON))
+    if (const TResponseEntry* entry =
+            GetResponseTable()->Find(TResponseEntry::Message, WM_PAINTICON))
         (this->*entry->Handler)(msg);
     else
         PaintClock(msg);

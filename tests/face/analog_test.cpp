@@ -43,9 +43,9 @@ TEST(HandEnd, QuartersExactAndEverythingElseCutTowardZero) {
         int X, Y; // relative to the centre
     };
     const TCase cases[] = {
-        {3, 6, 13, 13, 0},   {15, 6, 13, 13, 0},  {0, 6, 13, 0, -13},  {12, 6, 13, 0, -13},
-        {6, 6, 13, 0, 13},   {18, 6, 13, 0, 13},  {9, 6, 13, -13, 0},  {21, 6, 13, -13, 0},
-        {0, 30, 23, 0, -23}, {15, 30, 23, 23, 0}, {30, 30, 23, 0, 23}, {45, 30, 23, -23, 0},
+        {3, 6, 13, 13, 0},     {15, 6, 13, 13, 0},  {0, 6, 13, 0, -13},  {12, 6, 13, 0, -13},
+        {6, 6, 13, 0, 13},     {18, 6, 13, 0, 13},  {9, 6, 13, -13, 0},  {21, 6, 13, -13, 0},
+        {0, 30, 23, 0, -23},   {15, 30, 23, 23, 0}, {30, 30, 23, 0, 23}, {45, 30, 23, -23, 0},
         {7, 30, 23, 15, -17},  // 15.39, -17.09: floor would give -18
         {40, 30, 23, -19, 11}, // -19.92, 11.5: rounding would give -20, 12
         {1, 6, 13, 6, -11},    // 6.5, -11.26: floor would give -12
@@ -120,22 +120,41 @@ TEST_F(AnalogFace, MarksDialAndFrameOfAHundredPixelDial) {
     };
     const TProbe probes[] = {
         // 12 o'clock: Ellipse(cx - 6, cy - 88, cx + 6, cy - 75)
-        {cx, cy - 89, face}, {cx, cy - 88, mark}, {cx, cy - 76, mark}, {cx, cy - 75, face},
-        {cx - 7, cy - 82, face}, {cx - 6, cy - 82, mark}, {cx + 5, cy - 82, mark},
+        {cx, cy - 89, face},
+        {cx, cy - 88, mark},
+        {cx, cy - 76, mark},
+        {cx, cy - 75, face},
+        {cx - 7, cy - 82, face},
+        {cx - 6, cy - 82, mark},
+        {cx + 5, cy - 82, mark},
         {cx + 6, cy - 82, face},
         // 9, 3 and 6 o'clock: lines from 88 towards 75 from the centre.
-        {cx - 89, cy, face}, {cx - 88, cy, mark}, {cx - 76, cy, mark}, {cx - 75, cy, face},
-        {cx + 89, cy, face}, {cx + 88, cy, mark}, {cx + 76, cy, mark}, {cx + 75, cy, face},
-        {cx, cy + 89, face}, {cx, cy + 88, mark}, {cx, cy + 76, mark}, {cx, cy + 75, face},
+        {cx - 89, cy, face},
+        {cx - 88, cy, mark},
+        {cx - 76, cy, mark},
+        {cx - 75, cy, face},
+        {cx + 89, cy, face},
+        {cx + 88, cy, mark},
+        {cx + 76, cy, mark},
+        {cx + 75, cy, face},
+        {cx, cy + 89, face},
+        {cx, cy + 88, mark},
+        {cx, cy + 76, mark},
+        {cx, cy + 75, face},
         // The dial's rim, with nothing outside it; drawn with the null pen,
         // it leaves out the last column and row of its box.
-        {cx - c, cy, face}, {cx - c - 1, cy, ClockColors.Background},
-        {cx + c - 2, cy, face}, {cx + c - 1, cy, ClockColors.Background},
-        {cx, cy - c, face}, {cx, cy - c - 1, ClockColors.Background},
-        {cx, cy + c - 2, face}, {cx, cy + c - 1, ClockColors.Background},
+        {cx - c, cy, face},
+        {cx - c - 1, cy, ClockColors.Background},
+        {cx + c - 2, cy, face},
+        {cx + c - 1, cy, ClockColors.Background},
+        {cx, cy - c, face},
+        {cx, cy - c - 1, ClockColors.Background},
+        {cx, cy + c - 2, face},
+        {cx, cy + c - 1, ClockColors.Background},
     };
     for (const TProbe& p : probes)
-        EXPECT_EQ(img.At(p.X, p.Y), p.Expected) << "at (cx " << p.X - cx << ", cy " << p.Y - cy << ")";
+        EXPECT_EQ(img.At(p.X, p.Y), p.Expected)
+            << "at (cx " << p.X - cx << ", cy " << p.Y - cy << ")";
     // Outside the dial's square only the frame and the background.
     for (int y = 0; y < img.H; ++y)
         for (int x = 0; x < img.W; ++x) {
@@ -239,8 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
         THandsCase{"MinuteAndSecond", 1, At(12, 34, 59), At(12, 35, 0), false, true, true},
         THandsCase{"AllThree", 1, At(3, 59, 59), At(4, 0, 0), true, true, true},
         THandsCase{"HiddenSecondsMinute", 0, At(12, 34, 10), At(12, 35, 10), false, true, false},
-        THandsCase{"HiddenSecondsHourAndMinute", 0, At(3, 59, 0), At(4, 0, 0), true, true,
-                   false}),
+        THandsCase{"HiddenSecondsHourAndMinute", 0, At(3, 59, 0), At(4, 0, 0), true, true, false}),
     [](const ::testing::TestParamInfo<THandsCase>& info) { return std::string(info.param.Name); });
 
 TEST_F(AnalogFace, NoSecondHandWhileSecondsAreHidden) {
@@ -278,13 +296,14 @@ TEST_P(AnalogRun, SixtyTicksEqualOneFullPaint) {
     EXPECT_TRUE(Client() == ticked);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Runs, AnalogRun,
-    ::testing::Values(TRunCase{"AMinuteOfSeconds", 1, 0, At(12, 34, 0), 1},
-                      TRunCase{"AcrossTheHour3D", 1, 1, At(3, 59, 30), 1},
-                      TRunCase{"AnHourOfMinutes", 0, 0, At(11, 30, 0), 60},
-                      TRunCase{"AcrossMidnight3D", 0, 1, At(23, 30, 0), 60}),
-    [](const ::testing::TestParamInfo<TRunCase>& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Runs, AnalogRun,
+                         ::testing::Values(TRunCase{"AMinuteOfSeconds", 1, 0, At(12, 34, 0), 1},
+                                           TRunCase{"AcrossTheHour3D", 1, 1, At(3, 59, 30), 1},
+                                           TRunCase{"AnHourOfMinutes", 0, 0, At(11, 30, 0), 60},
+                                           TRunCase{"AcrossMidnight3D", 0, 1, At(23, 30, 0), 60}),
+                         [](const ::testing::TestParamInfo<TRunCase>& info) {
+                             return std::string(info.param.Name);
+                         });
 
 } // namespace
 } // namespace facetest

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "face/face.h"
 #include "bevelcheck.h"
+#include "face/face.h"
 #include "win/gdi/gdistats.h"
 #include "win/windows.h"
 

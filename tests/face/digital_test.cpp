@@ -89,8 +89,8 @@ TEST_F(DigitalFace, FrameAroundAFlatBackgroundAndTheTextCentred) {
             for (int x = 0; x < c.W; ++x) {
                 const char frame = ExpectedBevel(0, 0, c.W, c.H, x, y);
                 const COLORREF expected = frame == 'L'   ? ClockColors.Hilight
-                                    : frame == 'D' ? ClockColors.Shadow
-                                                   : ClockColors.Background;
+                                          : frame == 'D' ? ClockColors.Shadow
+                                                         : ClockColors.Background;
                 if (frame != '.' || !text.Contains(x, y)) {
                     ASSERT_EQ(img.At(x, y), expected) << x << ", " << y;
                 }

@@ -56,7 +56,9 @@ inline ClockTime At(int hour, int minute, int second) {
     return t;
 }
 
-inline int Seconds(const ClockTime& t) { return t.Hour * 3600 + t.Minute * 60 + t.Second; }
+inline int Seconds(const ClockTime& t) {
+    return t.Hour * 3600 + t.Minute * 60 + t.Second;
+}
 inline ClockTime FromSeconds(int s) {
     s %= 86400;
     return At(s / 3600, s / 60 % 60, s % 60);

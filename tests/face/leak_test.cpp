@@ -53,16 +53,16 @@ TEST_P(FaceLeaks, NothingButTheFontOutlivesAPaint) {
     EXPECT_EQ(NumbersFont != nullptr, faceType == 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faces, FaceLeaks,
-    ::testing::Combine(::testing::Values(1, 2), ::testing::Bool(), ::testing::Bool(),
-                       ::testing::Bool()),
-    [](const ::testing::TestParamInfo<TLeakCase>& info) {
-        const TLeakCase& c = info.param;
-        return std::string(std::get<0>(c) == 1 ? "Analog" : "Digital") +
-               (std::get<1>(c) ? "Seconds" : "Plain") + (std::get<2>(c) ? "3D" : "Flat") +
-               (std::get<3>(c) ? "Minimized" : "Normal");
-    });
+INSTANTIATE_TEST_SUITE_P(Faces, FaceLeaks,
+                         ::testing::Combine(::testing::Values(1, 2), ::testing::Bool(),
+                                            ::testing::Bool(), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<TLeakCase>& info) {
+                             const TLeakCase& c = info.param;
+                             return std::string(std::get<0>(c) == 1 ? "Analog" : "Digital") +
+                                    (std::get<1>(c) ? "Seconds" : "Plain") +
+                                    (std::get<2>(c) ? "3D" : "Flat") +
+                                    (std::get<3>(c) ? "Minimized" : "Normal");
+                         });
 
 } // namespace
 } // namespace facetest
