@@ -80,10 +80,13 @@ dialog_closed() { ! mapped "$DLG"; }
 
 check "Config ... opens the dialog, laid out as its template"
 open_config
-ratio=$((DW * 1000 / DH)) want=$((DLG_W * 1000 / DLG_H))
-near "$ratio" "$want" 40 && ok "client area ${DW}x${DH}, in proportion to ${DLG_W}x${DLG_H} dialog units" ||
-    soft_fail "the dialog's client area ${DW}x${DH} is not in proportion to its template's ${DLG_W}x${DLG_H}"
-[ "$DW" -ge "$DLG_W" ] || soft_fail "the dialog is only $DW pixels wide for $DLG_W dialog units"
+# A dialog unit is a quarter of the font's average character width across
+# and an eighth of its height down: 1 to 3 pixels for an 8 point font.
+for axis in "across $DW $DLG_W" "down $DH $DLG_H"; do
+    read -r name px du <<<"$axis"
+    [ "$px" -ge "$du" ] && [ "$px" -le $((3 * du)) ] && ok "$name: $px pixels for $du dialog units" ||
+        soft_fail "the dialog is $px pixels $name for $du dialog units"
+done
 settled_shot config "$DLG"
 geometry "$DLG"
 crop config "$OX" "$OY" "$OW" "$OH" "$(screenshot_dir)/config.png" 2>/dev/null &&

@@ -25,7 +25,7 @@ ok "about box $ABOUT is mapped"
 [ -n "$clock_shown_early" ] && soft_fail "the clock window $clock_shown_early was mapped before the about box"
 
 check "the about box is centred by its client size: frame corner at ((screen - client) / 2)"
-geometry "$ABOUT"
+stable_geometry "$ABOUT"
 ax=$(((E2E_SCREEN_W - WW) / 2)) ay=$(((E2E_SCREEN_H - WH) / 2))
 if near "$OX" "$ax" 1 && near "$OY" "$ay" 1; then
     ok "about box window at ($OX,$OY), client ${WW}x${WH}"

@@ -655,3 +655,19 @@ ink_runs() {
                 if (run) print run
             }'
 }
+
+# stable_geometry WINDOW [SECONDS]: geometry once it has stopped changing
+# (two reads 0.3 s apart agree): windows are often moved or resized right
+# after they are mapped.
+stable_geometry() {
+    local prev="" now
+    _stable() {
+        geometry "$1" || return 1
+        now="$OX $OY $OW $OH $WX $WY $WW $WH"
+        [ "$now" = "$prev" ] && return 0
+        prev=$now
+        sleep 0.2
+        return 1
+    }
+    wait_until "${2:-10}" "window $1 to keep its geometry" _stable "$1"
+}

@@ -58,10 +58,11 @@ screenshot menu
 click_at $((PX + PW / 2)) $((PY + PH - 8))
 dialog_opens "Tickwell Config"
 wait_until 5 "the menu to close" no_popup
-xdotool windowactivate --sync "$DIALOG" >/dev/null 2>&1
-xdotool key --clearmodifiers Escape
-wait_until 10 "Escape to close the configuration dialog" eval '! mapped '"$DIALOG"
-ok "Config closed with Escape"
+# Closed through the window manager: the dialogs' own keys are the other
+# tests' business.
+net_close "$DIALOG"
+wait_until 10 "the configuration dialog to close" eval '! mapped '"$DIALOG"
+ok "Config closed"
 
 check "the entry before the last (skipping nothing but a separator) is About ..."
 sleep 0.6
@@ -69,10 +70,9 @@ open_menu
 # From no selection, Up selects the last entry; once more, the one before.
 xdotool key Up Up Return
 dialog_opens "About Tickwell"
-xdotool windowactivate --sync "$DIALOG" >/dev/null 2>&1
-xdotool key --clearmodifiers Return
-wait_until 10 "Enter to close the about box" eval '! mapped '"$DIALOG"
-ok "About closed with Enter"
+net_close "$DIALOG"
+wait_until 10 "the about box to close" eval '! mapped '"$DIALOG"
+ok "About closed"
 
 check "the clock is still running and unmoved"
 alive "$CLOCK_PID" || fail "the clock ended"
