@@ -6,6 +6,7 @@
 
 #include "about/aboutdialog.h"
 #include "win/user/dialogtemplate.h"
+#include "win/user/testing.h"
 #include "win/windows.h"
 
 namespace {
@@ -38,6 +39,9 @@ class AboutCentre : public ::testing::TestWithParam<CentreCase> {};
 
 TEST_P(AboutCentre, PlacesTheWindowByTheClientSize) {
     const CentreCase& c = GetParam();
+    // A real frame, so that the window's size and the client's differ.
+    const RECT frame{4, 22, 4, 4};
+    win::user::SetFrameMarginsForTest(&frame);
     const int cx = GetSystemMetrics(SM_CXSCREEN);
     const int cy = GetSystemMetrics(SM_CYSCREEN);
     auto* box = new TSizedAbout(cx + c.ClientW, cy + c.ClientH);
@@ -50,6 +54,7 @@ TEST_P(AboutCentre, PlacesTheWindowByTheClientSize) {
     EXPECT_EQ(window.left, c.X);
     EXPECT_EQ(window.top, c.Y);
     delete box;
+    win::user::SetFrameMarginsForTest(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -66,6 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
 // The template's own position (98, 38) plays no part, and the box as built
 // from its template sits where the formula puts it.
 TEST(AboutBox, IgnoresTheTemplatePosition) {
+    const RECT frame{4, 22, 4, 4};
+    win::user::SetFrameMarginsForTest(&frame);
     auto* box = new TAboutDialog(nullptr, 401);
     ASSERT_TRUE(box->Create());
     RECT client, window;
@@ -78,7 +85,9 @@ TEST(AboutBox, IgnoresTheTemplatePosition) {
     char caption[64] = {};
     GetWindowText(box->HWindow, caption, sizeof caption);
     EXPECT_STREQ(caption, "About Tickwell");
+    EXPECT_EQ(window.right - window.left, client.right + 8);
     delete box;
+    win::user::SetFrameMarginsForTest(nullptr);
 }
 
 } // namespace

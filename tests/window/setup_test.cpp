@@ -128,6 +128,28 @@ TEST_F(ClockTest, ConfigCancelledStillReappliesTheSettings) {
     EXPECT_EQ(NumbersFont, nullptr);
 }
 
+// A press anywhere on the face asks for the caption's move, with the press
+// position passed along.
+class TSysCommandWatch : public TTickwell {
+public:
+    using TTickwell::TTickwell;
+    std::vector<std::pair<WPARAM, LPARAM>> Commands;
+    void Watch(RTMessage msg) { Commands.emplace_back(msg.WParam, msg.LParam); }
+    DECLARE_RESPONSE_TABLE(TSysCommandWatch);
+};
+DEFINE_RESPONSE_TABLE(TSysCommandWatch, TTickwell,
+    RESPONSE(WM_SYSCOMMAND, &TSysCommandWatch::Watch));
+
+TEST_F(ClockTest, PressOnTheFaceStartsTheMove) {
+    NotFirstStart();
+    auto* clock = MakeClock<TSysCommandWatch>();
+    ASSERT_NE(clock, nullptr);
+    SendMessage(clock->HWindow, WM_LBUTTONDOWN, 0, MAKELPARAM(37, 12));
+    ASSERT_EQ(clock->Commands.size(), 1u);
+    EXPECT_EQ(clock->Commands[0].first, WPARAM(0xF012));
+    EXPECT_EQ(clock->Commands[0].second, MAKELPARAM(37, 12));
+}
+
 TEST_F(ClockTest, MinimumTrackingSizeIsTenByTen) {
     NotFirstStart();
     auto* clock = MakeClock();
