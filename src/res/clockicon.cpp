@@ -12,6 +12,7 @@ namespace {
 
 constexpr int IconSize = 32;
 
+// clang-format off
 constexpr const char* ClockIconArt[IconSize] = {
     "..............0000..............",
     "..........000000000000..........",
@@ -46,15 +47,18 @@ constexpr const char* ClockIconArt[IconSize] = {
     "..........000000000000..........",
     "..............0000..............",
 };
+// clang-format on
 
-// 0x00RRGGBB, in the VGA order: black, the eight dark colours, light grey,
-// dark grey, then the bright ones, white last.
+// 0x00RRGGBB, in the VGA order: black, six dark colours, light grey, dark
+// grey, six bright colours, white.
 constexpr std::uint32_t VgaPalette[16] = {
     0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
     0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF,
 };
 
-int HexDigit(char c) { return c >= 'A' ? c - 'A' + 10 : c - '0'; }
+int HexDigit(char c) {
+    return c >= 'A' ? c - 'A' + 10 : c - '0';
+}
 
 IconImage MakeClockIcon() {
     IconImage icon;

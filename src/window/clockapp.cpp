@@ -10,4 +10,6 @@ void TClockApp::InitInstance() {
     CurrentTime = SampleClockTime();
 }
 
-void TClockApp::InitMainWindow() { MainWindow = new TTickwell(nullptr, "Tikwel"); }
+void TClockApp::InitMainWindow() {
+    MainWindow = new TTickwell(nullptr, "Tikwel");
+}

@@ -30,8 +30,7 @@ BOOL FindOwnWindowProc(HWND hwnd, LPARAM instance) {
 HWND FindOwnWindow(HWND skip, HINSTANCE instance) {
     SearchFound = nullptr;
     SearchSkip = skip;
-    FARPROC proc =
-        MakeProcInstance(reinterpret_cast<FARPROC>(&FindOwnWindowProc), instance);
+    FARPROC proc = MakeProcInstance(reinterpret_cast<FARPROC>(&FindOwnWindowProc), instance);
     EnumWindows(reinterpret_cast<WNDENUMPROC>(proc), LPARAM(InstanceWord(instance)));
     FreeProcInstance(proc);
     return SearchFound;

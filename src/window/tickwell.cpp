@@ -9,6 +9,7 @@
 
 UINT TickTimer = 0;
 
+// clang-format off
 DEFINE_RESPONSE_TABLE(TTickwell, TWindow,
     RESPONSE(WM_DESTROY, &TTickwell::WMDestroy),
     RESPONSE(WM_MOVE, &TTickwell::WMMove),
@@ -24,6 +25,7 @@ DEFINE_RESPONSE_TABLE(TTickwell, TWindow,
     RESPONSE(WM_LBUTTONDOWN, &TTickwell::WMLButtonDown),
     RESPONSE(WM_LBUTTONDBLCLK, &TTickwell::WMLButtonDblClk),
     RESPONSE(WM_CLOCKTICK, &TTickwell::WMClockTick));
+// clang-format on
 
 namespace {
 

@@ -32,8 +32,8 @@ void SetTitleBar(HWND hwnd, short flag) {
         ClockSettings.HasTitle = 0;
     }
     // The same outer rectangle: the client area gives or takes the caption.
-    SetWindowPos(hwnd, nullptr, rect.left, rect.top, rect.right - rect.left,
-                 rect.bottom - rect.top, SWP_FRAMECHANGED | SWP_NOZORDER);
+    SetWindowPos(hwnd, nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+                 SWP_FRAMECHANGED | SWP_NOZORDER);
     InvalidateRect(hwnd, nullptr, TRUE);
     ShowWindow(hwnd, SW_SHOW);
     ResetNumbersFont();

@@ -22,8 +22,7 @@ public:
         GetWindowRect(HWindow, &window);
         GetClientRect(HWindow, &client);
         SetWindowPos(HWindow, nullptr, 0, 0, W + (window.right - window.left) - client.right,
-                     H + (window.bottom - window.top) - client.bottom,
-                     SWP_NOZORDER | SWP_NOMOVE);
+                     H + (window.bottom - window.top) - client.bottom, SWP_NOZORDER | SWP_NOMOVE);
         TAboutDialog::SetupWindow();
     }
 };
@@ -57,16 +56,15 @@ TEST_P(AboutCentre, PlacesTheWindowByTheClientSize) {
     win::user::SetFrameMarginsForTest(nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sizes, AboutCentre,
-    ::testing::Values(
-        // 640 wide with a client 260 wide: x = 190.
-        CentreCase{"Narrow", -380, -300, 190, 150},
-        CentreCase{"OddRemainder", -3, -7, 1, 3},
-        // -1 / 2 truncates toward zero; -5 / 2 is -2, partly off the screen.
-        CentreCase{"OnePixelWider", 1, 1, 0, 0},
-        CentreCase{"FivePixelsWider", 5, 5, -2, -2}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Sizes, AboutCentre,
+                         ::testing::Values(
+                             // 640 wide with a client 260 wide: x = 190.
+                             CentreCase{"Narrow", -380, -300, 190, 150},
+                             CentreCase{"OddRemainder", -3, -7, 1, 3},
+                             // -1 / 2 truncates toward zero; -5 / 2 is -2, partly off the screen.
+                             CentreCase{"OnePixelWider", 1, 1, 0, 0},
+                             CentreCase{"FivePixelsWider", 5, 5, -2, -2}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 // The template's own position (98, 38) plays no part, and the box as built
 // from its template sits where the formula puts it.

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <set>
 #include <ostream>
+#include <set>
 #include <string>
 
 #include "config/configdialog.h"
@@ -55,9 +55,7 @@ TEST_P(TemplateBuild, MakesTheDialogWithItsControls) {
 INSTANTIATE_TEST_SUITE_P(
     Dialogs, TemplateBuild,
     ::testing::Values(
-        BuildCase{401,
-                  "About Tickwell",
-                  {{101, "Tickwell"}, {100, "Version 2.2"}, {IDOK, "&Ok"}}},
+        BuildCase{401, "About Tickwell", {{101, "Tickwell"}, {100, "Version 2.2"}, {IDOK, "&Ok"}}},
         BuildCase{402,
                   "Tickwell Config",
                   {{IDOK, "&Ok"},

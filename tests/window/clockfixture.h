@@ -66,7 +66,6 @@ inline void Pump(int rounds = 20) {
         }
 }
 
-
 // Answers a modal dialog from inside its loop, the way a user would: a
 // helper window of a foreign instance (so that no search for the clock's own
 // windows finds it) looks every few milliseconds for a top-level window with
@@ -80,8 +79,8 @@ public:
         wc.hInstance = ForeignInstance();
         wc.lpszClassName = "TickwellTestAnswerer";
         RegisterClass(&wc); // a second registration fails harmlessly
-        Helper = CreateWindow("TickwellTestAnswerer", "", WS_POPUP, 0, 0, 1, 1, nullptr,
-                              nullptr, ForeignInstance(), nullptr);
+        Helper = CreateWindow("TickwellTestAnswerer", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                              ForeignInstance(), nullptr);
         Current() = this;
         SetTimer(Helper, 1, 15, nullptr);
     }
@@ -90,7 +89,9 @@ public:
         DestroyWindow(Helper);
         Current() = nullptr;
     }
-    static HINSTANCE ForeignInstance() { return reinterpret_cast<HINSTANCE>(std::uintptr_t{0x2000}); }
+    static HINSTANCE ForeignInstance() {
+        return reinterpret_cast<HINSTANCE>(std::uintptr_t{0x2000});
+    }
 
     int Answered = 0; // how many dialogs were answered
     HWND Helper = nullptr;
@@ -154,8 +155,8 @@ protected:
         NumbersFont = nullptr;
         Now = At(10, 15, 30);
         win::kernel::SetTimeSource([this] { return Now; });
-        App = std::make_unique<TApplication>("Tickwell", GetCurrentInstance(), nullptr,
-                                             CommandLine, SW_SHOWNORMAL);
+        App = std::make_unique<TApplication>("Tickwell", GetCurrentInstance(), nullptr, CommandLine,
+                                             SW_SHOWNORMAL);
     }
 
     void TearDown() override {

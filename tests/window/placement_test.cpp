@@ -49,8 +49,12 @@ TEST_P(OpenPosition, KeepsTheWindowOnTheScreen) {
     EXPECT_EQ(clock.Attr.Style, WS_OVERLAPPEDWINDOW); // not visible until set up
 }
 
-constexpr Coord Px(int pixels) { return {0, pixels}; }
-constexpr Coord Screen(int pixels) { return {1, pixels}; }
+constexpr Coord Px(int pixels) {
+    return {0, pixels};
+}
+constexpr Coord Screen(int pixels) {
+    return {1, pixels};
+}
 constexpr std::nullopt_t None = std::nullopt;
 
 INSTANTIATE_TEST_SUITE_P(
@@ -62,15 +66,15 @@ INSTANTIATE_TEST_SUITE_P(
                  Px(100), Px(100)},
         OpenCase{"FarPastBothEdges", Screen(1360), Screen(900), Px(100), Px(80), Screen(-100),
                  Screen(-80), Px(100), Px(80)},
-        OpenCase{"RightEdgeExactly", Screen(-100), Screen(-100), Px(100), Px(100),
-                 Screen(-100), Screen(-100), Px(100), Px(100)},
+        OpenCase{"RightEdgeExactly", Screen(-100), Screen(-100), Px(100), Px(100), Screen(-100),
+                 Screen(-100), Px(100), Px(100)},
         OpenCase{"LeftOfScreen", Px(-50), Px(-7), None, None, Px(0), Px(0), Px(100), Px(100)},
         // Pulled left past the edge, then to 0; the size is never cut.
         OpenCase{"WiderThanScreen", Px(10), Px(10), Screen(50), Screen(50), Px(0), Px(0),
                  Screen(50), Screen(50)},
         // -32768 means no position: it is not pulled left, only set to 0.
-        OpenCase{"NoPositionStored", Px(-32768), None, Screen(50), None, Px(0), Px(0),
-                 Screen(50), Px(100)}),
+        OpenCase{"NoPositionStored", Px(-32768), None, Screen(50), None, Px(0), Px(0), Screen(50),
+                 Px(100)}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // SavePlacement in each state of the window. IconX/IconY/Icon are present
@@ -180,14 +184,13 @@ TEST_P(EndOfRun, SavesOnlyWhenAsked) {
         EXPECT_EQ(ClockKey("X"), std::nullopt);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ends, EndOfRun,
-    ::testing::Values(EndCase{"CloseSaving", 1, false, true},
-                      EndCase{"CloseNotSaving", 0, false, false},
-                      EndCase{"CloseAnyNonZeroSaves", 2, false, true},
-                      EndCase{"SessionSaving", 1, true, true},
-                      EndCase{"SessionNotSaving", 0, true, false}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Ends, EndOfRun,
+                         ::testing::Values(EndCase{"CloseSaving", 1, false, true},
+                                           EndCase{"CloseNotSaving", 0, false, false},
+                                           EndCase{"CloseAnyNonZeroSaves", 2, false, true},
+                                           EndCase{"SessionSaving", 1, true, true},
+                                           EndCase{"SessionNotSaving", 0, true, false}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace
 } // namespace clocktest

@@ -80,12 +80,10 @@ TEST_P(FirstStart, ShowsTheAboutBoxBeforeTheClock) {
         EXPECT_NE(clockWindow, nullptr);
         EXPECT_FALSE(seen.ClockVisible);
         EXPECT_EQ(seen.Top, c.Top ? std::optional<std::string>(c.Top) : std::nullopt);
-        EXPECT_EQ(seen.Version,
-                  c.Version ? std::optional<std::string>(c.Version) : std::nullopt);
+        EXPECT_EQ(seen.Version, c.Version ? std::optional<std::string>(c.Version) : std::nullopt);
     }
     EXPECT_EQ(ClockSettings.StayOnTop, c.StayOnTop);
-    EXPECT_EQ(ClockKey("Top"), c.TopAfter ? std::optional<std::string>(c.TopAfter)
-                                          : std::nullopt);
+    EXPECT_EQ(ClockKey("Top"), c.TopAfter ? std::optional<std::string>(c.TopAfter) : std::nullopt);
     EXPECT_EQ(ClockKey("Version"), "544");
     EXPECT_EQ(ClockKey("Title"), "0");
     EXPECT_TRUE(IsWindowVisible(clock->HWindow));
@@ -94,12 +92,11 @@ TEST_P(FirstStart, ShowsTheAboutBoxBeforeTheClock) {
 
 INSTANTIATE_TEST_SUITE_P(
     Profiles, FirstStart,
-    ::testing::Values(
-        FirstStartCase{"NoProfile", nullptr, nullptr, true, 1, "1"},
-        FirstStartCase{"TopFourCountsAsAbsent", "4", "544", true, 1, "1"},
-        FirstStartCase{"OtherVersion", "0", "543", true, 0, "0"},
-        FirstStartCase{"NoVersion", "1", nullptr, true, 1, "1"},
-        FirstStartCase{"KnownVersion", "0", "544", false, 0, "0"}),
+    ::testing::Values(FirstStartCase{"NoProfile", nullptr, nullptr, true, 1, "1"},
+                      FirstStartCase{"TopFourCountsAsAbsent", "4", "544", true, 1, "1"},
+                      FirstStartCase{"OtherVersion", "0", "543", true, 0, "0"},
+                      FirstStartCase{"NoVersion", "1", nullptr, true, 1, "1"},
+                      FirstStartCase{"KnownVersion", "0", "544", false, 0, "0"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(ClockTest, AboutCommandRunsTheBoxAndChangesNothing) {
@@ -137,8 +134,10 @@ public:
     void Watch(RTMessage msg) { Commands.emplace_back(msg.WParam, msg.LParam); }
     DECLARE_RESPONSE_TABLE(TSysCommandWatch);
 };
+// clang-format off
 DEFINE_RESPONSE_TABLE(TSysCommandWatch, TTickwell,
     RESPONSE(WM_SYSCOMMAND, &TSysCommandWatch::Watch));
+// clang-format on
 
 TEST_F(ClockTest, PressOnTheFaceStartsTheMove) {
     NotFirstStart();

@@ -32,15 +32,14 @@ TEST_P(StartShow, ComesFromTheStoredPlacementOnlyWhenSavePositionIsOne) {
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, StartShow,
-    ::testing::Values(
-        ShowCase{"NoProfile", nullptr, nullptr, SW_SHOWMINNOACTIVE, SW_SHOWNORMAL, 1},
-        ShowCase{"IconStored", "1", "1", SW_SHOWNORMAL, SW_SHOWMINIMIZED, 1},
-        ShowCase{"IconAnyNonZero", "1", "7", SW_SHOWNORMAL, SW_SHOWMINIMIZED, 1},
-        ShowCase{"NoIconKey", "1", nullptr, SW_SHOWMINNOACTIVE, SW_SHOWNORMAL, 1},
-        ShowCase{"IconZero", "1", "0", SW_SHOWMAXIMIZED, SW_SHOWNORMAL, 1},
-        ShowCase{"NotSaving", "0", "1", SW_SHOWMINNOACTIVE, SW_SHOWMINNOACTIVE, 0},
-        ShowCase{"NotSavingNormal", "0", "1", SW_SHOWNORMAL, SW_SHOWNORMAL, 0},
-        ShowCase{"SavingTwoIsNotOne", "2", "1", SW_SHOWNORMAL, SW_SHOWNORMAL, 2}),
+    ::testing::Values(ShowCase{"NoProfile", nullptr, nullptr, SW_SHOWMINNOACTIVE, SW_SHOWNORMAL, 1},
+                      ShowCase{"IconStored", "1", "1", SW_SHOWNORMAL, SW_SHOWMINIMIZED, 1},
+                      ShowCase{"IconAnyNonZero", "1", "7", SW_SHOWNORMAL, SW_SHOWMINIMIZED, 1},
+                      ShowCase{"NoIconKey", "1", nullptr, SW_SHOWMINNOACTIVE, SW_SHOWNORMAL, 1},
+                      ShowCase{"IconZero", "1", "0", SW_SHOWMAXIMIZED, SW_SHOWNORMAL, 1},
+                      ShowCase{"NotSaving", "0", "1", SW_SHOWMINNOACTIVE, SW_SHOWMINNOACTIVE, 0},
+                      ShowCase{"NotSavingNormal", "0", "1", SW_SHOWNORMAL, SW_SHOWNORMAL, 0},
+                      ShowCase{"SavingTwoIsNotOne", "2", "1", SW_SHOWNORMAL, SW_SHOWNORMAL, 2}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // The application object makes the clock, shows it with its show command and

@@ -42,9 +42,11 @@ public:
     DECLARE_RESPONSE_TABLE(TWatchedClock);
 };
 
+// clang-format off
 DEFINE_RESPONSE_TABLE(TWatchedClock, TTickwell,
     RESPONSE(WM_PAINT, &TWatchedClock::WatchPaint),
     RESPONSE(WM_CLOCKTICK, &TWatchedClock::WatchTick));
+// clang-format on
 
 struct TickCase {
     const char* Name;
@@ -65,9 +67,9 @@ TEST_P(TickSends, SendsWhatChangedInOrder) {
     auto* clock = MakeClock<TWatchedClock>();
     ASSERT_NE(clock, nullptr);
     ClockSettings.ShowSeconds = c.ShowSeconds;
-    NumbersFont = CreateFont(-20, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS,
-                             "Helvetica");
+    NumbersFont =
+        CreateFont(-20, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                   CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS, "Helvetica");
     const HFONT oldFont = NumbersFont;
     const int fontsBefore = win::gdi::LiveObjects().Fonts;
     CurrentTime = c.Shown;
@@ -122,14 +124,18 @@ INSTANTIATE_TEST_SUITE_P(
         TickCase{"MinuteUnits", TimeOf(10, 15, 59), At(10, 16, 0), 1, {WM_CLOCKTICK}, 4},
         TickCase{"MinuteTens", TimeOf(10, 9, 59), At(10, 10, 0), 1, {WM_CLOCKTICK}, 5},
         TickCase{"HourSameLength", TimeOf(10, 59, 59), At(11, 0, 0), 1, {WM_CLOCKTICK}, 7},
-        TickCase{"HourGainsDigit", TimeOf(9, 59, 59), At(10, 0, 0), 1,
-                 {WM_PAINT, WM_CLOCKTICK}, -1},
-        TickCase{"HourLosesDigit", TimeOf(12, 59, 59), At(13, 0, 0, 50), 1,
-                 {WM_PAINT, WM_CLOCKTICK}, -1},
+        TickCase{
+            "HourGainsDigit", TimeOf(9, 59, 59), At(10, 0, 0), 1, {WM_PAINT, WM_CLOCKTICK}, -1},
+        TickCase{"HourLosesDigit",
+                 TimeOf(12, 59, 59),
+                 At(13, 0, 0, 50),
+                 1,
+                 {WM_PAINT, WM_CLOCKTICK},
+                 -1},
         TickCase{"SetBack", TimeOf(10, 0, 5), At(9, 59, 0), 1, {WM_PAINT, WM_CLOCKTICK}, -1},
         TickCase{"HiddenSecondsSameMinute", TimeOf(10, 15, 0), At(10, 15, 59), 0, {}, 0},
-        TickCase{"HiddenSecondsNextMinute", TimeOf(10, 15, 59), At(10, 16, 0), 0,
-                 {WM_CLOCKTICK}, 4}),
+        TickCase{
+            "HiddenSecondsNextMinute", TimeOf(10, 15, 59), At(10, 16, 0), 0, {WM_CLOCKTICK}, 4}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // With seconds hidden the second still advances in the shown time, so the

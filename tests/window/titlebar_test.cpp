@@ -72,27 +72,26 @@ TEST_P(TitleBar, ChangesOnlyTheFrameBitsAndKeepsTheOuterRectangle) {
     win::user::SetFrameMarginsForTest(nullptr);
 }
 
-constexpr DWORD Overlapped = WS_OVERLAPPEDWINDOW | WS_VISIBLE;          // 0x10CF0000
-constexpr DWORD Untitled = WS_VISIBLE | WS_BORDER | WS_SYSMENU | WS_MINIMIZEBOX |
-                           WS_MAXIMIZEBOX;                              // 0x108B0000
+constexpr DWORD Overlapped = WS_OVERLAPPEDWINDOW | WS_VISIBLE; // 0x10CF0000
+constexpr DWORD Untitled =
+    WS_VISIBLE | WS_BORDER | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX; // 0x108B0000
 
 INSTANTIATE_TEST_SUITE_P(
     Styles, TitleBar,
-    ::testing::Values(
-        TitleCase{"OffFromOverlapped", Overlapped, 0, 0x108B0000, "0"},
-        TitleCase{"OnFromUntitled", Untitled, 1, 0x10CF0000, "1"},
-        // Writing the same state again still writes the key.
-        TitleCase{"OnWhenOn", Overlapped, 1, 0x10CF0000, "1"},
-        TitleCase{"OffWhenOff", Untitled, 0, 0x108B0000, "0"},
-        // Any non-zero flag means on.
-        TitleCase{"OnByAnyNonZero", Untitled, -3, 0x10CF0000, "1"},
-        // The low word is nobody's business here.
-        TitleCase{"LowWordKept", Overlapped | 0x00001234, 0, 0x108B1234, "0"},
-        // WS_POPUP is dropped with the caption.
-        TitleCase{"PopupDropped", Untitled | WS_POPUP, 0, 0x108B0000, "0"},
-        // The clip bits lie inside the mask and stay.
-        TitleCase{"ClipAndMaximizeKept", Untitled | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0,
-                  0x168B0000, "0"}),
+    ::testing::Values(TitleCase{"OffFromOverlapped", Overlapped, 0, 0x108B0000, "0"},
+                      TitleCase{"OnFromUntitled", Untitled, 1, 0x10CF0000, "1"},
+                      // Writing the same state again still writes the key.
+                      TitleCase{"OnWhenOn", Overlapped, 1, 0x10CF0000, "1"},
+                      TitleCase{"OffWhenOff", Untitled, 0, 0x108B0000, "0"},
+                      // Any non-zero flag means on.
+                      TitleCase{"OnByAnyNonZero", Untitled, -3, 0x10CF0000, "1"},
+                      // The low word is nobody's business here.
+                      TitleCase{"LowWordKept", Overlapped | 0x00001234, 0, 0x108B1234, "0"},
+                      // WS_POPUP is dropped with the caption.
+                      TitleCase{"PopupDropped", Untitled | WS_POPUP, 0, 0x108B0000, "0"},
+                      // The clip bits lie inside the mask and stay.
+                      TitleCase{"ClipAndMaximizeKept", Untitled | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
+                                0, 0x168B0000, "0"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 static_assert(Overlapped == 0x10CF0000 && Untitled == 0x108B0000);
