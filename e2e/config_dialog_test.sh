@@ -78,6 +78,16 @@ press_du() {
 
 dialog_closed() { ! mapped "$DLG"; }
 
+# enter_for_ok: Enter presses the default button; should it not, the test
+# goes on by clicking "Ok" itself, so that the later checks still run.
+enter_for_ok() {
+    xdotool key Return
+    poll_until 10 dialog_closed && return 0
+    soft_fail "Enter did not press the default button Ok"
+    press_du "$OK_BUTTON"
+    wait_until 10 "Ok to close the dialog" dialog_closed
+}
+
 check "Config ... opens the dialog, laid out as its template"
 open_config
 # A dialog unit is a quarter of the font's average character width across
@@ -89,15 +99,16 @@ for axis in "across $DW $DLG_W" "down $DH $DLG_H"; do
 done
 settled_shot config "$DLG"
 geometry "$DLG"
-crop config "$OX" "$OY" "$OW" "$OH" "$(screenshot_dir)/config.png" 2>/dev/null &&
-    log "saved docs/screenshots/config.png" || log "could not write $(screenshot_dir)/config.png"
+# The picture for the README, kept once the dialog has been seen to work.
+crop config "$OX" "$OY" "$OW" "$OH" "$E2E_TMP/config-dialog.png"
 
 check "Digital, then Enter: Type=2, all thirteen colours, a digital face"
 press_du "$DIGITAL"
-xdotool key Return
-wait_until 10 "Enter to close the dialog" dialog_closed
+enter_for_ok
 wait_ini 10 "$INI" Clock Type 2
 ok "Type=2"
+cp "$E2E_TMP/config-dialog.png" "$(screenshot_dir)/config.png" 2>/dev/null &&
+    log "saved docs/screenshots/config.png" || log "could not write $(screenshot_dir)/config.png"
 # Default colours as unsigned decimal COLORREFs.
 for kv in Numbers=8421504 Background=12632256 Hilight=8421504 Shadow=16777215 TextHilight=16777215 \
     TextShadow=0 Face=8421504 HourMark=65535 FaceHilight=16777215 FaceShadow=0 MinuteHand=16711680 \
@@ -139,8 +150,7 @@ expect_ini "$INI" Clock Type 2
 check "Auto Load unticked, then Enter: both gone, the rest kept"
 open_config
 press_du "$AUTOLOAD"
-xdotool key Return
-wait_until 10 "Enter to close the dialog" dialog_closed
+enter_for_ok
 if poll_until 10 eval '! has_entry'; then
     ok "load=$(ini_get "$WININI" windows load)"
 else
