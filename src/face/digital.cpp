@@ -147,11 +147,16 @@ void TTickwell::PaintDigitalFace(HDC dc, TPaintMode mode) {
             RECT tail = r;
             DrawText(dc, text + length - n, n, &tail, DT_CALCRECT);
             const short tailWidth = short(tail.right - tail.left);
-            // FIXME: with 3D the highlight of the tail's first character can
-            // reach one column left of x, which keeps a faint edge of the old
-            // digit until the next full paint.
-            const short x = short((w - textWidth) / 2 + textWidth - tailWidth);
-            BitBlt(dc, x, y, tailWidth, short(band + 4), mem, x, y, SRCCOPY);
+            short x = short((w - textWidth) / 2 + textWidth - tailWidth);
+            short copyWidth = tailWidth;
+            if (threeD) {
+                // The highlight copy of the tail reaches one column left of
+                // it and the shadow one column right; copying just the tail
+                // would leave an edge of the old digits on the screen.
+                x = short(x - 1);
+                copyWidth = short(copyWidth + 2);
+            }
+            BitBlt(dc, x, y, copyWidth, short(band + 4), mem, x, y, SRCCOPY);
             ChangedChars = -1;
         }
     }

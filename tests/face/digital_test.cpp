@@ -198,6 +198,10 @@ TEST_P(DigitalTickCopy, CopiesExactlyTheChangedTail) {
     if (!c.Tail) {
         expected.Left = 0;
         expected.Right = ticked.W;
+    } else if (c.ThreeD) {
+        // the 3D copies reach one column beyond the tail on either side
+        expected.Left -= 1;
+        expected.Right += 1;
     }
     expected.Top = std::max(expected.Top, 0);
     expected.Bottom = std::min(expected.Bottom, ticked.H);
@@ -236,10 +240,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<TCopyCase>& info) { return std::string(info.param.Name); });
 
 // Real ticks across changes of every kind, the text's length included,
-// leave the picture that one full paint at the last time draws. Without
-// 3D only: the highlight of the first changed character reaches one column
-// left of the copied tail, so with 3D a faint edge of the old digit can
-// stay there until the next full paint.
+// leave the picture that one full paint at the last time draws, with and
+// without the 3D copies (which reach a column beyond the changed tail).
 TEST_F(DigitalFace, RunOfTicksEqualsOneFullPaint) {
     struct TCase {
         short ShowSeconds;
@@ -252,8 +254,11 @@ TEST_F(DigitalFace, RunOfTicksEqualsOneFullPaint) {
         {0, At(9, 30, 0), 60, 60},
         {0, At(23, 10, 0), 60, 80}, // 11:59 to 12:00, then 12:59 to 1:00
     };
+    for (short threeD : {0, 1})
     for (const TCase& c : cases) {
-        SCOPED_TRACE(::testing::Message() << int(c.Start.Hour) << ":" << int(c.Start.Minute));
+        SCOPED_TRACE(::testing::Message() << int(c.Start.Hour) << ":" << int(c.Start.Minute)
+                                          << (threeD ? " 3D" : ""));
+        ClockSettings.ThreeD = threeD;
         ClockSettings.ShowSeconds = c.ShowSeconds;
         ResetNumbersFont();
         ASSERT_TRUE(Open(160, 60));
