@@ -45,6 +45,8 @@ bool RunColorDialog(HWND owner, ColorChoice& choice, COLORREF& chosen) {
     const bool disableOwner = owner && IsWindowEnabled(owner);
     if (disableOwner)
         EnableWindow(owner, FALSE);
+    // The chooser is the owner's child for the toolkit, and must stay usable.
+    dialog.setEnabled(true);
     if (owner && IsWindow(owner)) {
         dialog.show();
         while (!finished) {

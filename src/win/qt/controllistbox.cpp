@@ -139,7 +139,11 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         if (index < 0 || index >= list->count())
             return LB_ERR;
         TQuiet quiet(list);
+        // The selection stays on its entry, and goes with a deleted one;
+        // the toolkit would hand it to a neighbour instead.
+        const int selected = list->Selected();
         delete list->takeItem(index);
+        list->Select(selected == index ? -1 : selected > index ? selected - 1 : selected);
         return list->count();
     }
     case LB_RESETCONTENT: {

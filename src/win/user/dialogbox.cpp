@@ -8,6 +8,7 @@
 #include "win/bwcc/bwcc.h"
 #include "win/qt/controlclasses.h"
 #include "win/qt/dialogfont.h"
+#include "win/qt/dialogwindow.h"
 #include "win/user/controlprotocol.h"
 #include "win/user/dialogtemplate.h"
 
@@ -205,6 +206,17 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_COMMAND:
         return 0;
+    case WM_SETFOCUS:
+        // A dialog hands the focus on to the control that had it last (the
+        // first tab stop at the start), as when it is activated again.
+        if (state) {
+            HWND control = state->Focus && IsWindow(state->Focus)
+                               ? state->Focus
+                               : GetNextDlgTabItem(dialog, nullptr, FALSE);
+            if (control)
+                FocusControl(dialog, control);
+        }
+        return 0;
     case WM_NCDESTROY: {
         LRESULT result = DefWindowProc(dialog, message, wParam, lParam);
         States().erase(dialog);
@@ -239,8 +251,10 @@ int DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND parent, DLGPROC
         return state && state->Ended ? state->Result : -1;
 
     const bool disableOwner = owner && IsWindowEnabled(owner);
-    if (disableOwner)
+    if (disableOwner) {
         EnableWindow(owner, FALSE);
+        win::qt::KeepDialogEnabled(hwnd);
+    }
     if (!state->Ended)
         ShowWindow(hwnd, SW_SHOWNORMAL);
 

@@ -1,0 +1,73 @@
+// Small dialog templates for the dialog tests, registered under ids the
+// program does not use.
+#pragma once
+
+#include "win/user/dialogtemplate.h"
+#include "win/windows.h"
+
+namespace testdialogs {
+
+constexpr int KeysDialog = 9001;  // standard controls only
+constexpr int BarDialog = 9002;   // the same with a custom-class child, id 311
+constexpr int BareDialog = 9003;  // Ok and Cancel, system font
+
+constexpr int IdName = 100;
+constexpr int IdOne = 301, IdTwo = 302, IdThree = 303, IdCheck = 304, IdOff = 305;
+constexpr int IdBar = 311;
+constexpr int IdList = 316;
+
+constexpr DWORD Child = WS_CHILD | WS_VISIBLE;
+
+inline win::DialogTemplate KeysTemplate(bool withBar) {
+    win::DialogTemplate t;
+    t.ClassName = nullptr;
+    t.Caption = "Keys";
+    t.FontName = "helv";
+    t.PointSize = 8;
+    t.Style = WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT;
+    t.X = 2;
+    t.Y = 15;
+    t.Cx = 170;
+    t.Cy = 90;
+    t.Items = {
+        {IdName, "STATIC", "&Name:", Child | SS_LEFT, 4, 4, 40, 8},
+        {IDOK, "BUTTON", "&Ok", Child | BS_DEFPUSHBUTTON | WS_TABSTOP, 4, 20, 40, 14},
+        {IDCANCEL, "BUTTON", "&Cancel", Child | WS_TABSTOP, 50, 20, 40, 14},
+        {IdOne, "BUTTON", "One", Child | BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 4, 40, 40, 10},
+        {IdTwo, "BUTTON", "Two", Child | BS_AUTORADIOBUTTON | WS_TABSTOP, 4, 52, 40, 10},
+        {IdThree, "BUTTON", "&Three", Child | BS_AUTORADIOBUTTON, 4, 64, 40, 10},
+        {IdCheck, "BUTTON", "Check", Child | BS_AUTOCHECKBOX | WS_GROUP | WS_TABSTOP, 50, 40, 40, 10},
+        {IdOff, "BUTTON", "Off", Child | WS_TABSTOP | WS_DISABLED, 50, 64, 40, 14},
+        {IdList, "LISTBOX", nullptr,
+         Child | LBS_NOTIFY | LBS_SORT | WS_BORDER | WS_VSCROLL | WS_TABSTOP, 100, 4, 60, 50},
+    };
+    if (withBar)
+        t.Items.push_back({IdBar, "TTestBar", nullptr, Child, 100, 60, 40, 10});
+    return t;
+}
+
+inline win::DialogTemplate BareTemplate() {
+    win::DialogTemplate t;
+    t.ClassName = "BorDlg";
+    t.Caption = "Bare";
+    t.Style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+    t.Cx = 100;
+    t.Cy = 60;
+    t.Items = {
+        {IDOK, "BorBtn", "&Ok", Child | BS_DEFPUSHBUTTON | WS_TABSTOP, 10, 30, 30, 14},
+        {IDCANCEL, "BorBtn", "&Cancel", Child | WS_TABSTOP, 50, 30, 40, 14},
+    };
+    return t;
+}
+
+// Registers the three templates for the life of the test binary.
+inline void RegisterAll() {
+    static const win::DialogTemplate keys = KeysTemplate(false);
+    static const win::DialogTemplate bar = KeysTemplate(true);
+    static const win::DialogTemplate bare = BareTemplate();
+    win::RegisterTestDialogTemplate(KeysDialog, &keys);
+    win::RegisterTestDialogTemplate(BarDialog, &bar);
+    win::RegisterTestDialogTemplate(BareDialog, &bare);
+}
+
+} // namespace testdialogs
