@@ -9,6 +9,7 @@
 
 #include "window/clockfixture.h"
 #include "win/user/controlprotocol.h"
+#include "win/user/testing.h"
 
 namespace clocktest {
 namespace {
@@ -31,8 +32,8 @@ bool Holds(const std::vector<COLORREF>& pixels, COLORREF color) {
 
 // Watches for the configuration dialog from a window of another instance,
 // every few milliseconds, while the dialog's own loop runs. `Step` is
-// called with the dialog on each look until it returns true; then the
-// watcher has nothing more to do.
+// called with the dialog on each look until it returns true; by then it
+// must have ended the dialog.
 class TConfigWatcher {
 public:
     using TStep = std::function<bool(HWND dialog)>;
@@ -55,7 +56,7 @@ public:
     }
 
     bool Finished = false;
-    int Looks = 0; // looks at an open dialog
+    int LooksAfter = 0; // looks at the dialog after the script was done
 
 private:
     static HINSTANCE ForeignInstance() { return reinterpret_cast<HINSTANCE>(std::uintptr_t{0x2100}); }
@@ -74,13 +75,20 @@ private:
     }
     static LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         TConfigWatcher* self = Current();
-        if (message != WM_TIMER || !self || hwnd != self->Helper || self->Finished)
+        if (message != WM_TIMER || !self || hwnd != self->Helper)
             return DefWindowProc(hwnd, message, wParam, lParam);
         HWND dialog = nullptr;
         EnumWindows(&TConfigWatcher::FindDialog, reinterpret_cast<LPARAM>(&dialog));
-        if (dialog) {
-            ++self->Looks;
+        if (!dialog)
+            return 0;
+        if (!self->Finished) {
             self->Finished = self->Step(dialog);
+        } else if (++self->LooksAfter > 100) {
+            // The script's presses did not end it: say so, and end it from
+            // outside rather than leave the test waiting for ever.
+            ADD_FAILURE() << "the dialog stayed open after the script";
+            EndDialog(dialog, IDCANCEL);
+            self->LooksAfter = -1000000;
         }
         return 0;
     }

@@ -10,6 +10,7 @@
 #include "autoload/autoload.h"
 #include "config/configdriver.h"
 #include "win/commdlg/commdlg.h"
+#include "win/user/testing.h"
 
 namespace configtest {
 namespace {
@@ -484,6 +485,36 @@ TEST_F(ConfigTest, OkPutsTheProgramIntoTheLoadLineAndTakesItOut) {
     EXPECT_EQ(ClockSettings.AutoLoad, 0);
     EXPECT_EQ(loadLine(), "OTHER.EXE");
 }
+
+// Enter presses the default button "Ok", Esc cancels without storing.
+struct KeyCase {
+    const char* Name;
+    int QtKey;
+    const char* Text;
+    int Result;
+    BYTE FaceAfter;
+};
+
+class EndingKey : public ConfigTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(EndingKey, EndsTheDialogAsItsButtonWould) {
+    const KeyCase& c = GetParam();
+    ClockSettings.FaceType = 1;
+    EXPECT_EQ(Run([&](TScriptedConfig& d) {
+                  d.Click(IdDigital);
+                  // The key goes to a control, as it would with the focus there.
+                  win::user::SendKeyForTest(GetDlgItem(d.HWindow, IdDigital), c.QtKey, c.Text,
+                                            false);
+              }),
+              c.Result);
+    EXPECT_EQ(ClockSettings.FaceType, c.FaceAfter);
+    EXPECT_EQ(Profile(ClockSection, "Type"), c.Result == IDOK ? "2" : "<none>");
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, EndingKey,
+                         ::testing::Values(KeyCase{"Enter", 0x01000004, "\r", IDOK, 2},
+                                           KeyCase{"Esc", 0x01000000, "\x1b", IDCANCEL, 1}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 // Every control touched, then "Cancel": nothing in memory and no file may
 // change, whether the files were there before or not.

@@ -66,6 +66,12 @@ public:
     // The script's message answers nobody's response table, so it ends up
     // here.
     void DefWndProc(RTMessage msg) override {
+        if (msg.Message == WM_TIMER && msg.WParam == WatchdogTimer) {
+            KillTimer(HWindow, WatchdogTimer);
+            ADD_FAILURE() << "the script left the dialog open";
+            CloseWindow(IDCANCEL);
+            return;
+        }
         if (msg.Message != WM_RUNSCRIPT) {
             TConfigDialog::DefWndProc(msg);
             return;
@@ -74,10 +80,14 @@ public:
         TScript script = std::move(Script);
         script(*this);
         // An ASSERT that failed left the script early: end the dialog, or
-        // the test would wait for a user forever.
+        // the test would wait for a user forever. A script that ends the
+        // dialog by a key may do so a little later.
         if (::testing::Test::HasFatalFailure())
             CloseWindow(IDCANCEL);
+        else if (HWindow)
+            SetTimer(HWindow, WatchdogTimer, 2500, nullptr);
     }
+    static constexpr UINT WatchdogTimer = 77;
 
     // --- the user's hands
     LRESULT Send(int id, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
