@@ -10,7 +10,6 @@
 #include "autoload/autoload.h"
 #include "config/configdriver.h"
 #include "win/commdlg/commdlg.h"
-#include "win/user/testing.h"
 
 namespace configtest {
 namespace {
@@ -489,8 +488,7 @@ TEST_F(ConfigTest, OkPutsTheProgramIntoTheLoadLineAndTakesItOut) {
 // Enter presses the default button "Ok", Esc cancels without storing.
 struct KeyCase {
     const char* Name;
-    int QtKey;
-    const char* Text;
+    UINT Key;
     int Result;
     BYTE FaceAfter;
 };
@@ -502,9 +500,10 @@ TEST_P(EndingKey, EndsTheDialogAsItsButtonWould) {
     ClockSettings.FaceType = 1;
     EXPECT_EQ(Run([&](TScriptedConfig& d) {
                   d.Click(IdDigital);
-                  // The key goes to a control, as it would with the focus there.
-                  win::user::SendKeyForTest(GetDlgItem(d.HWindow, IdDigital), c.QtKey, c.Text,
-                                            false);
+                  // The key reaches the control with the focus, through the queue.
+                  HWND focus = GetFocus();
+                  PostMessage(focus ? focus : GetDlgItem(d.HWindow, IdDigital), WM_KEYDOWN,
+                              c.Key, 0);
               }),
               c.Result);
     EXPECT_EQ(ClockSettings.FaceType, c.FaceAfter);
@@ -512,8 +511,8 @@ TEST_P(EndingKey, EndsTheDialogAsItsButtonWould) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, EndingKey,
-                         ::testing::Values(KeyCase{"Enter", 0x01000004, "\r", IDOK, 2},
-                                           KeyCase{"Esc", 0x01000000, "\x1b", IDCANCEL, 1}),
+                         ::testing::Values(KeyCase{"Enter", win::ctl::VK_RETURN, IDOK, 2},
+                                           KeyCase{"Esc", win::ctl::VK_ESCAPE, IDCANCEL, 1}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 // Every control touched, then "Cancel": nothing in memory and no file may
