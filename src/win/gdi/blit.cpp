@@ -7,8 +7,8 @@
 
 using namespace win::gdi;
 
-BOOL BitBlt(HDC destHandle, int x, int y, int width, int height, HDC srcHandle, int srcX,
-            int srcY, DWORD rop) {
+BOOL BitBlt(HDC destHandle, int x, int y, int width, int height, HDC srcHandle, int srcX, int srcY,
+            DWORD rop) {
     // FIXME: only SRCCOPY; no caller needs another operation.
     DeviceContext* dest = FindDC(destHandle);
     DeviceContext* src = FindDC(srcHandle);
@@ -23,8 +23,8 @@ BOOL BitBlt(HDC destHandle, int x, int y, int width, int height, HDC srcHandle, 
     int sx = srcX + from.Origin.x, sy = srcY + from.Origin.y;
     RECT area{dx, dy, dx + width, dy + height};
     area = IntersectRect(area, to.Clip);
-    RECT srcClipInDest{from.Clip.left - sx + dx, from.Clip.top - sy + dy,
-                       from.Clip.right - sx + dx, from.Clip.bottom - sy + dy};
+    RECT srcClipInDest{from.Clip.left - sx + dx, from.Clip.top - sy + dy, from.Clip.right - sx + dx,
+                       from.Clip.bottom - sy + dy};
     area = IntersectRect(area, srcClipInDest);
     if (IsEmpty(area))
         return TRUE;
@@ -36,8 +36,7 @@ BOOL BitBlt(HDC destHandle, int x, int y, int width, int height, HDC srcHandle, 
     for (int i = 0; i < rows; ++i) {
         int row = upward ? rows - 1 - i : i;
         std::uint32_t* d = to.Bits + std::size_t(area.top + row) * to.Stride + area.left;
-        const std::uint32_t* s =
-            from.Bits + std::size_t(srcTop + row) * from.Stride + srcLeft;
+        const std::uint32_t* s = from.Bits + std::size_t(srcTop + row) * from.Stride + srcLeft;
         std::memmove(d, s, std::size_t(w) * sizeof(std::uint32_t));
     }
     to.Touched = area;

@@ -56,8 +56,7 @@ HDC CreateCompatibleDC(HDC compatible) {
 }
 
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
-    if (!FindDC(dc) || width < 0 || height < 0 || width > MaxBitmapSide ||
-        height > MaxBitmapSide)
+    if (!FindDC(dc) || width < 0 || height < 0 || width > MaxBitmapSide || height > MaxBitmapSide)
         return nullptr;
     // An empty size still makes a bitmap, of one pixel, as it always has.
     if (width == 0 || height == 0)

@@ -14,7 +14,9 @@ constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
 // and would only cost time.
 constexpr int CoordinateLimit = 1 << 20;
 
-bool Sane(int v) { return v > -CoordinateLimit && v < CoordinateLimit; }
+bool Sane(int v) {
+    return v > -CoordinateLimit && v < CoordinateLimit;
+}
 
 struct Tools {
     const PenObject* Pen = nullptr;     // null: no outline

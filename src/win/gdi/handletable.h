@@ -32,8 +32,7 @@ inline Kind KindOf(const void* handle) {
     return static_cast<Kind>((v >> KindShift) & 0xF);
 }
 
-template <typename T, Kind K>
-class HandleTable {
+template <typename T, Kind K> class HandleTable {
 public:
     void* Add(T value) {
         std::uint32_t slot;
@@ -78,8 +77,7 @@ public:
         return true;
     }
 
-    template <typename F>
-    void ForEach(F&& f) {
+    template <typename F> void ForEach(F&& f) {
         for (std::size_t i = 0; i < Slots_.size(); ++i)
             if (Slots_[i].Used)
                 f(Encode(static_cast<std::uint32_t>(i), Slots_[i].Generation), Slots_[i].Value);

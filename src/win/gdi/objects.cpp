@@ -55,24 +55,32 @@ Tables& T() {
     return tables;
 }
 
-template <typename Object>
-void Retain(Object* o) {
+template <typename Object> void Retain(Object* o) {
     if (o)
         ++o->Selections;
 }
-template <typename Object>
-void Release(Object* o) {
+template <typename Object> void Release(Object* o) {
     if (o && o->Selections > 0)
         --o->Selections;
 }
 
 } // namespace
 
-PenObject* FindPen(HGDIOBJ handle) { return T().Pens.Find(handle); }
-BrushObject* FindBrush(HGDIOBJ handle) { return T().Brushes.Find(handle); }
-FontObject* FindFont(HGDIOBJ handle) { return T().Fonts.Find(handle); }
-BitmapObject* FindBitmap(HGDIOBJ handle) { return T().Bitmaps.Find(handle); }
-DeviceContext* FindDC(HDC handle) { return T().DCs.Find(handle); }
+PenObject* FindPen(HGDIOBJ handle) {
+    return T().Pens.Find(handle);
+}
+BrushObject* FindBrush(HGDIOBJ handle) {
+    return T().Brushes.Find(handle);
+}
+FontObject* FindFont(HGDIOBJ handle) {
+    return T().Fonts.Find(handle);
+}
+BitmapObject* FindBitmap(HGDIOBJ handle) {
+    return T().Bitmaps.Find(handle);
+}
+DeviceContext* FindDC(HDC handle) {
+    return T().DCs.Find(handle);
+}
 
 HBITMAP AddBitmap(BitmapObject bitmap) {
     return static_cast<HBITMAP>(T().Bitmaps.Add(std::move(bitmap)));
@@ -142,13 +150,14 @@ GdiCounts LiveObjects() {
     t.Pens.ForEach([&](void*, const PenObject& p) { counts.Pens += p.Stock ? 0 : 1; });
     t.Brushes.ForEach([&](void*, const BrushObject& b) { counts.Brushes += b.Stock ? 0 : 1; });
     t.Fonts.ForEach([&](void*, const FontObject& f) { counts.Fonts += f.Stock ? 0 : 1; });
-    t.Bitmaps.ForEach(
-        [&](void*, const BitmapObject& b) { counts.Bitmaps += b.OwnedByDC ? 0 : 1; });
+    t.Bitmaps.ForEach([&](void*, const BitmapObject& b) { counts.Bitmaps += b.OwnedByDC ? 0 : 1; });
     t.DCs.ForEach([&](void*, const DeviceContext&) { ++counts.DCs; });
     return counts;
 }
 
-long FontsCreated() { return T().FontsCreated; }
+long FontsCreated() {
+    return T().FontsCreated;
+}
 
 } // namespace win::gdi
 

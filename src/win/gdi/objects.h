@@ -75,6 +75,8 @@ int QtFontOf(HFONT font);
 // Union of rectangles, where an empty one adds nothing.
 RECT UnionRect(const RECT& a, const RECT& b);
 RECT IntersectRect(const RECT& a, const RECT& b);
-inline bool IsEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+inline bool IsEmpty(const RECT& r) {
+    return r.right <= r.left || r.bottom <= r.top;
+}
 
 } // namespace win::gdi

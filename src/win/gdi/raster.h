@@ -13,13 +13,13 @@ namespace win::gdi {
 // One drawing call's view of a context: surface coordinates throughout.
 struct Canvas {
     std::uint32_t* Bits = nullptr;
-    int Stride = 0;  // pixels a row
-    RECT Clip;       // within the surface
-    POINT Origin;    // logical (0, 0)
+    int Stride = 0; // pixels a row
+    RECT Clip;      // within the surface
+    POINT Origin;   // logical (0, 0)
     int Rop = R2_COPYPEN;
     RECT Touched;
 
-    void Span(int y, int x0, int x1, std::uint32_t rgb); // [x0, x1) on row y
+    void Span(int y, int x0, int x1, std::uint32_t rgb);   // [x0, x1) on row y
     void Column(int x, int y0, int y1, std::uint32_t rgb); // [y0, y1) on column x
     void Fill(RECT r, std::uint32_t rgb);
 };

@@ -1,8 +1,8 @@
 // DrawText and EnumFontFamilies: GDI's text calls over the toolkit's fonts.
+#include "win/qt/text.h"
 #include "win/gdi/gdi.h"
 #include "win/gdi/objects.h"
 #include "win/qt/font.h"
-#include "win/qt/text.h"
 
 #include <algorithm>
 #include <cstring>
@@ -95,8 +95,8 @@ int DrawText(HDC handle, LPCSTR text, int count, RECT* rect, UINT format) {
     // The text is clipped to its rectangle as well as to the context.
     RECT box{rect->left + dc->Origin.x, rect->top + dc->Origin.y, rect->right + dc->Origin.x,
              rect->bottom + dc->Origin.y};
-    RECT clip = IntersectRect(
-        IntersectRect(box, dc->Clip), RECT{0, 0, dc->Target->Width(), dc->Target->Height()});
+    RECT clip = IntersectRect(IntersectRect(box, dc->Clip),
+                              RECT{0, 0, dc->Target->Width(), dc->Target->Height()});
     if (IsEmpty(clip))
         return height;
     int top = box.top;
@@ -136,9 +136,8 @@ int EnumFontFamilies(HDC handle, LPCSTR family, FONTENUMPROC proc, LPARAM data) 
     if (!FindDC(handle) || !proc)
         return 0;
     // No family: one call a family. A family: one call for each of its styles.
-    std::vector<win::qt::FontFace> faces = family && *family
-                                               ? win::qt::FontStyles(family)
-                                               : win::qt::FontFamilies();
+    std::vector<win::qt::FontFace> faces =
+        family && *family ? win::qt::FontStyles(family) : win::qt::FontFamilies();
     int result = 0;
     for (const win::qt::FontFace& face : faces) {
         ENUMLOGFONT elf;

@@ -47,7 +47,7 @@ QFont::StyleHint HintOf(BYTE pitchAndFamily) {
         return QFont::Cursive;
     case 0x50: // FF_DECORATIVE
         return QFont::Decorative;
-    default:   // FF_SWISS, FF_DONTCARE: the faces the program asks for are sans ones
+    default: // FF_SWISS, FF_DONTCARE: the faces the program asks for are sans ones
         return QFont::SansSerif;
     }
 }
@@ -140,7 +140,9 @@ int CreateQtFont(const LOGFONT& log) {
     return id;
 }
 
-void ReleaseQtFont(int font) { Fonts().erase(font); }
+void ReleaseQtFont(int font) {
+    Fonts().erase(font);
+}
 
 QtFontMetrics MetricsOf(int font) {
     const QFontMetrics* fm = QtMetrics(font);
@@ -167,8 +169,8 @@ ResolvedFont DescribeFont(int font) {
     if (!e)
         return {};
     QFontInfo info(e->Font);
-    return ResolvedFont{WithoutFoundry(info.family()).toStdString(), info.pixelSize(), int(info.weight()),
-                        info.italic()};
+    return ResolvedFont{WithoutFoundry(info.family()).toStdString(), info.pixelSize(),
+                        int(info.weight()), info.italic()};
 }
 
 namespace {

@@ -48,7 +48,7 @@ struct FontFace {
     int Weight = FW_NORMAL;
     bool Italic = false;
 };
-std::vector<FontFace> FontFamilies();                    // one entry a family, its regular style
+std::vector<FontFace> FontFamilies(); // one entry a family, its regular style
 std::vector<FontFace> FontStyles(const std::string& family); // one entry a style
 
 } // namespace win::qt

@@ -48,11 +48,13 @@ RECT DrawTextRun(gdi::Surface& surface, const RECT& clip, int font, const TextRu
             QString before = DecodeText(run.Text, run.Underline);
             QString rest = DecodeText(run.Text + run.Underline, run.Length - run.Underline);
             int x = run.X + fm->horizontalAdvance(before);
-            int w = rest.isEmpty() ? 0 : fm->horizontalAdvance(rest.left(rest.at(0).isHighSurrogate() ? 2 : 1));
+            int w = rest.isEmpty()
+                        ? 0
+                        : fm->horizontalAdvance(rest.left(rest.at(0).isHighSurrogate() ? 2 : 1));
             int y = baseline + std::max(1, fm->underlinePos());
             painter.fillRect(QRect(x, y, w, std::max(1, fm->lineWidth())), color);
-            touched = touched.united(QRect(x, y, w, std::max(1, fm->lineWidth())))
-                          .intersected(clipRect);
+            touched =
+                touched.united(QRect(x, y, w, std::max(1, fm->lineWidth()))).intersected(clipRect);
         }
     }
     // The painter writes opaque alpha; the surface keeps 0x00RRGGBB.

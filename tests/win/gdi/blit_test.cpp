@@ -39,7 +39,9 @@ protected:
     HGDIOBJ Own = nullptr;
 };
 
-std::uint32_t Source(int x, int y) { return ToRgb(RGB(x, y, 1)); }
+std::uint32_t Source(int x, int y) {
+    return ToRgb(RGB(x, y, 1));
+}
 
 TEST_F(BlitTest, CopiesAClippedRectangle) {
     const struct {
@@ -47,10 +49,10 @@ TEST_F(BlitTest, CopiesAClippedRectangle) {
         RECT Expected; // destination pixels written, each from (x - X + SrcX, y - Y + SrcY)
     } cases[] = {
         {1, 1, 3, 2, 0, 0, {1, 1, 4, 3}},
-        {0, 0, 8, 6, 2, 1, {0, 0, 3, 3}},     // the source ends at 5 x 4
-        {-2, -1, 4, 4, 0, 0, {0, 0, 2, 3}},   // the destination starts at 0
-        {6, 4, 5, 5, 0, 0, {6, 4, 8, 6}},     // and ends at 8 x 6
-        {2, 2, 3, 3, -1, -1, {3, 3, 5, 5}},   // the source starts at 0
+        {0, 0, 8, 6, 2, 1, {0, 0, 3, 3}},   // the source ends at 5 x 4
+        {-2, -1, 4, 4, 0, 0, {0, 0, 2, 3}}, // the destination starts at 0
+        {6, 4, 5, 5, 0, 0, {6, 4, 8, 6}},   // and ends at 8 x 6
+        {2, 2, 3, 3, -1, -1, {3, 3, 5, 5}}, // the source starts at 0
         {1, 1, 0, 3, 0, 0, {0, 0, 0, 0}},
     };
     for (const auto& c : cases) {
@@ -59,10 +61,10 @@ TEST_F(BlitTest, CopiesAClippedRectangle) {
         EXPECT_TRUE(BitBlt(Dc, c.X, c.Y, c.W, c.H, Memory, c.SrcX, c.SrcY, SRCCOPY));
         for (int y = 0; y < 6; ++y)
             for (int x = 0; x < 8; ++x) {
-                bool inside = x >= c.Expected.left && x < c.Expected.right &&
-                              y >= c.Expected.top && y < c.Expected.bottom;
-                std::uint32_t want = inside ? Source(x - c.X + c.SrcX, y - c.Y + c.SrcY)
-                                            : gditest::White;
+                bool inside = x >= c.Expected.left && x < c.Expected.right && y >= c.Expected.top &&
+                              y < c.Expected.bottom;
+                std::uint32_t want =
+                    inside ? Source(x - c.X + c.SrcX, y - c.Y + c.SrcY) : gditest::White;
                 ASSERT_EQ(Pixels.Pixel(x, y), want)
                     << "blit " << c.X << "," << c.Y << " " << c.W << "x" << c.H << " from "
                     << c.SrcX << "," << c.SrcY << " at " << x << "," << y;
@@ -102,9 +104,9 @@ TEST_F(BlitTest, WindowContextsHonourTheirOriginAndClip) {
     RECT black{0, 0, 10, 10};
     FillRect(Memory, &black, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     BitBlt(Memory, 0, 0, 10, 10, Dc, -2, -1, SRCCOPY);
-    EXPECT_EQ(GetPixel(Memory, 2, 1), RGB(1, 1, 1));  // logical (0, 0) of Dc
-    EXPECT_EQ(GetPixel(Memory, 7, 5), RGB(6, 5, 1));  // logical (5, 4) of Dc
-    EXPECT_EQ(GetPixel(Memory, 1, 1), RGB(0, 0, 0));  // outside Dc's clip
+    EXPECT_EQ(GetPixel(Memory, 2, 1), RGB(1, 1, 1)); // logical (0, 0) of Dc
+    EXPECT_EQ(GetPixel(Memory, 7, 5), RGB(6, 5, 1)); // logical (5, 4) of Dc
+    EXPECT_EQ(GetPixel(Memory, 1, 1), RGB(0, 0, 0)); // outside Dc's clip
     EXPECT_EQ(GetPixel(Memory, 8, 5), RGB(0, 0, 0));
 }
 

@@ -21,7 +21,8 @@ struct Legend {
     std::uint32_t Rgb;
     char Letter;
 };
-inline std::vector<std::string> Picture(const win::gdi::Surface& s, std::uint32_t background = White,
+inline std::vector<std::string> Picture(const win::gdi::Surface& s,
+                                        std::uint32_t background = White,
                                         std::vector<Legend> legend = {}, char mark = '#') {
     std::vector<std::string> rows;
     for (int y = 0; y < s.Height(); ++y) {

@@ -53,8 +53,11 @@ TEST_F(ObjectsTest, StockBrushColours) {
     const struct {
         int Index;
         std::uint32_t Rgb;
-    } cases[] = {{WHITE_BRUSH, 0xFFFFFF}, {LTGRAY_BRUSH, 0xC0C0C0}, {GRAY_BRUSH, 0x808080},
-                 {DKGRAY_BRUSH, 0x404040}, {BLACK_BRUSH, 0x000000}};
+    } cases[] = {{WHITE_BRUSH, 0xFFFFFF},
+                 {LTGRAY_BRUSH, 0xC0C0C0},
+                 {GRAY_BRUSH, 0x808080},
+                 {DKGRAY_BRUSH, 0x404040},
+                 {BLACK_BRUSH, 0x000000}};
     Open(3, 3, 0x123456);
     for (const auto& c : cases) {
         RECT r{0, 0, 2, 2};

@@ -34,15 +34,63 @@ TEST_F(ShapesTest, RectangleFillAndOutline) {
         Rows Expected;
     } cases[] = {
         // Without a pen the fill stops one pixel short on the right and bottom.
-        {false, true, 1, 1, 5, 4, {"........", ".BBB....", ".BBB....", "........", "........", "........"}},
-        {false, true, 0, 0, 8, 6, {"BBBBBBB.", "BBBBBBB.", "BBBBBBB.", "BBBBBBB.", "BBBBBBB.", "........"}},
+        {false,
+         true,
+         1,
+         1,
+         5,
+         4,
+         {"........", ".BBB....", ".BBB....", "........", "........", "........"}},
+        {false,
+         true,
+         0,
+         0,
+         8,
+         6,
+         {"BBBBBBB.", "BBBBBBB.", "BBBBBBB.", "BBBBBBB.", "BBBBBBB.", "........"}},
         // With a pen the outline lies on the edge pixels, the fill inside it.
-        {true, true, 1, 1, 6, 5, {"........", ".PPPPP..", ".PBBBP..", ".PBBBP..", ".PPPPP..", "........"}},
-        {true, false, 1, 1, 6, 5, {"........", ".PPPPP..", ".P...P..", ".P...P..", ".PPPPP..", "........"}},
-        {true, true, 6, 5, 1, 1, {"........", ".PPPPP..", ".PBBBP..", ".PBBBP..", ".PPPPP..", "........"}},
-        {true, true, 2, 2, 4, 4, {"........", "........", "..PP....", "..PP....", "........", "........"}},
-        {false, false, 1, 1, 6, 5, {"........", "........", "........", "........", "........", "........"}},
-        {false, true, 3, 3, 3, 5, {"........", "........", "........", "........", "........", "........"}},
+        {true,
+         true,
+         1,
+         1,
+         6,
+         5,
+         {"........", ".PPPPP..", ".PBBBP..", ".PBBBP..", ".PPPPP..", "........"}},
+        {true,
+         false,
+         1,
+         1,
+         6,
+         5,
+         {"........", ".PPPPP..", ".P...P..", ".P...P..", ".PPPPP..", "........"}},
+        {true,
+         true,
+         6,
+         5,
+         1,
+         1,
+         {"........", ".PPPPP..", ".PBBBP..", ".PBBBP..", ".PPPPP..", "........"}},
+        {true,
+         true,
+         2,
+         2,
+         4,
+         4,
+         {"........", "........", "..PP....", "..PP....", "........", "........"}},
+        {false,
+         false,
+         1,
+         1,
+         6,
+         5,
+         {"........", "........", "........", "........", "........", "........"}},
+        {false,
+         true,
+         3,
+         3,
+         3,
+         5,
+         {"........", "........", "........", "........", "........", "........"}},
     };
     for (const auto& c : cases) {
         Open(8, 6);
@@ -109,8 +157,8 @@ void ExpectEllipseFits(const Surface& s, Box box, const char* what) {
 }
 
 TEST_F(ShapesTest, EllipseStaysInItsBoxSymmetric) {
-    const Box boxes[] = {{3, 2, 40, 30}, {0, 0, 41, 41}, {10, 10, 12, 13}, {5, 20, 45, 23},
-                         {1, 1, 4, 4},   {20, 2, 21, 30}};
+    const Box boxes[] = {{3, 2, 40, 30},  {0, 0, 41, 41}, {10, 10, 12, 13},
+                         {5, 20, 45, 23}, {1, 1, 4, 4},   {20, 2, 21, 30}};
     for (Box b : boxes) {
         Open(50, 45);
         Tools(true, true);

@@ -20,7 +20,9 @@ HFONT MakeFont(int height, const char* face = "DejaVu Sans", int weight = FW_NOR
                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH | FF_DONTCARE, face);
 }
 
-win::qt::ResolvedFont Resolved(HFONT font) { return win::qt::DescribeFont(QtFontOf(font)); }
+win::qt::ResolvedFont Resolved(HFONT font) {
+    return win::qt::DescribeFont(QtFontOf(font));
+}
 
 bool HasFamily(const std::string& family) {
     for (const win::qt::FontFace& f : win::qt::FontFamilies())
