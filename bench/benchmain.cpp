@@ -1,0 +1,19 @@
+// The benchmark runs the real layer, on Qt's offscreen platform unless the
+// caller asks for another (QT_QPA_PLATFORM=xcb measures the pushes to X too).
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+#include "win/qt/platform.h"
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    win::qt::StartPlatform(argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    win::qt::StopPlatform();
+    return 0;
+}

@@ -1,0 +1,173 @@
+// What one tick and one full paint cost on the real layer, and how many
+// pixels each sends to the screen next to how many it really changes there.
+//
+// Counters of each benchmark (one run of the paint, measured before the
+// timed loop):
+//   pushes      rectangles handed to the toolkit
+//   px_pushed   their area
+//   px_changed  pixels of the window's image that differ afterwards: the
+//               least any push could send
+//   px_box      the one rectangle around those: the least a single push could
+//               send
+//   push_ratio  px_pushed / px_changed (the target is 2 or less)
+#include <benchmark/benchmark.h>
+
+#include "bench/benchclock.h"
+
+namespace {
+
+using bench::At;
+using bench::TBenchClock;
+using bench::TPushFigures;
+
+constexpr int Analog = 1;
+constexpr int Digital = 2;
+
+void Report(benchmark::State& state, const TPushFigures& f) {
+    state.counters["pushes"] = double(f.Pushes);
+    state.counters["px_pushed"] = double(f.PixelsPushed);
+    state.counters["px_changed"] = double(f.PixelsChanged);
+    state.counters["px_box"] = double(f.ChangedBox);
+    state.counters["push_ratio"] =
+        f.PixelsChanged ? double(f.PixelsPushed) / double(f.PixelsChanged) : 0.0;
+}
+
+// One tick from `from` to `to`: the face is painted at `from`, the tick is
+// measured once for its pixels, then timed over and over, each run starting
+// from the clock's memory of `from` (the work is the same whichever picture
+// the screen holds).
+void RunTick(benchmark::State& state, int face, bool seconds, std::int64_t from, std::int64_t to) {
+    TBenchClock clock(face, seconds, int(state.range(0)), int(state.range(1)));
+    if (!clock.Ok()) {
+        state.SkipWithError("no window");
+        return;
+    }
+    clock.PaintAt(from);
+    Report(state, clock.Measure([&] { clock.TimerAt(to); }));
+    clock.PaintAt(from);
+    for (auto _ : state) {
+        clock.Rewind(from);
+        clock.TimerAt(to);
+    }
+    win::user::TakePushedRectsForTest();
+}
+
+// Seconds hidden: every tick but one a minute finds nothing to show.
+void BM_TickNothingVisible(benchmark::State& state) {
+    TBenchClock clock(Digital, false, int(state.range(0)), int(state.range(1)));
+    if (!clock.Ok()) {
+        state.SkipWithError("no window");
+        return;
+    }
+    clock.PaintAt(At(10, 15, 0));
+    Report(state, clock.Measure([&] { clock.TimerAt(At(10, 15, 1)); }));
+    int second = 1;
+    for (auto _ : state) {
+        second = second % 58 + 1;
+        clock.TimerAt(At(10, 15, second));
+    }
+}
+
+void BM_DigitalTickLastDigit(benchmark::State& state) {
+    RunTick(state, Digital, true, At(10, 15, 31), At(10, 15, 32));
+}
+
+void BM_DigitalTickMinute(benchmark::State& state) {
+    RunTick(state, Digital, true, At(10, 15, 59), At(10, 16, 0));
+}
+
+void BM_DigitalTickMinuteNoSeconds(benchmark::State& state) {
+    RunTick(state, Digital, false, At(10, 15, 59), At(10, 16, 0));
+}
+
+// 9:59:59 to 10:00:00: the text grows a digit, so the tick refits the font
+// and repaints whole before its own paint.
+void BM_DigitalTickHourDigit(benchmark::State& state) {
+    TBenchClock clock(Digital, true, int(state.range(0)), int(state.range(1)));
+    if (!clock.Ok()) {
+        state.SkipWithError("no window");
+        return;
+    }
+    const std::int64_t from = At(9, 59, 59), to = At(10, 0, 0);
+    clock.PaintAt(from);
+    Report(state, clock.Measure([&] { clock.TimerAt(to); }));
+    for (auto _ : state) {
+        clock.Rewind(from);
+        clock.TimerAt(to);
+    }
+    win::user::TakePushedRectsForTest();
+}
+
+void BM_AnalogTickSecond(benchmark::State& state) {
+    RunTick(state, Analog, true, At(10, 15, 31), At(10, 15, 32));
+}
+
+void BM_AnalogTickMinute(benchmark::State& state) {
+    RunTick(state, Analog, true, At(10, 15, 59), At(10, 16, 0));
+}
+
+// A full paint with the font fitted anew, as after a resize or the
+// configuration dialog. Pixels: over the face of the second before.
+void BM_DigitalFullPaint(benchmark::State& state) {
+    TBenchClock clock(Digital, true, int(state.range(0)), int(state.range(1)));
+    if (!clock.Ok()) {
+        state.SkipWithError("no window");
+        return;
+    }
+    clock.PaintAt(At(10, 15, 29));
+    Report(state, clock.Measure([&] {
+        ResetNumbersFont();
+        clock.PaintAt(At(10, 15, 30));
+    }));
+    for (auto _ : state) {
+        ResetNumbersFont();
+        clock.PaintAt(At(10, 15, 30));
+    }
+    win::user::TakePushedRectsForTest();
+}
+
+// The same with the cached font: what every other WM_PAINT costs.
+void BM_DigitalRepaint(benchmark::State& state) {
+    TBenchClock clock(Digital, true, int(state.range(0)), int(state.range(1)));
+    if (!clock.Ok()) {
+        state.SkipWithError("no window");
+        return;
+    }
+    clock.PaintAt(At(10, 15, 29));
+    Report(state, clock.Measure([&] { clock.PaintAt(At(10, 15, 30)); }));
+    for (auto _ : state)
+        clock.PaintAt(At(10, 15, 30));
+    win::user::TakePushedRectsForTest();
+}
+
+void BM_AnalogFullPaint(benchmark::State& state) {
+    TBenchClock clock(Analog, true, int(state.range(0)), int(state.range(1)));
+    if (!clock.Ok()) {
+        state.SkipWithError("no window");
+        return;
+    }
+    clock.PaintAt(At(10, 15, 29));
+    Report(state, clock.Measure([&] { clock.PaintAt(At(10, 15, 30)); }));
+    for (auto _ : state)
+        clock.PaintAt(At(10, 15, 30));
+    win::user::TakePushedRectsForTest();
+}
+
+// The size the whole-process comparison runs at, and a wider one where the
+// digits are large.
+void Sizes(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"w", "h"})->Args({100, 100})->Args({300, 120});
+}
+
+BENCHMARK(BM_TickNothingVisible)->Apply(Sizes);
+BENCHMARK(BM_DigitalTickLastDigit)->Apply(Sizes);
+BENCHMARK(BM_DigitalTickMinute)->Apply(Sizes);
+BENCHMARK(BM_DigitalTickMinuteNoSeconds)->Apply(Sizes);
+BENCHMARK(BM_DigitalTickHourDigit)->Apply(Sizes);
+BENCHMARK(BM_AnalogTickSecond)->Apply(Sizes);
+BENCHMARK(BM_AnalogTickMinute)->Apply(Sizes);
+BENCHMARK(BM_DigitalFullPaint)->Apply(Sizes);
+BENCHMARK(BM_DigitalRepaint)->Apply(Sizes);
+BENCHMARK(BM_AnalogFullPaint)->Apply(Sizes);
+
+} // namespace
