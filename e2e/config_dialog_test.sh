@@ -39,7 +39,7 @@ start_clock
 clock_window
 wait_until 20 "the clock to be mapped" mapped "$CLOCK_WIN"
 wait_outer 10 "$CLOCK_WIN" 40 40 150 150
-settled_shot analog "$CLOCK_WIN"
+settled_shot analog "$CLOCK_WIN" 30 c0c0c0
 geometry "$CLOCK_WIN"
 CW="$WX $WY $WW $WH"
 analog_yellow=$(count_colour analog $CW ffff00)
@@ -116,9 +116,13 @@ for kv in Numbers=8421504 Background=12632256 Hilight=8421504 Shadow=16777215 Te
     expect_ini "$INI" Colors "${kv%%=*}" "${kv#*=}"
 done
 ini_parses "$INI" || soft_fail "TIKWEL.INI does not parse"
-settled_shot digital "$CLOCK_WIN"
-digital_yellow=$(count_colour digital $CW ffff00)
-[ "$digital_yellow" -eq 0 ] && ok "no hour marks any more" || soft_fail "$digital_yellow yellow pixels: still an analog face?"
+# The repaint follows the dialog's end: wait for the hour marks to go.
+no_marks() {
+    settled_shot digital "$CLOCK_WIN" 30 c0c0c0
+    [ "$(count_colour digital $CW ffff00)" -eq 0 ]
+}
+poll_until 10 no_marks && ok "no hour marks any more" ||
+    soft_fail "$(count_colour digital $CW ffff00) yellow pixels: still an analog face"
 [ "$(region_sum digital $CW)" != "$(region_sum analog $CW)" ] || soft_fail "the clock looks the same as before"
 [ "$(count_colour digital $CW 808080)" -ge 100 ] && ok "digital text in Numbers grey" ||
     soft_fail "no text in Numbers grey on the digital face"

@@ -201,7 +201,7 @@ EOF
     clock_window
     wait_until 20 "the clock to be mapped" mapped "$CLOCK_WIN"
     wait_outer 10 "$CLOCK_WIN" 100 100 "$width" "$height"
-    settled_shot "$picture" "$CLOCK_WIN"
+    settled_shot "$picture" "$CLOCK_WIN" 30 "$BACKGROUND"
     geometry "$CLOCK_WIN"
     client_rect "$picture"
     check "$picture: the frame"

@@ -559,23 +559,28 @@ above() {
     [ -n "$a" ] && [ -n "$b" ] && [ "$a" -gt "$b" ]
 }
 
-# settled_shot NAME WINDOW [SECONDS]: a screenshot taken once the window's
-# picture has stopped changing (two shots 0.3 s apart agree) and is more
-# than one flat colour; for faces whose time is frozen.
+# settled_shot NAME WINDOW [SECONDS] [COLOUR]: a screenshot taken once the
+# window's picture has stopped changing (two shots 0.3 s apart agree) and is
+# more than one flat colour; with COLOUR (rrggbb), once that colour covers at
+# least a twentieth of the window, which tells a painted face from a window
+# that is still blank.
 settled_shot() {
-    local name=$1 win=$2 t=${3:-15} prev="" sum
+    local name=$1 win=$2 t=${3:-20} colour=${4:-} prev="" sum
     _settled() {
         geometry "$win" || return 1
         screenshot "$name"
         sum=$(region_sum "$name" "$WX" "$WY" "$WW" "$WH")
         local colours
         colours=$(convert "$SHOT" -crop "${WW}x${WH}+${WX}+${WY}" +repage -format '%k' info:)
-        if [ "$sum" = "$prev" ] && [ "$colours" -gt 1 ]; then return 0; fi
+        if [ "$sum" = "$prev" ] && [ "$colours" -gt 1 ]; then
+            [ -z "$colour" ] && return 0
+            [ "$(count_colour "$name" "$WX" "$WY" "$WW" "$WH" "$colour")" -ge $((WW * WH / 20)) ] && return 0
+        fi
         prev=$sum
         sleep 0.2
         return 1
     }
-    wait_until "$t" "window $win to show a settled picture" _settled
+    wait_until "$t" "window $win to show a settled picture${colour:+ with #$colour in it}" _settled
 }
 
 # first_in_line NAME X Y DX DY STEPS SKIP: walks from (X,Y) in steps of
