@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include "win/qt/nativeclass.h"
 #include "win/qt/nativetesting.h"
 #include "win/qt/windowwidget.h"
 #include "win/user/testing.h"
@@ -48,10 +49,9 @@ void PostMouseForTest(HWND hwnd, MouseAction action, int x, int y) {
 }
 
 void SendKeyForTest(HWND hwnd, int key, const char* text, bool alt) {
-    WindowRecord* w = Find(hwnd);
-    if (!w || !w->Native)
-        return;
-    QWidget* widget = win::qt::WindowWidgetOfNative(w->Native);
+    // Any window's widget: a control that leaves the key alone passes it
+    // on to its dialog, as the toolkit does.
+    QWidget* widget = win::qt::WidgetOf(hwnd);
     if (!widget)
         return;
     QKeyEvent event(QEvent::KeyPress, key, alt ? Qt::AltModifier : Qt::NoModifier,
