@@ -1,5 +1,6 @@
 #include "win/qt/dialogwindow.h"
 
+#include <QGuiApplication>
 #include <QWidget>
 
 #include "win/qt/nativeclass.h"
@@ -12,6 +13,10 @@ void KeepDialogEnabled(HWND dialog) {
     QWidget* widget = WidgetOf(dialog);
     if (widget && widget->isWindow() && IsWindowEnabled(dialog))
         widget->setEnabled(true);
+}
+
+bool ShiftPressed() {
+    return (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier) != 0;
 }
 
 } // namespace win::qt

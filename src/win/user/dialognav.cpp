@@ -7,6 +7,7 @@
 #include <cctype>
 #include <string>
 
+#include "win/qt/dialogwindow.h"
 #include "win/user/controlprotocol.h"
 
 namespace win::ctl {
@@ -199,15 +200,22 @@ BOOL IsDialogMessage(HWND dialog, MSG* msg) {
         return FALSE;
     HWND focus = FocusIn(dialog);
     const LRESULT wants = DialogCode(focus);
+    // Alt rides in bit 29 of a key message, as on Windows.
+    const bool alt = (msg->lParam & (LPARAM(1) << 29)) != 0;
     switch (msg->message) {
-    case WM_KEYDOWN:
+    case WM_KEYDOWN: {
+        // A Shift seen in the message stream holds for the next key only:
+        // not every source of keys reports its release.
+        const bool shift = ShiftDown() || win::qt::ShiftPressed();
+        if (msg->wParam != VK_SHIFT)
+            SetShiftDown(false);
         switch (msg->wParam) {
         case VK_SHIFT:
             SetShiftDown(true);
             break;
         case VK_TAB:
             if (!(wants & DLGC_WANTTAB)) {
-                if (HWND next = GetNextDlgTabItem(dialog, focus, ShiftDown() ? TRUE : FALSE))
+                if (HWND next = GetNextDlgTabItem(dialog, focus, shift ? TRUE : FALSE))
                     FocusControl(dialog, next);
                 return TRUE;
             }
@@ -231,12 +239,21 @@ BOOL IsDialogMessage(HWND dialog, MSG* msg) {
         default:
             break;
         }
+        // The character a key types comes next, as a mnemonic or for the
+        // control.
+        TranslateMessage(msg);
         break;
+    }
     case WM_KEYUP:
         if (msg->wParam == VK_SHIFT)
             SetShiftDown(false);
         break;
     case WM_CHAR:
+        if (alt) {
+            if (Mnemonic(dialog, static_cast<char>(msg->wParam)))
+                return TRUE;
+            break;
+        }
         if (wants & DLGC_WANTCHARS)
             break;
         Mnemonic(dialog, static_cast<char>(msg->wParam));

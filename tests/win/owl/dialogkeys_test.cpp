@@ -48,12 +48,20 @@ protected:
         if (shift)
             Send(WM_KEYUP, VK_SHIFT);
     }
-    void Send(UINT message, WPARAM wParam) {
+    void Send(UINT message, WPARAM wParam, LPARAM lParam = 0) {
         MSG msg;
         msg.hwnd = GetFocus() ? GetFocus() : Dialog;
         msg.message = message;
         msg.wParam = wParam;
+        msg.lParam = lParam;
         EXPECT_TRUE(IsDialogMessage(Dialog, &msg));
+    }
+    // What IsDialogMessage queued (the character of a key) goes through it too.
+    void Pump() {
+        MSG msg;
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+            if (!IsDialogMessage(Dialog, &msg))
+                DispatchMessage(&msg);
     }
     int FocusId() { return GetFocus() ? GetDlgCtrlID(GetFocus()) : 0; }
     bool Checked(int id) { return SendDlgItemMessage(Dialog, id, BM_GETCHECK, 0, 0) != 0; }
@@ -142,6 +150,21 @@ TEST_F(DialogKeys, MnemonicsPressButtonsAndLeadFromALabelToTheNextControl) {
     Commands.clear();
     Send(WM_CHAR, 'c');
     EXPECT_EQ(Commands, (std::vector<std::pair<int, int>>{{IDCANCEL, int(BN_CLICKED)}}));
+}
+
+// Keys from the window system carry the character they typed in bits 16
+// to 23 and Alt in bit 29; the character becomes the mnemonic.
+TEST_F(DialogKeys, TheCharacterOfAKeyIsItsMnemonic) {
+    constexpr LPARAM Alt = LPARAM(1) << 29;
+    SetFocus(GetDlgItem(Dialog, IdList));
+    Send(WM_KEYDOWN, 'T', LPARAM('t') << 16); // the list takes a plain letter
+    Pump();
+    EXPECT_FALSE(Checked(IdThree));
+    Send(WM_KEYDOWN, 'T', (LPARAM('t') << 16) | Alt);
+    Pump();
+    EXPECT_TRUE(Checked(IdThree));
+    EXPECT_EQ(FocusId(), IdThree);
+    EXPECT_EQ(Commands, (std::vector<std::pair<int, int>>{{IdThree, int(BN_CLICKED)}}));
 }
 
 TEST_F(DialogKeys, AListWithTheFocusTakesLettersAndArrowsForItself) {
