@@ -107,7 +107,8 @@ press_du "$DIGITAL"
 enter_for_ok
 wait_ini 10 "$INI" Clock Type 2
 ok "Type=2"
-cp "$E2E_TMP/config-dialog.png" "$(screenshot_dir)/config.png" 2>/dev/null &&
+# A palette of 256 colours keeps the picture of the dialog small.
+convert "$E2E_TMP/config-dialog.png" -strip PNG8:"$(screenshot_dir)/config.png" 2>/dev/null &&
     log "saved docs/screenshots/config.png" || log "could not write $(screenshot_dir)/config.png"
 # Default colours as unsigned decimal COLORREFs.
 for kv in Numbers=8421504 Background=12632256 Hilight=8421504 Shadow=16777215 TextHilight=16777215 \
