@@ -1,10 +1,9 @@
 #include "config/configdialog.h"
 
-#include <cstring>
-
-#include "win/commdlg/commdlg.h"
 #include "autoload/autoload.h"
+#include "win/commdlg/commdlg.h"
 #include "win/windows.h"
+#include "window/programinstance.h"
 
 namespace {
 
@@ -31,26 +30,47 @@ struct TColorEntry {
 };
 
 constexpr TColorEntry AnalogEntries[] = {
-    {"Background", &TClockColors::Background},   {"Border Hilight", &TClockColors::Hilight},
-    {"Border Shadow", &TClockColors::Shadow},    {"Face", &TClockColors::Face},
-    {"Hour Mark", &TClockColors::HourMark},      {"Hour Hand", &TClockColors::HourHand},
-    {"Minute Hand", &TClockColors::MinuteHand},  {"Second Hand", &TClockColors::SecondHand},
+    {"Background", &TClockColors::Background},    {"Border Hilight", &TClockColors::Hilight},
+    {"Border Shadow", &TClockColors::Shadow},     {"Face", &TClockColors::Face},
+    {"Hour Mark", &TClockColors::HourMark},       {"Hour Hand", &TClockColors::HourHand},
+    {"Minute Hand", &TClockColors::MinuteHand},   {"Second Hand", &TClockColors::SecondHand},
     {"Face Hilight", &TClockColors::FaceHilight}, {"Face Shadow", &TClockColors::FaceShadow},
 };
 constexpr int AnalogPlain = 8;
 
 constexpr TColorEntry DigitalEntries[] = {
-    {"Numbers", &TClockColors::Numbers},         {"Background", &TClockColors::Background},
-    {"Border Hilight", &TClockColors::Hilight},  {"Border Shadow", &TClockColors::Shadow},
-    {"Numbers Hilight", &TClockColors::TextHilight}, {"Numbers Shadow", &TClockColors::TextShadow},
+    {"Numbers", &TClockColors::Numbers},
+    {"Background", &TClockColors::Background},
+    {"Border Hilight", &TClockColors::Hilight},
+    {"Border Shadow", &TClockColors::Shadow},
+    {"Numbers Hilight", &TClockColors::TextHilight},
+    {"Numbers Shadow", &TClockColors::TextShadow},
 };
 constexpr int DigitalPlain = 4;
 
-// The instance handle of the running program, for the WIN.INI entry and the
-// callback's procedure instance.
-HINSTANCE ProgramInstance(const TWindowsObject* window) {
-    TApplication* app = window->GetApplication();
-    return app ? app->hInstance : GetCurrentInstance();
+bool IsChecked(TDialog* dialog, int id) {
+    return dialog->SendDlgItemMsg(id, BM_GETCHECK, 0, 0) != 0;
+}
+
+void AddColorEntries(TDialog* dialog, const TColorEntry* entries, int first, int last) {
+    for (int i = first; i < last; ++i)
+        dialog->SendDlgItemMsg(IdColorList, LB_ADDSTRING, 0,
+                               reinterpret_cast<LPARAM>(entries[i].Text));
+}
+
+void EnableFontList(TDialog* dialog, BOOL enable) {
+    EnableWindow(GetDlgItem(dialog->HWindow, IdFontList), enable);
+}
+
+// The colour entry behind a list position, by the face button that is
+// checked; null for a position the face does not have (LB_ERR among them).
+COLORREF* ColorAt(TConfigDialog* dialog, LRESULT position) {
+    const bool analog = IsChecked(dialog, IdAnalog);
+    const TColorEntry* entries = analog ? AnalogEntries : DigitalEntries;
+    const int count = analog ? AnalogPlain + 2 : DigitalPlain + 2;
+    if (position < 0 || position >= count)
+        return nullptr;
+    return &(dialog->WorkColors.*entries[position].Color);
 }
 
 } // namespace
@@ -67,24 +87,6 @@ TConfigDialog::TConfigDialog(TWindowsObject* parent, int resourceId, TClockSetti
 // deletes with the dialog.
 TConfigDialog::~TConfigDialog() = default;
 
-namespace {
-
-bool IsChecked(TDialog* dialog, int id) {
-    return dialog->SendDlgItemMsg(id, BM_GETCHECK, 0, 0) != 0;
-}
-
-void AddColorEntries(TDialog* dialog, const TColorEntry* entries, int first, int last) {
-    for (int i = first; i < last; ++i)
-        dialog->SendDlgItemMsg(IdColorList, LB_ADDSTRING, 0,
-                               reinterpret_cast<LPARAM>(entries[i].Text));
-}
-
-void EnableFontList(TDialog* dialog, BOOL enable) {
-    EnableWindow(GetDlgItem(dialog->HWindow, IdFontList), enable);
-}
-
-} // namespace
-
 void TConfigDialog::SetupWindow() {
     TDialog::SetupWindow();
 
@@ -100,9 +102,12 @@ void TConfigDialog::SetupWindow() {
         int Id;
         short Value;
     } options[] = {
-        {IdHasTitle, Settings->HasTitle},   {IdStayOnTop, Settings->StayOnTop},
-        {Id3D, Settings->ThreeD},           {IdAutoLoad, Settings->AutoLoad},
-        {IdShowSeconds, Settings->ShowSeconds}, {IdSavePosition, Settings->SavePosition},
+        {IdHasTitle, Settings->HasTitle},
+        {IdStayOnTop, Settings->StayOnTop},
+        {Id3D, Settings->ThreeD},
+        {IdAutoLoad, Settings->AutoLoad},
+        {IdShowSeconds, Settings->ShowSeconds},
+        {IdSavePosition, Settings->SavePosition},
     };
     for (const auto& option : options)
         SendDlgItemMsg(option.Id, BM_SETCHECK, option.Value != 0 ? 1 : 0, 0);
@@ -114,8 +119,7 @@ void TConfigDialog::SetupWindow() {
         AddColorEntries(this, entries, plain, plain + 2);
 
     HDC dc = GetDC(HWindow);
-    FARPROC callback =
-        MakeProcInstance(reinterpret_cast<FARPROC>(&ADDFONTS), ProgramInstance(this));
+    FARPROC callback = MakeProcInstance(reinterpret_cast<FARPROC>(&ADDFONTS), ProgramInstance());
     EnumFontFamilies(dc, nullptr, reinterpret_cast<FONTENUMPROC>(callback),
                      reinterpret_cast<LPARAM>(GetDlgItem(HWindow, IdFontList)));
     FreeProcInstance(callback);
@@ -132,17 +136,6 @@ int ADDFONTS(const ENUMLOGFONT* font, const NEWTEXTMETRIC*, int fontType, LPARAM
     LPCSTR name = (fontType & TRUETYPE_FONTTYPE) ? font->elfFullName : font->elfLogFont.lfFaceName;
     SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
     return 1;
-}
-
-// The colour entry behind a list position, by the face button that is
-// checked; null for a position the face does not have (LB_ERR among them).
-static COLORREF* ColorAt(TConfigDialog* dialog, LRESULT position) {
-    const bool analog = IsChecked(dialog, IdAnalog);
-    const TColorEntry* entries = analog ? AnalogEntries : DigitalEntries;
-    const int count = analog ? AnalogPlain + 2 : DigitalPlain + 2;
-    if (position < 0 || position >= count)
-        return nullptr;
-    return &(dialog->WorkColors.*entries[position].Color);
 }
 
 void TConfigDialog::HandleDigital(RTMessage) {
@@ -236,15 +229,17 @@ BOOL TConfigDialog::CanClose() {
 
     // The load line goes first and TIKWEL.INI after it; the two files are
     // independent of each other.
-    SetAutoLoad(Settings->AutoLoad == 1, ProgramInstance(this));
+    SetAutoLoad(Settings->AutoLoad == 1, ProgramInstance());
     SaveClockSettings(chosenFace);
     return TRUE;
 }
 
+// clang-format off
 DEFINE_RESPONSE_TABLE(TConfigDialog, TDialog,
-    CHILD_RESPONSE(302, &TConfigDialog::HandleDigital),
-    CHILD_RESPONSE(301, &TConfigDialog::HandleAnalog),
-    CHILD_RESPONSE(315, &TConfigDialog::Handle3D),
-    CHILD_RESPONSE(310, &TConfigDialog::HandleCustom),
-    CHILD_RESPONSE(309, &TConfigDialog::HandleReset),
-    CHILD_RESPONSE(313, &TConfigDialog::HandleColorList));
+    CHILD_RESPONSE(IdDigital, &TConfigDialog::HandleDigital),
+    CHILD_RESPONSE(IdAnalog, &TConfigDialog::HandleAnalog),
+    CHILD_RESPONSE(Id3D, &TConfigDialog::Handle3D),
+    CHILD_RESPONSE(IdCustom, &TConfigDialog::HandleCustom),
+    CHILD_RESPONSE(IdReset, &TConfigDialog::HandleReset),
+    CHILD_RESPONSE(IdColorList, &TConfigDialog::HandleColorList));
+// clang-format on

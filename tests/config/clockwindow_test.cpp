@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "window/clockfixture.h"
 #include "win/user/controlprotocol.h"
 #include "win/user/testing.h"
+#include "window/clockfixture.h"
 
 namespace clocktest {
 namespace {
@@ -59,7 +59,9 @@ public:
     int LooksAfter = 0; // looks at the dialog after the script was done
 
 private:
-    static HINSTANCE ForeignInstance() { return reinterpret_cast<HINSTANCE>(std::uintptr_t{0x2100}); }
+    static HINSTANCE ForeignInstance() {
+        return reinterpret_cast<HINSTANCE>(std::uintptr_t{0x2100});
+    }
     static TConfigWatcher*& Current() {
         static TConfigWatcher* current = nullptr;
         return current;
@@ -97,7 +99,9 @@ private:
     HWND Helper = nullptr;
 };
 
-void Press(HWND dialog, int id) { SendDlgItemMessage(dialog, id, win::ctl::BM_CLICK, 0, 0); }
+void Press(HWND dialog, int id) {
+    SendDlgItemMessage(dialog, id, win::ctl::BM_CLICK, 0, 0);
+}
 
 TEST_F(ClockTest, ClockKeepsTickingBehindTheConfigDialog) {
     NotFirstStart();
@@ -158,9 +162,9 @@ TEST_F(ClockTest, ConfigOkWithDigitalRedrawsTheClockDigital) {
 
     EXPECT_EQ(ClockSettings.FaceType, 2);
     EXPECT_EQ(ClockKey("Type"), "2");
-    const char* colorKeys[] = {"Numbers",     "Background",  "Hilight",  "Shadow",   "TextHilight",
-                               "TextShadow",  "Face",        "HourMark", "FaceHilight",
-                               "FaceShadow",  "MinuteHand",  "HourHand", "SecondHand"};
+    const char* colorKeys[] = {
+        "Numbers",  "Background",  "Hilight",    "Shadow",     "TextHilight", "TextShadow", "Face",
+        "HourMark", "FaceHilight", "FaceShadow", "MinuteHand", "HourHand",    "SecondHand"};
     for (const char* key : colorKeys) {
         char value[32] = {};
         GetPrivateProfileString(ColorsSection, key, "", value, sizeof value, ProfileName);

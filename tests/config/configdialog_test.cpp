@@ -61,16 +61,15 @@ TEST_P(Opening, ListsTheFaceColoursWithNothingSelectedAndABlackBar) {
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faces, Opening,
-    ::testing::Values(OpeningCase{"Analog3D", 1, 1, true, Analog3D},
-                      OpeningCase{"AnalogFlat", 1, 0, true, AnalogPlain},
-                      OpeningCase{"Digital3D", 2, 1, false, Digital3D},
-                      OpeningCase{"DigitalFlat", 2, 0, false, DigitalPlain},
-                      // A hand-edited "Type" is shown as the digital face,
-                      // which is what the rest of the dialog takes it for.
-                      OpeningCase{"UnknownType", 7, 1, false, Digital3D}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Faces, Opening,
+                         ::testing::Values(OpeningCase{"Analog3D", 1, 1, true, Analog3D},
+                                           OpeningCase{"AnalogFlat", 1, 0, true, AnalogPlain},
+                                           OpeningCase{"Digital3D", 2, 1, false, Digital3D},
+                                           OpeningCase{"DigitalFlat", 2, 0, false, DigitalPlain},
+                                           // A hand-edited "Type" is shown as the digital face,
+                                           // which is what the rest of the dialog takes it for.
+                                           OpeningCase{"UnknownType", 7, 1, false, Digital3D}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 // --- the six options: each box is the one field, both ways
 
@@ -441,7 +440,8 @@ TEST_F(Custom, CancelledChangesNothing) {
 // --- "Ok" and "Cancel" against the files
 
 TEST_F(ConfigTest, OkWithoutSavePositionDeletesXAndY) {
-    for (auto [key, value] : {std::pair{"X", "10"}, {"Y", "20"}, {"Width", "150"}, {"Height", "120"}})
+    for (auto [key, value] :
+         {std::pair{"X", "10"}, {"Y", "20"}, {"Width", "150"}, {"Height", "120"}})
         WritePrivateProfileString(ClockSection, key, value, ProfileName);
     ClockSettings.SavePosition = 1;
     Run([](TScriptedConfig& d) {
@@ -502,8 +502,8 @@ TEST_P(EndingKey, EndsTheDialogAsItsButtonWould) {
                   d.Click(IdDigital);
                   // The key reaches the control with the focus, through the queue.
                   HWND focus = GetFocus();
-                  PostMessage(focus ? focus : GetDlgItem(d.HWindow, IdDigital), WM_KEYDOWN,
-                              c.Key, 0);
+                  PostMessage(focus ? focus : GetDlgItem(d.HWindow, IdDigital), WM_KEYDOWN, c.Key,
+                              0);
               }),
               c.Result);
     EXPECT_EQ(ClockSettings.FaceType, c.FaceAfter);
@@ -558,10 +558,9 @@ TEST_P(CancelAfterEverything, ChangesNothingAndWritesNothing) {
     EXPECT_EQ(FileText("WIN.INI"), winIniBefore);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, CancelAfterEverything, ::testing::Bool(),
-                         [](const auto& info) {
-                             return std::string(info.param ? "FilesThere" : "NoFiles");
-                         });
+INSTANTIATE_TEST_SUITE_P(Files, CancelAfterEverything, ::testing::Bool(), [](const auto& info) {
+    return std::string(info.param ? "FilesThere" : "NoFiles");
+});
 
 } // namespace
 } // namespace configtest

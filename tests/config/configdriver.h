@@ -135,21 +135,21 @@ public:
 
 // The thirteen colours in table order, for whole-table comparisons.
 inline std::vector<COLORREF> ColorList(const TClockColors& c) {
-    return {c.Numbers,  c.Background, c.Hilight,     c.Shadow,     c.TextHilight,
-            c.TextShadow, c.Face,     c.HourMark,    c.FaceHilight, c.FaceShadow,
-            c.MinuteHand, c.HourHand, c.SecondHand};
+    return {c.Numbers,    c.Background, c.Hilight,   c.Shadow,      c.TextHilight,
+            c.TextShadow, c.Face,       c.HourMark,  c.FaceHilight, c.FaceShadow,
+            c.MinuteHand, c.HourHand,   c.SecondHand};
 }
 
 inline std::vector<int> SettingsList(const TClockSettings& s) {
-    return {s.FaceType, s.StayOnTop, s.ShowSeconds, s.AutoLoad, s.SavePosition, s.HasTitle,
-            s.ThreeD};
+    return {s.FaceType,     s.StayOnTop, s.ShowSeconds, s.AutoLoad,
+            s.SavePosition, s.HasTitle,  s.ThreeD};
 }
 
 // Thirteen different colours, none of them a default, so that a colour
 // shown or stored can only have come from one entry.
 inline TClockColors DistinctColors() {
     TClockColors c;
-    COLORREF* entries[] = {&c.Numbers,    &c.Background, &c.Hilight,     &c.Shadow,
+    COLORREF* entries[] = {&c.Numbers,     &c.Background, &c.Hilight,    &c.Shadow,
                            &c.TextHilight, &c.TextShadow, &c.Face,       &c.HourMark,
                            &c.FaceHilight, &c.FaceShadow, &c.MinuteHand, &c.HourHand,
                            &c.SecondHand};

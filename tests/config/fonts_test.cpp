@@ -77,10 +77,9 @@ TEST_F(ConfigTest, FontListHoldsEverySystemFamilyInAlphabeticalOrder) {
         Texts expected = SystemFamilies(d.HWindow);
         const Texts listed = d.Entries(IdFontList);
         ASSERT_FALSE(expected.empty()) << "the system reports no fonts";
-        EXPECT_TRUE(std::is_sorted(listed.begin(), listed.end(),
-                                   [](const std::string& a, const std::string& b) {
-                                       return Lower(a) < Lower(b);
-                                   }));
+        EXPECT_TRUE(std::is_sorted(
+            listed.begin(), listed.end(),
+            [](const std::string& a, const std::string& b) { return Lower(a) < Lower(b); }));
         Texts sortedListed = listed;
         std::sort(sortedListed.begin(), sortedListed.end());
         std::sort(expected.begin(), expected.end());
@@ -121,9 +120,13 @@ TEST_F(ConfigTest, StoredFaceIsSelectedSearchingAfterTheFirstEntry) {
          FirstMatchAfterTheFirst(entries, entries[entries.size() / 2])},
         {entries.front(), FirstMatchAfterTheFirst(entries, entries.front())},
         {"No Such Family At All", LB_ERR},
+        // A hand-emptied "TypeFace=" begins every entry: the search, which
+        // starts after the first entry, stops at the second.
+        {"", 1},
     };
     // The first entry itself is found only when nothing after it matches.
-    cases.push_back({entries[0].substr(0, 1), FirstMatchAfterTheFirst(entries, entries[0].substr(0, 1))});
+    cases.push_back(
+        {entries[0].substr(0, 1), FirstMatchAfterTheFirst(entries, entries[0].substr(0, 1))});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Face);
         std::snprintf(TypeFace, TypeFaceSize, "%s", c.Face.c_str());
