@@ -12,7 +12,7 @@ install(FILES docs/tickwell.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # resource, so the desktop shows the same picture as the window.
 add_executable(tickwell-iconexport tools/iconexport.cpp)
 target_link_libraries(tickwell-iconexport PRIVATE tickwell_res Qt6::Gui)
-set(TICKWELL_ICON_SIZES 16 22 24 32 48 64 128 256)
+include(${CMAKE_CURRENT_LIST_DIR}/iconsizes.cmake)
 set(icon_outputs)
 foreach(size ${TICKWELL_ICON_SIZES})
     list(APPEND icon_outputs ${CMAKE_BINARY_DIR}/icons/${size}x${size}/tickwell.png)
@@ -26,12 +26,26 @@ add_custom_command(OUTPUT ${icon_outputs}
     COMMENT "Rendering the icon at every size")
 add_custom_target(tickwell-icons ALL DEPENDS ${icon_outputs})
 
+# `cmake --build <build> --target uninstall` removes what the last install
+# wrote (honouring DESTDIR as the install did).
+add_custom_target(uninstall
+    COMMAND ${CMAKE_COMMAND} -DMANIFEST=${CMAKE_BINARY_DIR}/install_manifest.txt
+        -P ${CMAKE_SOURCE_DIR}/cmake/uninstall.cmake
+    COMMENT "Removing the installed files"
+    VERBATIM)
+
 set(CPACK_PACKAGE_NAME tickwell)
 set(CPACK_PACKAGE_VENDOR "Tickwell developers")
 set(CPACK_PACKAGE_CONTACT "Tickwell developers <tickwell@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "A small analog or digital desktop clock")
+set(CPACK_PACKAGE_DESCRIPTION "Tickwell is a small, sizeable clock window that its face fills: an analog
+dial with hour marks and hands, or the time as text in the largest size of a
+chosen font that fits, either with bevelled 3D highlights and shadows. It can
+stay above other windows, drop its title bar, and start itself at login.")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# The build keeps debug information; the package does not need it.
+set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 include(CPack)

@@ -1,7 +1,9 @@
 // Renders the program's icon resource as PNG files for the icon theme:
 //   tickwell-iconexport OUTDIR SIZE...
 // writes OUTDIR/<size>x<size>/tickwell.png. The 16-colour original is scaled
-// by whole pixels (no smoothing) so it stays as crisp as the window's icon.
+// by whole pixels (no smoothing) so it stays as crisp as the window's icon;
+// a size between two multiples is the next multiple up, smoothed down, which
+// keeps the pixels even instead of doubling every other one.
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -36,9 +38,12 @@ int main(int argc, char** argv) {
             continue;
         QString dir = QString("%1/%2x%2").arg(argv[1]).arg(size);
         QDir().mkpath(dir);
-        // Whole-pixel steps where they fit; smooth only below the original.
-        Qt::TransformationMode mode = size >= icon->Width ? Qt::FastTransformation : Qt::SmoothTransformation;
-        if (!image.scaled(size, size, Qt::IgnoreAspectRatio, mode).save(dir + "/tickwell.png")) {
+        int whole = (size + icon->Width - 1) / icon->Width;
+        QImage picture = image.scaled(icon->Width * whole, icon->Height * whole,
+                                      Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        if (picture.width() != size)
+            picture = picture.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (!picture.save(dir + "/tickwell.png")) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(dir));
             return 1;
         }
