@@ -19,6 +19,10 @@ void ResetQueueForTest();
 // The next SetTimer fails and returns 0.
 void FailNextSetTimerForTest();
 
+// --- what is alive, for leak checks
+int LiveWindowsForTest(); // every window not yet destroyed, children included
+int LiveTimersForTest();
+
 // --- what reached the screen
 struct PushedRect {
     HWND Hwnd = nullptr;

@@ -108,6 +108,8 @@ int MillisecondsToNextTimer() {
 
 void FailNextSetTimerForTest() { FailNext = true; }
 
+int LiveTimersForTest() { return static_cast<int>(Timers().size()); }
+
 int RunPendingTimersForTest() {
     int count = 0;
     MSG msg;
