@@ -3,6 +3,8 @@
 #include <optional>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QCursor>
 #include <QIcon>
 #include <QPixmap>
@@ -33,9 +35,11 @@ std::optional<RECT>& TestMargins() {
     return margins;
 }
 
-RECT& LastDecoration() {
-    static RECT last{};
-    return last;
+// The last frame seen around a resizable and around a fixed-size window:
+// a window manager gives the first a sizing handle the second lacks.
+RECT& LastDecoration(bool resizable) {
+    static RECT last[2]{};
+    return last[resizable ? 1 : 0];
 }
 
 WindowWidget* WindowWidgetOf(const NativeWindow* native) {
@@ -129,14 +133,47 @@ RECT NativeFrameMargins(const NativeWindow* native) {
     QMargins m = window->frameMargins();
     RECT r{m.left(), m.top(), m.right(), m.bottom()};
     if (!Empty(r))
-        LastDecoration() = r;
+        LastDecoration(native->Resizable) = r;
     return r;
 }
 
-RECT KnownDecorationMargins() {
+// Windows knows its frame before a window is shown; X11 only once the
+// window manager has framed one. Before the first decorated window of the
+// run is placed, one tiny window is framed to learn the frame, so that a
+// dialog sized by its client area is not off by the frame.
+RECT ProbeDecoration(bool resizable) {
+    static bool probed[2] = {false, false};
+    if (probed[resizable] || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return RECT{};
+    probed[resizable] = true;
+    QWindow probe;
+    probe.setFlags(Qt::Window | Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput);
+    probe.setGeometry(-100, -100, 8, 8);
+    if (!resizable) {
+        probe.setMinimumSize(QSize(8, 8));
+        probe.setMaximumSize(QSize(8, 8));
+    }
+    probe.show();
+    QElapsedTimer clock;
+    clock.start();
+    QMargins m;
+    while (clock.elapsed() < 500) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+        m = probe.frameMargins();
+        if (!m.isNull())
+            break;
+        QThread::msleep(2);
+    }
+    probe.destroy();
+    return RECT{m.left(), m.top(), m.right(), m.bottom()};
+}
+
+RECT KnownDecorationMargins(bool resizable) {
     if (TestMargins())
         return *TestMargins();
-    return LastDecoration();
+    if (Empty(LastDecoration(resizable)))
+        LastDecoration(resizable) = ProbeDecoration(resizable);
+    return LastDecoration(resizable);
 }
 
 void SetNativeVisible(NativeWindow* native, bool visible, bool activate) {
@@ -248,6 +285,8 @@ void SetNativeIcon(NativeWindow* native, const std::uint32_t* pixels, int width,
                  alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     native->Widget->setWindowIcon(QIcon(QPixmap::fromImage(image.copy())));
 }
+
+bool MoveButtonDown() { return LeftButtonDown(); }
 
 bool StartNativeSystemMove(NativeWindow* native) {
     if (!native || !native->Widget)

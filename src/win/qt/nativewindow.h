@@ -41,9 +41,9 @@ void SetNativeGeometry(NativeWindow* native, int x, int y, int width, int height
 // The window manager's frame around a top-level window (zero when it has
 // none, or none is known yet).
 RECT NativeFrameMargins(const NativeWindow* native);
-// The margins the last decorated window had: the best guess for a window
-// about to get decorations.
-RECT KnownDecorationMargins();
+// The margins a decorated window of this kind has: the best guess for a
+// window about to get decorations.
+RECT KnownDecorationMargins(bool resizable);
 
 void SetNativeVisible(NativeWindow* native, bool visible, bool activate);
 void SetNativeEnabled(NativeWindow* native, bool enabled);
@@ -62,6 +62,8 @@ void PushNativeRect(NativeWindow* native, const RECT& rect);
 // when `alpha`).
 void SetNativeIcon(NativeWindow* native, const std::uint32_t* pixels, int width, int height, bool alpha);
 
+// Whether the left button is still down (a click may be over already).
+bool MoveButtonDown();
 // The window manager's move with the pointer; false where it offers none.
 bool StartNativeSystemMove(NativeWindow* native);
 bool StartNativeSystemResize(NativeWindow* native);

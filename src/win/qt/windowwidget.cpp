@@ -54,7 +54,11 @@ WPARAM KeysOf(const QMouseEvent* e) {
     return keys;
 }
 
+bool LeftDown = false;
+
 } // namespace
+
+bool LeftButtonDown() { return LeftDown; }
 
 void Defer(std::function<void()> work) { Pending().push_back(std::move(work)); }
 
@@ -102,7 +106,12 @@ void WindowWidget::Mouse(QMouseEvent* event, UINT message) {
 }
 
 void WindowWidget::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        LeftDown = true;
     if (ManualMove)
+        return;
+    // The second press of a double-click comes as the double-click event.
+    if (event->flags() & Qt::MouseEventCreatedDoubleClick)
         return;
     if (event->button() == Qt::LeftButton)
         Mouse(event, WM_LBUTTONDOWN);
@@ -111,6 +120,8 @@ void WindowWidget::mousePressEvent(QMouseEvent* event) {
 }
 
 void WindowWidget::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        LeftDown = false;
     if (ManualMove) {
         if (event->button() == Qt::LeftButton)
             ManualMove = false;
@@ -122,9 +133,10 @@ void WindowWidget::mouseReleaseEvent(QMouseEvent* event) {
         Mouse(event, WM_RBUTTONUP);
 }
 
-// Double-clicks are told apart by USER, from the presses, so that only a
-// class with CS_DBLCLKS gets them; the toolkit's own event adds nothing.
-void WindowWidget::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
+// The toolkit delivers the second press of a double-click as this event
+// alone. It is a press like any other here: USER tells double-clicks apart
+// itself, so that only a class with CS_DBLCLKS gets them.
+void WindowWidget::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
 
 void WindowWidget::mouseMoveEvent(QMouseEvent* event) {
     if (ManualMove) {

@@ -49,5 +49,7 @@ private:
 // so that no window is destroyed inside its own event handler.
 void Defer(std::function<void()> work);
 void RunDeferred();
+// The left button as our windows last saw it.
+bool LeftButtonDown();
 
 } // namespace win::qt

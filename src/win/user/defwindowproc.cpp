@@ -49,6 +49,10 @@ void Move(HWND hwnd, LPARAM lParam) {
     WindowRecord* t = Find(top);
     if (!t || t->Minimized() || t->Maximized())
         return;
+    // A press that is already over was a click: a move started now would
+    // follow the pointer with no button to end it.
+    if (!win::qt::MoveButtonDown())
+        return;
     if (win::qt::StartNativeSystemMove(t->Native))
         return;
     // No window manager move: follow the pointer ourselves until the

@@ -25,7 +25,7 @@ RECT MarginsFor(const WindowRecord* w) {
     if (w->IsChild() || !w->Decorated)
         return RECT{};
     RECT m = win::qt::NativeFrameMargins(w->Native);
-    return IsEmptyRect(m) ? win::qt::KnownDecorationMargins() : m;
+    return IsEmptyRect(m) ? win::qt::KnownDecorationMargins((w->Style & WS_THICKFRAME) != 0) : m;
 }
 
 // The native client rectangle for an outer rectangle.
@@ -245,11 +245,16 @@ void EnterNormal(HWND hwnd, bool fromNative) {
         SendMessage(hwnd, WM_NCPAINT, 1, 0);
 }
 
-void NativeGeometryChanged(HWND hwnd, int x, int y, int width, int height, const RECT& margins,
+void NativeGeometryChanged(HWND hwnd, int x, int y, int width, int height, const RECT& reported,
                            NativeStateChange state) {
     WindowRecord* w = Find(hwnd);
     if (!w || w->Destroying || w->IsIconCaption)
         return;
+    // Until the window manager has framed a decorated window it reports no
+    // frame; the frame it is going to get is the better answer.
+    RECT margins = reported;
+    if (!w->IsChild() && w->Decorated && IsEmptyRect(margins))
+        margins = win::qt::KnownDecorationMargins((w->Style & WS_THICKFRAME) != 0);
     // An iconified X window keeps its normal geometry: nothing to learn.
     if (w->Minimized() || state == NativeStateChange::Minimized)
         return;

@@ -98,6 +98,7 @@ TEST_F(InputTest, ADisabledWindowGetsNoInput) {
 TEST_F(InputTest, ACaptionMoveWithoutWindowManagerFollowsThePointer) {
     HWND hwnd = Shown("RecorderPlain");
     MoveWindow(hwnd, 100, 100, 100, 100, FALSE);
+    win::user::SendMouseForTest(hwnd, MouseAction::Press, 10, 10, false, 1);
     // What the pointer does once the move has begun, queued in the toolkit.
     win::user::PostMouseForTest(hwnd, MouseAction::Move, 40, 30);
     win::user::PostMouseForTest(hwnd, MouseAction::Release, 40, 30);
@@ -106,6 +107,19 @@ TEST_F(InputTest, ACaptionMoveWithoutWindowManagerFollowsThePointer) {
     RECT r;
     GetWindowRect(hwnd, &r);
     EXPECT_EQ(r, (RECT{130, 120, 230, 220})) << "moved by the pointer's travel, size kept";
+}
+
+TEST_F(InputTest, AMoveAskedForAfterTheButtonWentUpDoesNothing) {
+    HWND hwnd = Shown("RecorderPlain");
+    MoveWindow(hwnd, 100, 100, 100, 100, FALSE);
+    win::user::SendMouseForTest(hwnd, MouseAction::Press, 10, 10, false, 1);
+    win::user::SendMouseForTest(hwnd, MouseAction::Release, 10, 10, false, 2);
+    win::user::PostMouseForTest(hwnd, MouseAction::Move, 40, 30);
+    SendMessage(hwnd, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, MAKELPARAM(10, 10));
+    win::user::PumpMessagesForTest();
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    EXPECT_EQ(r, (RECT{100, 100, 200, 200})) << "a click is not a drag";
 }
 
 } // namespace
