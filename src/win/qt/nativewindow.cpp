@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QThread>
+#include <QTimer>
 #include <QCursor>
 #include <QIcon>
 #include <QPixmap>
@@ -26,6 +27,7 @@ struct NativeWindow {
     bool Decorated = false;
     bool Resizable = true;
     bool TopMost = false;
+    bool PendingMinimize = false;
 };
 
 namespace {
@@ -243,10 +245,33 @@ void SetNativeMinimumSize(NativeWindow* native, int width, int height) {
     native->Widget->setMinimumSize(std::max(width, 0), std::max(height, 0));
 }
 
+// A window manager ignores an iconify request for a window it has not
+// framed yet (a window shown and minimized at once, as at a minimized
+// start): such a request waits until the window is on the screen.
+void MinimizeWhenMapped(NativeWindow* native, int triesLeft) {
+    QWidget* w = native->Widget;
+    if (!w || !native->PendingMinimize)
+        return;
+    QWindow* window = w->windowHandle();
+    if (!w->isVisible() || (window && window->isExposed()) || triesLeft <= 0) {
+        native->PendingMinimize = false;
+        w->setWindowState(w->windowState() | Qt::WindowMinimized);
+        return;
+    }
+    QTimer::singleShot(20, w, [native, triesLeft] { MinimizeWhenMapped(native, triesLeft - 1); });
+}
+
 void SetNativeState(NativeWindow* native, NativeState state) {
     if (!native || !native->Widget || !native->Widget->isWindow())
         return;
     QWidget* w = native->Widget;
+    native->PendingMinimize = false;
+    if (state == NativeState::Minimized && w->isVisible() && w->windowHandle() &&
+        !w->windowHandle()->isExposed() && !(w->windowState() & Qt::WindowMinimized)) {
+        native->PendingMinimize = true;
+        MinimizeWhenMapped(native, 50);
+        return;
+    }
     Qt::WindowStates s = w->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
     if (state == NativeState::Minimized)
         s |= Qt::WindowMinimized;
