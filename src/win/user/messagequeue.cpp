@@ -111,6 +111,8 @@ bool Take(MSG* msg, HWND filter, UINT first, UINT last, bool remove) {
 
 } // namespace
 
+bool QuitPosted() { return TheQueue().Quit; }
+
 void PurgeMessages(HWND hwnd) {
     auto& posted = TheQueue().Posted;
     std::erase_if(posted, [hwnd](const MSG& m) { return m.hwnd == hwnd; });

@@ -40,7 +40,8 @@ void EndSession() {
     for (HWND hwnd : tops)
         DestroyWindow(hwnd);
     // A program whose window did not post it still has to leave its loop.
-    PostQuitMessage(0);
+    if (!QuitPosted())
+        PostQuitMessage(0);
     Ending = false;
 }
 

@@ -42,6 +42,7 @@ void PushClassIcon(HWND hwnd);
 
 // --- messages (messagequeue.cpp)
 void PurgeMessages(HWND hwnd);
+bool QuitPosted();
 void PostInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // --- timers (timer.cpp)
