@@ -344,7 +344,9 @@ HBRUSH GetSysColorBrush(int index) {
     static HBRUSH brushes[SysColorCount] = {};
     if (index < 0 || index >= SysColorCount)
         return nullptr;
+    // System brushes live for the whole run, like stock objects: they are
+    // never deleted and never counted as a paint's leftovers.
     if (!brushes[index])
-        brushes[index] = CreateSolidBrush(SysColors[index]);
+        brushes[index] = win::gdi::CreatePermanentBrush(SysColors[index]);
     return brushes[index];
 }
