@@ -5,6 +5,7 @@
 // what it really changes are read back from the layer.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -58,7 +59,50 @@ struct TPushFigures {
     long PixelsPushed = 0;  // their total area
     long PixelsChanged = 0; // pixels of the retained image that differ
     long ChangedBox = 0;    // area of the smallest rectangle around those
+    // A push of the changed pixels alone, as rectangles of whole rows: rows
+    // merge into one band while it stays under 1.5 times their changes.
+    long Bands = 0;
+    long BandPixels = 0;
 };
+
+// Row by row, the span of the changed pixels and how many changed.
+struct TRowChange {
+    int Left = 0, Right = 0, Count = 0;
+};
+
+inline void CoverWithBands(const std::vector<TRowChange>& rows, TPushFigures& f) {
+    int top = -1, left = 0, right = 0;
+    long changed = 0;
+    auto close = [&](int bottom) {
+        if (top < 0)
+            return;
+        ++f.Bands;
+        f.BandPixels += long(right - left) * (bottom - top);
+        top = -1;
+    };
+    for (int y = 0; y < int(rows.size()); ++y) {
+        const TRowChange& r = rows[size_t(y)];
+        if (!r.Count) {
+            close(y);
+            continue;
+        }
+        if (top >= 0) {
+            const int l = std::min(left, r.Left), rt = std::max(right, r.Right);
+            if (long(rt - l) * (y + 1 - top) * 2 <= (changed + r.Count) * 3) {
+                left = l;
+                right = rt;
+                changed += r.Count;
+                continue;
+            }
+            close(y);
+        }
+        top = y;
+        left = r.Left;
+        right = r.Right;
+        changed = r.Count;
+    }
+    close(int(rows.size()));
+}
 
 class TBenchClock {
 public:
@@ -158,6 +202,7 @@ public:
         }
         const TPicture after = Picture();
         int left = after.W, top = after.H, right = 0, bottom = 0;
+        std::vector<TRowChange> rows(size_t(after.H));
         for (int y = 0; y < after.H; ++y)
             for (int x = 0; x < after.W; ++x)
                 if (before.Px[size_t(y) * after.W + x] != after.Px[size_t(y) * after.W + x]) {
@@ -166,9 +211,14 @@ public:
                     top = std::min(top, y);
                     right = std::max(right, x + 1);
                     bottom = std::max(bottom, y + 1);
+                    TRowChange& row = rows[size_t(y)];
+                    if (!row.Count++)
+                        row.Left = x;
+                    row.Right = x + 1;
                 }
         if (f.PixelsChanged)
             f.ChangedBox = long(right - left) * (bottom - top);
+        CoverWithBands(rows, f);
         return f;
     }
 

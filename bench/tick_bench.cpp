@@ -9,6 +9,9 @@
 //               least any push could send
 //   px_box      the one rectangle around those: the least a single push could
 //               send
+//   bands, px_bands  rectangles of whole rows that would carry the changed
+//               pixels alone (rows merged while under 1.5 times their
+//               changes), and their area: what pushing a region could reach
 //   push_ratio  px_pushed / px_changed (the target is 2 or less)
 #include <benchmark/benchmark.h>
 
@@ -28,6 +31,8 @@ void Report(benchmark::State& state, const TPushFigures& f) {
     state.counters["px_pushed"] = double(f.PixelsPushed);
     state.counters["px_changed"] = double(f.PixelsChanged);
     state.counters["px_box"] = double(f.ChangedBox);
+    state.counters["bands"] = double(f.Bands);
+    state.counters["px_bands"] = double(f.BandPixels);
     state.counters["push_ratio"] =
         f.PixelsChanged ? double(f.PixelsPushed) / double(f.PixelsChanged) : 0.0;
 }

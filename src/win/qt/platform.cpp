@@ -42,8 +42,15 @@ void ChoosePlatform() {
     bool headless = requested && (std::strncmp(requested, "offscreen", 9) == 0 ||
                                   std::strncmp(requested, "minimal", 7) == 0);
     const char* display = std::getenv("DISPLAY");
-    if (!headless && display && *display)
+    if (!headless && display && *display) {
         setenv("QT_QPA_PLATFORM", "xcb", 1);
+        // With a shared-memory backing store Qt waits for the server (one
+        // round trip) before it paints again over what it flushed last: a
+        // tick then wakes two threads twice instead of one thread once. The
+        // clock pushes a few kilobytes a second; the socket carries them as
+        // cheaply.
+        setenv("QT_XCB_NO_MITSHM", "1", 0);
+    }
 }
 
 void WatchSignals() {
