@@ -108,8 +108,8 @@ enter_for_ok
 wait_ini 10 "$INI" Clock Type 2
 ok "Type=2"
 # A palette of 256 colours keeps the picture of the dialog small.
-convert "$E2E_TMP/config-dialog.png" -strip PNG8:"$(screenshot_dir)/config.png" 2>/dev/null &&
-    log "saved docs/screenshots/config.png" || log "could not write $(screenshot_dir)/config.png"
+convert "$E2E_TMP/config-dialog.png" -strip PNG8:"$E2E_TMP/config-small.png"
+publish_picture "$E2E_TMP/config-small.png" config.png
 # Default colours as unsigned decimal COLORREFs.
 for kv in Numbers=8421504 Background=12632256 Hilight=8421504 Shadow=16777215 TextHilight=16777215 \
     TextShadow=0 Face=8421504 HourMark=65535 FaceHilight=16777215 FaceShadow=0 MinuteHand=16711680 \

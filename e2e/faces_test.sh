@@ -209,11 +209,8 @@ EOF
     check "$picture: the face"
     if [ "$type" = 1 ]; then analog_checks "$picture" "$threeD"; else digital_checks "$picture" "$threeD"; fi
     if [ "$E2E_FAILED" -eq 0 ]; then
-        if crop "$picture" "$OX" "$OY" "$OW" "$OH" "$(screenshot_dir)/$picture.png" 2>/dev/null; then
-            log "saved docs/screenshots/$picture.png"
-        else
-            log "could not write $(screenshot_dir)/$picture.png (read-only source tree?)"
-        fi
+        crop "$picture" "$OX" "$OY" "$OW" "$OH" "$E2E_TMP/$picture-window.png"
+        publish_picture "$E2E_TMP/$picture-window.png" "$picture.png"
     else
         keep_artifact "$SHOT" "$picture-failed.png"
     fi

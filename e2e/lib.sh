@@ -65,9 +65,19 @@ e2e_diagnostics() {
         echo "---- $f"
         tail -n 30 "$f"
     done
+    if [ -n "$E2E_WM_PID" ] && ! kill -0 "$E2E_WM_PID" 2>/dev/null; then
+        echo "---- openbox is no longer running"
+    fi
+    [ -s "$E2E_TMP/openbox.log" ] && { echo "---- openbox.log"; tail -n 10 "$E2E_TMP/openbox.log"; }
     if [ -n "${DISPLAY:-}" ] && [ -n "$E2E_XVFB_PID" ] && kill -0 "$E2E_XVFB_PID" 2>/dev/null; then
         echo "---- top-level windows"
         xwininfo -root -children 2>/dev/null | grep -v '(has no name)' | head -n 40
+        local w
+        for w in $(xdotool search --name '^Tikwel$' 2>/dev/null); do
+            echo "---- window $w"
+            xwininfo -id "$w" 2>/dev/null | grep -E 'Absolute|Width|Height|Map State|Override'
+            xprop -id "$w" WM_STATE _NET_WM_STATE _NET_FRAME_EXTENTS WM_HINTS 2>/dev/null
+        done
     fi
 }
 
@@ -194,8 +204,37 @@ start_wm() {
         openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
     E2E_WM_PID=$!
     track_pid "$E2E_WM_PID"
-    wait_until 20 "openbox to manage $DISPLAY" wm_ready
-    log "openbox (pid $E2E_WM_PID)"
+    wait_until 20 "openbox to claim $DISPLAY" wm_ready
+    # openbox claims the screen before it has loaded its theme and entered
+    # its event loop, and a window mapped in between is never managed (it
+    # stays unmapped for good). A probe window that does get managed shows
+    # that it is ready; a probe that was lost is replaced by a new one.
+    local deadline=$(($(date +%s) + 40)) probe managed_ok="" probes=0
+    while [ -z "$managed_ok" ] && [ "$(date +%s)" -lt $deadline ]; do
+        probes=$((probes + 1))
+        xmessage -name tickwell-e2e-probe -geometry +0+0 probe >/dev/null 2>&1 &
+        probe=$!
+        track_pid "$probe"
+        poll_until 3 _probe_managed && managed_ok=1
+        kill "$probe" 2>/dev/null
+        wait "$probe" 2>/dev/null
+        poll_until 5 eval '! _probe_exists'
+    done
+    [ -n "$managed_ok" ] || fail "openbox did not manage a window within 40 s"
+    if [ $probes -gt 1 ]; then
+        log "openbox (pid $E2E_WM_PID), managing windows from probe window $probes on"
+    else
+        log "openbox (pid $E2E_WM_PID)"
+    fi
+}
+
+_probe_exists() { [ -n "$(xdotool search --classname '^tickwell-e2e-probe$' 2>/dev/null)" ]; }
+_probe_managed() {
+    local w
+    for w in $(xdotool search --classname '^tickwell-e2e-probe$' 2>/dev/null); do
+        managed "$w" && return 0
+    done
+    return 1
 }
 
 # ---- profiles (the Windows directory) --------------------------------------
@@ -675,4 +714,19 @@ stable_geometry() {
         return 1
     }
     wait_until "${2:-10}" "window $1 to keep its geometry" _stable "$1"
+}
+
+# publish_picture FILE NAME: puts FILE into docs/screenshots/NAME, through a
+# rename in that directory, so that tests running side by side never leave
+# half a picture there.
+publish_picture() {
+    local dir tmp
+    dir=$(screenshot_dir)
+    tmp="$dir/.$2.$$"
+    if mkdir -p "$dir" 2>/dev/null && cp "$1" "$tmp" 2>/dev/null && mv -f "$tmp" "$dir/$2"; then
+        log "saved docs/screenshots/$2"
+    else
+        rm -f "$tmp"
+        log "could not write $dir/$2 (read-only source tree?)"
+    fi
 }
