@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "win/kernel/kernel.h"
@@ -50,8 +51,10 @@ std::vector<Entry> FindEntries(const std::string& line, const char* fileName) {
         size_t end = pos;
         while (end < line.size() && !IsSeparator(line[end]))
             ++end;
-        size_t nameStart = line.find_last_of("\\/", end == 0 ? 0 : end - 1);
-        nameStart = (nameStart == std::string::npos || nameStart < pos) ? pos : nameStart + 1;
+        // Only inside the word: a search back from its end to the start of
+        // the line would make a long line of plain names quadratic.
+        size_t slash = std::string_view(line).substr(pos, end - pos).find_last_of("\\/");
+        size_t nameStart = slash == std::string_view::npos ? pos : pos + slash + 1;
         bool same = end > pos && end - nameStart == nameLength;
         for (size_t i = 0; same && i < nameLength; ++i)
             same = Upper(line[nameStart + i]) == fileName[i];
