@@ -162,6 +162,26 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, 
         PushClassIcon(hwnd);
     }
     RECT outer = w->Outer;
+    if (!(style & WS_CHILD)) {
+        // As on Windows, a top-level window is asked for its tracking limits
+        // before anything else and is created within them, however small,
+        // negative or huge the size it was given.
+        RECT desk = win::qt::VirtualDesktop();
+        MINMAXINFO info{};
+        info.ptMaxSize = POINT{desk.right - desk.left, desk.bottom - desk.top};
+        info.ptMinTrackSize = POINT{1, 1};
+        info.ptMaxTrackSize = info.ptMaxSize;
+        SendMessage(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+        if (!(w = Find(hwnd)))
+            return nullptr;
+        int width = std::clamp(int(outer.right - outer.left), int(info.ptMinTrackSize.x),
+                               std::max(int(info.ptMaxTrackSize.x), int(info.ptMinTrackSize.x)));
+        int height = std::clamp(int(outer.bottom - outer.top), int(info.ptMinTrackSize.y),
+                                std::max(int(info.ptMaxTrackSize.y), int(info.ptMinTrackSize.y)));
+        outer.right = outer.left + width;
+        outer.bottom = outer.top + height;
+        w->NormalOuter = outer;
+    }
     w->Outer = RECT{};
     PlaceWindow(hwnd, outer);
 
