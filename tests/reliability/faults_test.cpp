@@ -1,0 +1,248 @@
+// The Windows directory misbehaving under a running clock: read-only, full,
+// deleted, its TIKWEL.INI turned into a directory. The clock keeps running,
+// no half-written file is ever left, and no write claims to have happened
+// when it did not.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "reliability.h"
+
+namespace reliability {
+namespace {
+
+enum class TFault {
+    ReadOnlyFile,
+    ReadOnlyDirectory,
+    FullFileSystem,
+    FileSizeLimit,
+    DirectoryDeleted,
+    ProfileIsADirectory,
+};
+
+struct TFaultCase {
+    const char* Name;
+    TFault Fault;
+    bool WritesFail; // while the fault lasts, no write to TIKWEL.INI can land
+    friend void PrintTo(const TFaultCase& c, std::ostream* os) { *os << c.Name; }
+};
+
+const char* const Profile =
+    "; kept by hand\n"
+    "[Clock]\n"
+    "Top=1\n"
+    "Version=544\n"
+    "Type=1\n"
+    "Title=1\n"
+    "X=20\n"
+    "Y=30\n"
+    "Width=140\n"
+    "Height=120\n"
+    "[Mine]\n"
+    "note=not the clock's\n";
+
+class Faults : public ReliabilityTest, public ::testing::WithParamInterface<TFaultCase> {
+protected:
+    void TearDown() override {
+        // Undo every fault before anything tries to clean up.
+        Clock.reset();
+        if (Mounted)
+            umount2(WinDir.c_str(), MNT_DETACH);
+        if (Limited)
+            setrlimit(RLIMIT_FSIZE, &SavedLimit);
+        std::error_code ignored;
+        std::filesystem::permissions(WinDir, std::filesystem::perms::owner_all, ignored);
+        ReliabilityTest::TearDown();
+    }
+
+    // A memory file system of `kb` kilobytes over the Windows directory;
+    // false where this process may not mount one.
+    bool MountSmallFileSystem(int kb) {
+        std::string options = "size=" + std::to_string(kb) + "k,mode=0755";
+        if (mount("tickwell-test", WinDir.c_str(), "tmpfs", 0, options.c_str()) != 0)
+            return false;
+        Mounted = true;
+        return true;
+    }
+
+    // Sets the fault up; false (with a reason) where it cannot be made here.
+    bool Inject(TFault fault, std::string* why) {
+        namespace fs = std::filesystem;
+        const fs::path ini = WinDir / "TIKWEL.INI";
+        switch (fault) {
+        case TFault::ReadOnlyFile:
+            fs::permissions(ini, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+            return true;
+        case TFault::ReadOnlyDirectory:
+            if (geteuid() != 0) {
+                fs::permissions(WinDir, fs::perms::owner_read | fs::perms::owner_exec);
+                return true;
+            }
+            // Mode bits do not stop root: a read-only mount does.
+            if (!Mounted ||
+                mount(nullptr, WinDir.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
+                *why = "cannot remount the Windows directory read-only";
+                return false;
+            }
+            return true;
+        case TFault::FullFileSystem: {
+            if (!Mounted) {
+                *why = "no small file system could be mounted";
+                return false;
+            }
+            // Fill every last block.
+            FILE* filler = std::fopen((WinDir / "filler").c_str(), "wb");
+            if (!filler)
+                return false;
+            std::setvbuf(filler, nullptr, _IONBF, 0);
+            const std::string block(512, 'f');
+            while (std::fwrite(block.data(), 1, block.size(), filler) == block.size()) {
+            }
+            std::fputc('f', filler); // and the odd bytes of the last block
+            std::fclose(filler);
+            return true;
+        }
+        case TFault::FileSizeLimit: {
+            // No file of this process may grow past half the profile's size:
+            // the next rewrite of the profile fails part way through.
+            getrlimit(RLIMIT_FSIZE, &SavedLimit);
+            rlimit limit = SavedLimit;
+            limit.rlim_cur = rlim_t(fs::file_size(ini) / 2);
+            signal(SIGXFSZ, SIG_IGN);
+            Limited = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+            if (!Limited)
+                *why = "cannot lower RLIMIT_FSIZE";
+            return Limited;
+        }
+        case TFault::DirectoryDeleted:
+            fs::remove_all(WinDir);
+            return true;
+        case TFault::ProfileIsADirectory:
+            fs::remove(ini);
+            fs::create_directory(ini);
+            WriteBytes(ini / "inside", "untouched");
+            return true;
+        }
+        return false;
+    }
+
+    // Files in the Windows directory that are neither the two profiles, nor
+    // their lock files, nor what the test itself put there.
+    std::vector<std::string> Strays() const {
+        static const std::set<std::string> expected = {"TIKWEL.INI", "WIN.INI", ".TIKWEL.INI.lock",
+                                                       ".WIN.INI.lock", "filler"};
+        std::vector<std::string> strays;
+        std::error_code ignored;
+        for (const auto& entry : std::filesystem::directory_iterator(WinDir, ignored))
+            if (!expected.count(entry.path().filename().string()))
+                strays.push_back(entry.path().filename().string());
+        return strays;
+    }
+
+    bool Mounted = false;
+    bool Limited = false;
+    rlimit SavedLimit{};
+};
+
+TEST_P(Faults, ClockRunsAndNoWriteIsLostOrClaimed) {
+    const TFaultCase& c = GetParam();
+    const bool wantMount = c.Fault == TFault::FullFileSystem ||
+                           (c.Fault == TFault::ReadOnlyDirectory && geteuid() == 0);
+    if (wantMount && !MountSmallFileSystem(c.Fault == TFault::FullFileSystem ? 64 : 1024))
+        GTEST_SKIP() << "this process may not mount a file system";
+    PutFile("TIKWEL.INI", Profile);
+    PutFile("WIN.INI", "[windows]\nload=other.exe\n[Desktop]\nPattern=(None)\n");
+
+    TTickwell* clock = Start();
+    ASSERT_NE(clock, nullptr);
+    const HWND hwnd = clock->HWindow;
+    ASSERT_EQ(Tick(2), 2);
+
+    std::string why;
+    if (!Inject(c.Fault, &why))
+        GTEST_SKIP() << why;
+    const std::string old = FileBytes("TIKWEL.INI");
+
+    // The clock goes on through every write the program tries: the dialog's
+    // "Ok" with a new face, a title toggle, the placement at the end.
+    EXPECT_EQ(Tick(3), 3);
+    EXPECT_EQ(CurrentTime.Second, 35);
+    ASSERT_TRUE(Config(TDialogHand::ChoosingFace(IdDigital)));
+    EXPECT_EQ(ClockSettings.FaceType, 2); // what it runs with, written or not
+    SendMessage(hwnd, WM_LBUTTONDBLCLK, 0, 0);
+    EXPECT_EQ(ClockSettings.HasTitle, 0);
+    EXPECT_EQ(Tick(3), 3);
+    EXPECT_EQ(CurrentTime.Second, 38);
+    EXPECT_TRUE(IsWindow(hwnd));
+
+    // A write says what it did.
+    const std::string beforeProbe = FileBytes("TIKWEL.INI");
+    const BOOL probed = WritePrivateProfileString("Probe", "key", "written", ProfileName);
+    char back[32] = {};
+    GetPrivateProfileString("Probe", "key", "absent", back, sizeof back, ProfileName);
+    if (probed) {
+        EXPECT_FALSE(c.WritesFail) << "a write that could not land returned TRUE";
+        EXPECT_STREQ(back, "written");
+        EXPECT_NE(FileBytes("TIKWEL.INI").find("key=written"), std::string::npos);
+    } else {
+        EXPECT_TRUE(c.WritesFail) << "a write that could land returned FALSE";
+        EXPECT_STREQ(back, "absent");
+        EXPECT_EQ(FileBytes("TIKWEL.INI"), beforeProbe);
+    }
+
+    Close();
+    EXPECT_TRUE(Strays().empty()) << "left behind: " << ::testing::PrintToString(Strays());
+    const std::string now = FileBytes("TIKWEL.INI");
+    if (c.WritesFail) {
+        EXPECT_EQ(now, old) << "the profile changed although no write could land";
+    } else {
+        // The new file, whole: what the program wrote reads back.
+        EXPECT_EQ(GetPrivateProfileInt(ClockSection, "Type", 0, ProfileName), 2u);
+        EXPECT_EQ(GetPrivateProfileInt(ClockSection, "Title", 9, ProfileName), 0u);
+        EXPECT_NE(GetPrivateProfileInt(ClockSection, "Width", 0, ProfileName), 0u);
+    }
+    if (c.Fault == TFault::ProfileIsADirectory)
+        EXPECT_EQ(ReadBytes(WinDir / "TIKWEL.INI" / "inside"), "untouched");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Directory, Faults,
+    ::testing::Values(TFaultCase{"ReadOnlyFile", TFault::ReadOnlyFile, true},
+                      TFaultCase{"ReadOnlyDirectory", TFault::ReadOnlyDirectory, true},
+                      TFaultCase{"FullFileSystem", TFault::FullFileSystem, true},
+                      TFaultCase{"FileSizeLimit", TFault::FileSizeLimit, true},
+                      TFaultCase{"DirectoryDeleted", TFault::DirectoryDeleted, false},
+                      TFaultCase{"ProfileIsADirectory", TFault::ProfileIsADirectory, true}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// A profile too large to be ours reads as defaults, and a write, which
+// could not keep what it cannot read, refuses rather than replace it.
+TEST_F(ReliabilityTest, AProfileTooLargeToReadIsNeverReplaced) {
+    const std::filesystem::path ini = WinDir / "TIKWEL.INI";
+    PutFile("TIKWEL.INI", "[Clock]\nType=2\n");
+    std::filesystem::resize_file(ini, (64u << 20) + 1); // sparse: costs no disk
+    const auto size = std::filesystem::file_size(ini);
+    TTickwell* clock = Start();
+    ASSERT_NE(clock, nullptr);
+    EXPECT_EQ(ClockSettings.FaceType, 1); // the default, not the file's 2
+    EXPECT_EQ(Tick(2), 2);
+    EXPECT_FALSE(WritePrivateProfileString(ClockSection, "Type", "2", ProfileName));
+    Close();
+    EXPECT_EQ(std::filesystem::file_size(ini), size);
+    EXPECT_EQ(ReadBytes(ini).substr(0, 16), "[Clock]\nType=2\n" + std::string(1, '\0'));
+}
+
+} // namespace
+} // namespace reliability
