@@ -17,26 +17,44 @@ BOOL BitBlt(HDC destHandle, int x, int y, int width, int height, HDC srcHandle, 
     Canvas to, from;
     if (!OpenCanvas(*dest, to) || !OpenCanvas(*src, from))
         return TRUE;
-    // Both rectangles in surface coordinates, then cut down to what lies
-    // inside the destination's clip and the source's.
-    int dx = x + to.Origin.x, dy = y + to.Origin.y;
-    int sx = srcX + from.Origin.x, sy = srcY + from.Origin.y;
-    RECT area{dx, dy, dx + width, dy + height};
+    // Both rectangles in device pixels of the destination, then cut down to
+    // what lies inside the destination's clip and the source's.
+    int ts = to.Scale, fs = from.Scale;
+    int dx = x * ts + to.Origin.x, dy = y * ts + to.Origin.y;
+    int sx = srcX * fs + from.Origin.x, sy = srcY * fs + from.Origin.y;
+    RECT area{dx, dy, dx + width * ts, dy + height * ts};
     area = IntersectRect(area, to.Clip);
-    RECT srcClipInDest{from.Clip.left - sx + dx, from.Clip.top - sy + dy, from.Clip.right - sx + dx,
-                       from.Clip.bottom - sy + dy};
+    // Source clip edges are whole logical pixels, so this maps them exactly.
+    RECT srcClipInDest{(from.Clip.left - sx) / fs * ts + dx, (from.Clip.top - sy) / fs * ts + dy,
+                       (from.Clip.right - sx) / fs * ts + dx,
+                       (from.Clip.bottom - sy) / fs * ts + dy};
     area = IntersectRect(area, srcClipInDest);
     if (IsEmpty(area))
         return TRUE;
     int w = area.right - area.left;
     int rows = area.bottom - area.top;
+    if (ts != fs) {
+        // Surfaces of different scales: each destination pixel takes the
+        // source pixel it lands on. The two are never the same surface.
+        for (int row = 0; row < rows; ++row) {
+            int srcRow = sy + (area.top + row - dy) * fs / ts;
+            std::uint32_t* d = to.Bits + std::size_t(area.top + row) * to.Stride + area.left;
+            const std::uint32_t* s = from.Bits + std::size_t(srcRow) * from.Stride;
+            for (int i = 0; i < w; ++i)
+                d[i] = s[sx + (area.left + i - dx) * fs / ts];
+        }
+        to.Touched = area;
+        CloseCanvas(*dest, to);
+        return TRUE;
+    }
     int srcLeft = area.left - dx + sx, srcTop = area.top - dy + sy;
     // Within one surface the rows may overlap: copy them in the safe order.
     bool upward = to.Bits == from.Bits && area.top > srcTop;
     for (int i = 0; i < rows; ++i) {
         int row = upward ? rows - 1 - i : i;
         std::uint32_t* d = to.Bits + std::size_t(area.top + row) * to.Stride + area.left;
-        const std::uint32_t* s = from.Bits + std::size_t(srcTop + row) * from.Stride + srcLeft;
+        const std::uint32_t* s =
+            from.Bits + std::size_t(srcTop + row) * from.Stride + srcLeft;
         std::memmove(d, s, std::size_t(w) * sizeof(std::uint32_t));
     }
     to.Touched = area;

@@ -11,6 +11,10 @@ namespace {
 constexpr int MaxBitmapSide = 16384;
 constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
 
+// A bitmap made for a context has the scale of what the context draws on,
+// so that copying between the two moves device pixels one for one.
+int ScaleOf(const DeviceContext* dc) { return dc && dc->Target ? dc->Target->Scale() : 1; }
+
 } // namespace
 
 HDC CreateSurfaceDC(Surface* surface, POINT origin, RECT clip) {
@@ -37,12 +41,13 @@ RECT ReleaseSurfaceDC(HDC handle) {
 using namespace win::gdi;
 
 HDC CreateCompatibleDC(HDC compatible) {
-    if (compatible && !FindDC(compatible))
+    const DeviceContext* other = compatible ? FindDC(compatible) : nullptr;
+    if (compatible && !other)
         return nullptr;
     // A memory context is born holding a bitmap of its own, 1 x 1, which is
     // what SelectObject hands back when the program's bitmap goes in.
     BitmapObject own;
-    own.Pixels = std::make_unique<Surface>(1, 1, 0x000000);
+    own.Pixels = std::make_unique<Surface>(1, 1, 0x000000, ScaleOf(other));
     own.OwnedByDC = true;
     Surface* pixels = own.Pixels.get();
     HBITMAP bitmap = AddBitmap(std::move(own));
@@ -56,13 +61,14 @@ HDC CreateCompatibleDC(HDC compatible) {
 }
 
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
-    if (!FindDC(dc) || width < 0 || height < 0 || width > MaxBitmapSide || height > MaxBitmapSide)
+    const DeviceContext* context = FindDC(dc);
+    if (!context || width < 0 || height < 0 || width > MaxBitmapSide || height > MaxBitmapSide)
         return nullptr;
     // An empty size still makes a bitmap, of one pixel, as it always has.
     if (width == 0 || height == 0)
         width = height = 1;
     BitmapObject bitmap;
-    bitmap.Pixels = std::make_unique<Surface>(width, height, 0x000000);
+    bitmap.Pixels = std::make_unique<Surface>(width, height, 0x000000, ScaleOf(context));
     return AddBitmap(std::move(bitmap));
 }
 

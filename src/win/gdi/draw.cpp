@@ -41,14 +41,21 @@ RECT OutlineBox(const PenObject& pen, RECT box) {
     return RECT{box.left - before, box.top - before, box.right + after, box.bottom + after};
 }
 
-// Normalised, in surface coordinates.
-RECT DeviceBox(const Canvas& canvas, int left, int top, int right, int bottom) {
+// Normalised, still logical.
+RECT NormalBox(int left, int top, int right, int bottom) {
     if (left > right)
         std::swap(left, right);
     if (top > bottom)
         std::swap(top, bottom);
-    return RECT{left + canvas.Origin.x, top + canvas.Origin.y, right + canvas.Origin.x,
-                bottom + canvas.Origin.y};
+    return RECT{left, top, right, bottom};
+}
+
+// The device pixel a pen of `width` is centred on for logical coordinate
+// `v`, so that its square brush, `scale` times as wide, covers exactly the
+// device pixels of the logical brush. On an unscaled canvas, v itself.
+int PenCentre(int v, int origin, int width, int scale) {
+    int w = std::max(width, 1);
+    return v * scale + origin - scale * (w / 2) + (w * scale) / 2;
 }
 
 EllipseRows Outer, Inner;
@@ -65,8 +72,10 @@ BOOL LineTo(HDC handle, int x, int y) {
     Tools tools = ToolsOf(*dc);
     if (!tools.Pen || !OpenCanvas(*dc, canvas))
         return TRUE;
-    DrawLine(canvas, from.x + canvas.Origin.x, from.y + canvas.Origin.y, x + canvas.Origin.x,
-             y + canvas.Origin.y, tools.Pen->Width, tools.Pen->Rgb);
+    int s = canvas.Scale, w = tools.Pen->Width;
+    DrawLine(canvas, PenCentre(from.x, canvas.Origin.x, w, s), PenCentre(from.y, canvas.Origin.y, w, s),
+             PenCentre(x, canvas.Origin.x, w, s), PenCentre(y, canvas.Origin.y, w, s),
+             s == 1 ? w : std::max(w, 1) * s, tools.Pen->Rgb, s - 1);
     CloseCanvas(*dc, canvas);
     return TRUE;
 }
@@ -79,18 +88,21 @@ BOOL Rectangle(HDC handle, int left, int top, int right, int bottom) {
     if (!OpenCanvas(*dc, canvas))
         return TRUE;
     Tools tools = ToolsOf(*dc);
-    RECT box = DeviceBox(canvas, left, top, right, bottom);
+    RECT box = NormalBox(left, top, right, bottom);
     if (!tools.Pen) {
         // No outline: the fill stops one pixel short on the right and bottom.
         if (tools.Brush)
-            canvas.Fill(RECT{box.left, box.top, box.right - 1, box.bottom - 1}, tools.Brush->Rgb);
+            canvas.Fill(canvas.Box(RECT{box.left, box.top, box.right - 1, box.bottom - 1}),
+                        tools.Brush->Rgb);
         CloseCanvas(*dc, canvas);
         return TRUE;
     }
-    RECT outer = OutlineBox(*tools.Pen, box);
+    RECT logicalOuter = OutlineBox(*tools.Pen, box);
     int w = tools.Pen->Width;
-    RECT inner{outer.left + w, outer.top + w, outer.right - w, outer.bottom - w};
-    bool hollow = !IsEmpty(inner);
+    RECT logicalInner{logicalOuter.left + w, logicalOuter.top + w, logicalOuter.right - w,
+                      logicalOuter.bottom - w};
+    bool hollow = !IsEmpty(logicalInner);
+    RECT outer = canvas.Box(logicalOuter), inner = canvas.Box(logicalInner);
     if (hollow && tools.Brush)
         canvas.Fill(inner, tools.Brush->Rgb);
     // The frame, each pixel once, so that XOR frames come off again.
@@ -115,11 +127,13 @@ BOOL Ellipse(HDC handle, int left, int top, int right, int bottom) {
     if (!OpenCanvas(*dc, canvas))
         return TRUE;
     Tools tools = ToolsOf(*dc);
-    RECT box = DeviceBox(canvas, left, top, right, bottom);
+    RECT logicalBox = NormalBox(left, top, right, bottom);
+    RECT box = canvas.Box(logicalBox);
+    int s = canvas.Scale;
     if (!tools.Pen) {
         // As with rectangles, the fill alone is one pixel smaller right and bottom.
         if (tools.Brush) {
-            Outer.Make(box.right - box.left - 1, box.bottom - box.top - 1);
+            Outer.Make(box.right - box.left - s, box.bottom - box.top - s);
             for (std::size_t j = 0; j < Outer.Left.size(); ++j)
                 if (!Outer.Empty(int(j)))
                     canvas.Span(box.top + int(j), box.left + Outer.Left[j],
@@ -128,10 +142,10 @@ BOOL Ellipse(HDC handle, int left, int top, int right, int bottom) {
         CloseCanvas(*dc, canvas);
         return TRUE;
     }
-    RECT outer = OutlineBox(*tools.Pen, box);
+    RECT outer = canvas.Box(OutlineBox(*tools.Pen, logicalBox));
     Outer.Make(outer.right - outer.left, outer.bottom - outer.top);
     Inner = Outer;
-    for (int i = 0; i < tools.Pen->Width; ++i)
+    for (int i = 0; i < tools.Pen->Width * s; ++i)
         Inner.Erode();
     std::uint32_t pen = tools.Pen->Rgb;
     for (std::size_t j = 0; j < Outer.Left.size(); ++j) {
@@ -162,7 +176,7 @@ int FillRect(HDC handle, const RECT* rect, HBRUSH brushHandle) {
     if (brush->Style == BS_NULL || !OpenCanvas(*dc, canvas))
         return 1;
     canvas.Rop = R2_COPYPEN; // a fill ignores the context's raster operation
-    canvas.Fill(DeviceBox(canvas, rect->left, rect->top, rect->right, rect->bottom), brush->Rgb);
+    canvas.Fill(canvas.Box(NormalBox(rect->left, rect->top, rect->right, rect->bottom)), brush->Rgb);
     CloseCanvas(*dc, canvas);
     return 1;
 }
@@ -172,8 +186,8 @@ COLORREF GetPixel(HDC handle, int x, int y) {
     Canvas canvas;
     if (!dc || !OpenCanvas(*dc, canvas))
         return CLR_INVALID;
-    x += canvas.Origin.x;
-    y += canvas.Origin.y;
+    x = x * canvas.Scale + canvas.Origin.x;
+    y = y * canvas.Scale + canvas.Origin.y;
     if (x < canvas.Clip.left || x >= canvas.Clip.right || y < canvas.Clip.top ||
         y >= canvas.Clip.bottom)
         return CLR_INVALID;

@@ -10,10 +10,13 @@ bool OpenCanvas(DeviceContext& dc, Canvas& canvas) {
     Surface* s = dc.Target;
     if (!s || s->Width() == 0 || s->Height() == 0)
         return false;
+    int scale = s->Scale();
+    RECT clip = IntersectRect(dc.Clip, RECT{0, 0, s->Width(), s->Height()});
     canvas.Bits = s->Bits();
-    canvas.Stride = s->Width();
-    canvas.Clip = IntersectRect(dc.Clip, RECT{0, 0, s->Width(), s->Height()});
-    canvas.Origin = dc.Origin;
+    canvas.Stride = s->DeviceWidth();
+    canvas.Clip = RECT{clip.left * scale, clip.top * scale, clip.right * scale, clip.bottom * scale};
+    canvas.Origin = POINT{dc.Origin.x * scale, dc.Origin.y * scale};
+    canvas.Scale = scale;
     canvas.Rop = dc.Rop;
     canvas.Touched = RECT{};
     return !IsEmpty(canvas.Clip);
@@ -22,9 +25,13 @@ bool OpenCanvas(DeviceContext& dc, Canvas& canvas) {
 void CloseCanvas(DeviceContext& dc, const Canvas& canvas) {
     if (IsEmpty(canvas.Touched))
         return;
-    dc.Touched = UnionRect(dc.Touched, canvas.Touched);
+    // Back to the surface's own pixels: every one partly touched counts.
+    int s = canvas.Scale;
+    const RECT& t = canvas.Touched;
+    RECT touched{t.left / s, t.top / s, (t.right + s - 1) / s, (t.bottom + s - 1) / s};
+    dc.Touched = UnionRect(dc.Touched, touched);
     if (dc.Target)
-        dc.Target->Touch(canvas.Touched);
+        dc.Target->Touch(touched);
 }
 
 void Canvas::Span(int y, int x0, int x1, std::uint32_t rgb) {
@@ -80,16 +87,17 @@ std::vector<int> MinorAxis;
 
 } // namespace
 
-void DrawLine(Canvas& canvas, int x0, int y0, int x1, int y1, int width, std::uint32_t rgb) {
+void DrawLine(Canvas& canvas, int x0, int y0, int x1, int y1, int width, std::uint32_t rgb,
+              int shorten) {
     int dx = std::abs(x1 - x0);
     int dy = std::abs(y1 - y0);
     int sx = x1 >= x0 ? 1 : -1;
     int sy = y1 >= y0 ? 1 : -1;
     bool xMajor = dx >= dy;
-    int n = xMajor ? dx : dy;     // points drawn: the end point is left out
+    int n = (xMajor ? dx : dy) - shorten; // points drawn: the end point is left out
     int major = xMajor ? dx : dy; // steps along the major axis
     int minor = xMajor ? dy : dx;
-    if (n == 0)
+    if (n <= 0)
         return;
 
     if (width <= 1) {

@@ -10,14 +10,22 @@
 
 namespace win::gdi {
 
-// One drawing call's view of a context: surface coordinates throughout.
+// One drawing call's view of a context: device pixels of the surface
+// throughout, which are the surface's own pixels unless it has a scale.
 struct Canvas {
     std::uint32_t* Bits = nullptr;
     int Stride = 0; // pixels a row
     RECT Clip;      // within the surface
     POINT Origin;   // logical (0, 0)
+    int Scale = 1;  // device pixels a logical pixel, each way
     int Rop = R2_COPYPEN;
     RECT Touched;
+
+    // A rectangle of logical coordinates in device pixels.
+    RECT Box(const RECT& logical) const {
+        return RECT{logical.left * Scale + Origin.x, logical.top * Scale + Origin.y,
+                    logical.right * Scale + Origin.x, logical.bottom * Scale + Origin.y};
+    }
 
     void Span(int y, int x0, int x1, std::uint32_t rgb);   // [x0, x1) on row y
     void Column(int x, int y0, int y1, std::uint32_t rgb); // [y0, y1) on column x
@@ -56,7 +64,10 @@ inline std::uint32_t Rop2(int rop, std::uint32_t pen, std::uint32_t dst) {
 // A line of `width` pixels from (x0, y0) up to, not including, (x1, y1),
 // surface coordinates. Width 1 is Bresenham's; wider lines sweep a square
 // brush along it, every pixel set once, so XOR twice restores the picture.
-void DrawLine(Canvas& canvas, int x0, int y0, int x1, int y1, int width, std::uint32_t rgb);
+// `shorten` leaves that many more points off the end: on a scaled canvas the
+// end point is a block of device pixels, and none of it is drawn.
+void DrawLine(Canvas& canvas, int x0, int y0, int x1, int y1, int width, std::uint32_t rgb,
+              int shorten = 0);
 
 // The rows of an ellipse filling a box of `width` x `height` pixels: for row
 // j, columns Left[j]..Right[j] inclusive, relative to the box. Exact integer

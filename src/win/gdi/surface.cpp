@@ -4,21 +4,23 @@
 
 namespace win::gdi {
 
-Surface::Surface(int width, int height, std::uint32_t fill)
+Surface::Surface(int width, int height, std::uint32_t fill, int scale)
     : Width_(std::max(width, 0)), Height_(std::max(height, 0)),
-      Pixels_(std::size_t(Width_) * std::size_t(Height_), fill) {}
+      Scale_(std::clamp(scale, 1, MaxSurfaceScale)),
+      Pixels_(std::size_t(DeviceWidth()) * std::size_t(DeviceHeight()), fill) {}
 
 void Surface::Resize(int width, int height, std::uint32_t fill) {
     width = std::max(width, 0);
     height = std::max(height, 0);
     if (width == Width_ && height == Height_)
         return;
-    std::vector<std::uint32_t> pixels(std::size_t(width) * std::size_t(height), fill);
-    int keepWidth = std::min(width, Width_);
-    int keepHeight = std::min(height, Height_);
+    int s = Scale_;
+    std::vector<std::uint32_t> pixels(std::size_t(width * s) * std::size_t(height * s), fill);
+    int keepWidth = std::min(width, Width_) * s;
+    int keepHeight = std::min(height, Height_) * s;
     for (int y = 0; y < keepHeight; ++y)
-        std::copy_n(Pixels_.data() + std::size_t(y) * Width_, keepWidth,
-                    pixels.data() + std::size_t(y) * width);
+        std::copy_n(Pixels_.data() + std::size_t(y) * DeviceWidth(), keepWidth,
+                    pixels.data() + std::size_t(y) * (width * s));
     Pixels_ = std::move(pixels);
     Width_ = width;
     Height_ = height;
@@ -29,16 +31,37 @@ void Surface::Resize(int width, int height, std::uint32_t fill) {
         DirtyRect_ = RECT{};
 }
 
+void Surface::SetScale(int scale) {
+    scale = std::clamp(scale, 1, MaxSurfaceScale);
+    if (scale == Scale_)
+        return;
+    int w = Width_ * scale, h = Height_ * scale;
+    std::vector<std::uint32_t> pixels(std::size_t(w) * std::size_t(h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            pixels[std::size_t(y) * w + x] = DevicePixel(x * Scale_ / scale, y * Scale_ / scale);
+    Pixels_ = std::move(pixels);
+    Scale_ = scale;
+}
+
 std::uint32_t Surface::Pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= Width_ || y >= Height_)
         return 0;
-    return Pixels_[std::size_t(y) * Width_ + x];
+    return Pixels_[std::size_t(y * Scale_) * DeviceWidth() + x * Scale_];
 }
 
 void Surface::SetPixel(int x, int y, std::uint32_t rgb) {
     if (x < 0 || y < 0 || x >= Width_ || y >= Height_)
         return;
-    Pixels_[std::size_t(y) * Width_ + x] = rgb;
+    for (int j = 0; j < Scale_; ++j)
+        std::fill_n(Pixels_.data() + std::size_t(y * Scale_ + j) * DeviceWidth() + x * Scale_,
+                    Scale_, rgb);
+}
+
+std::uint32_t Surface::DevicePixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= DeviceWidth() || y >= DeviceHeight())
+        return 0;
+    return Pixels_[std::size_t(y) * DeviceWidth() + x];
 }
 
 void Surface::Touch(const RECT& rect) {

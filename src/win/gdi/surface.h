@@ -12,20 +12,33 @@ namespace win::gdi {
 
 // Pixels are 0x00RRGGBB, rows top to bottom, which is the layout a
 // QImage::Format_RGB32 can wrap without a copy.
+//
+// Sizes and coordinates are the program's pixels. On a screen of device
+// pixel ratio 2 the surface has a scale of 2: every program pixel is 2 x 2
+// device pixels in Bits, and drawing fills them at that finer resolution.
 class Surface {
 public:
     Surface() = default;
-    Surface(int width, int height, std::uint32_t fill = 0xFFFFFF);
+    Surface(int width, int height, std::uint32_t fill = 0xFFFFFF, int scale = 1);
 
     int Width() const { return Width_; }
     int Height() const { return Height_; }
+    int Scale() const { return Scale_; }
+    int DeviceWidth() const { return Width_ * Scale_; }
+    int DeviceHeight() const { return Height_ * Scale_; }
+    // DeviceWidth() x DeviceHeight() pixels.
     std::uint32_t* Bits() { return Pixels_.data(); }
     const std::uint32_t* Bits() const { return Pixels_.data(); }
     // Keeps what overlaps the old size; new pixels get the fill.
     void Resize(int width, int height, std::uint32_t fill = 0xFFFFFF);
+    // Keeps the picture, each device pixel taken from the nearest old one.
+    void SetScale(int scale);
 
-    std::uint32_t Pixel(int x, int y) const; // 0 outside
+    // The top left device pixel of a program pixel; 0 outside.
+    std::uint32_t Pixel(int x, int y) const;
+    // Sets every device pixel of a program pixel.
     void SetPixel(int x, int y, std::uint32_t rgb);
+    std::uint32_t DevicePixel(int x, int y) const; // device coordinates; 0 outside
 
     // The bounding rectangle of everything drawn since the last TakeDirty.
     void Touch(const RECT& rect);
@@ -35,6 +48,7 @@ public:
 private:
     int Width_ = 0;
     int Height_ = 0;
+    int Scale_ = 1;
     std::vector<std::uint32_t> Pixels_;
     RECT DirtyRect_{};
 };
@@ -45,6 +59,9 @@ constexpr std::uint32_t ToRgb(COLORREF c) {
 constexpr COLORREF ToColorRef(std::uint32_t rgb) {
     return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
 }
+
+// The largest scale a surface takes.
+constexpr int MaxSurfaceScale = 4;
 
 // A context that draws onto a surface it does not own: logical (0, 0) lands
 // on `origin`, and nothing outside `clip` (surface coordinates) is touched.

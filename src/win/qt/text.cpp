@@ -32,10 +32,16 @@ RECT DrawTextRun(gdi::Surface& surface, const RECT& clip, int font, const TextRu
     if (touched.isEmpty())
         return RECT{};
 
-    QImage image(reinterpret_cast<uchar*>(surface.Bits()), surface.Width(), surface.Height(),
-                 qsizetype(surface.Width()) * 4, QImage::Format_RGB32);
+    // A scaled surface gets its glyphs rasterised at device resolution; the
+    // layout stays in the program's pixels.
+    const int scale = surface.Scale();
+    QImage image(reinterpret_cast<uchar*>(surface.Bits()), surface.DeviceWidth(),
+                 surface.DeviceHeight(), qsizetype(surface.DeviceWidth()) * 4,
+                 QImage::Format_RGB32);
     {
         QPainter painter(&image);
+        if (scale != 1)
+            painter.scale(scale, scale);
         painter.setClipRect(clipRect);
         if (run.Opaque)
             painter.fillRect(cell, QColor::fromRgb(QRgb(run.BkRgb)));
@@ -58,9 +64,10 @@ RECT DrawTextRun(gdi::Surface& surface, const RECT& clip, int font, const TextRu
         }
     }
     // The painter writes opaque alpha; the surface keeps 0x00RRGGBB.
-    for (int y = touched.top(); y <= touched.bottom(); ++y) {
-        std::uint32_t* p = surface.Bits() + std::size_t(y) * surface.Width() + touched.left();
-        for (int x = 0; x < touched.width(); ++x)
+    for (int y = touched.top() * scale; y < (touched.bottom() + 1) * scale; ++y) {
+        std::uint32_t* p =
+            surface.Bits() + std::size_t(y) * surface.DeviceWidth() + touched.left() * scale;
+        for (int x = 0; x < touched.width() * scale; ++x)
             p[x] &= 0x00FFFFFF;
     }
     return RECT{touched.left(), touched.top(), touched.right() + 1, touched.bottom() + 1};
