@@ -196,6 +196,10 @@ struct THandsCase {
     short ShowSeconds;
     ClockTime From, To;
     bool Hour, Minute, Second; // the hands that move
+    friend void PrintTo(const THandsCase& c, std::ostream* os) {
+        *os << c.Name << ": " << Hms(c.From) << " to " << Hms(c.To)
+            << (c.ShowSeconds ? "" : ", seconds hidden");
+    }
 };
 
 class AnalogTick : public AnalogFace, public ::testing::WithParamInterface<THandsCase> {};
@@ -275,6 +279,10 @@ struct TRunCase {
     short ShowSeconds, ThreeD;
     ClockTime Start;
     int Step; // seconds per tick
+    friend void PrintTo(const TRunCase& c, std::ostream* os) {
+        *os << c.Name << ": from " << Hms(c.Start) << " by " << c.Step << " s"
+            << (c.ShowSeconds ? "" : ", seconds hidden") << (c.ThreeD ? ", 3D" : "");
+    }
 };
 
 class AnalogRun : public AnalogFace, public ::testing::WithParamInterface<TRunCase> {};

@@ -68,6 +68,10 @@ TEST(DrawBevel, CornersOfTheHundredByFifty) {
 
 struct TBevelCase {
     int CanvasW, CanvasH, X, Y, W, H;
+    friend void PrintTo(const TBevelCase& c, std::ostream* os) {
+        *os << c.W << " x " << c.H << " at (" << c.X << ", " << c.Y << ") on " << c.CanvasW << " x "
+            << c.CanvasH;
+    }
 };
 
 class DrawBevelTable : public ::testing::TestWithParam<TBevelCase> {};
@@ -85,7 +89,12 @@ TEST_P(DrawBevelTable, EveryPixelAsTheFrameTableSays) {
 INSTANTIATE_TEST_SUITE_P(Rectangles, DrawBevelTable,
                          ::testing::Values(TBevelCase{100, 50, 0, 0, 100, 50},
                                            TBevelCase{40, 30, 5, 3, 20, 12},
-                                           TBevelCase{12, 12, 2, 1, 7, 9}));
+                                           TBevelCase{12, 12, 2, 1, 7, 9}),
+                         [](const ::testing::TestParamInfo<TBevelCase>& info) {
+                             const TBevelCase& c = info.param;
+                             return std::to_string(c.W) + "x" + std::to_string(c.H) + "At" +
+                                    std::to_string(c.X) + "_" + std::to_string(c.Y);
+                         });
 
 // Tiny rectangles: the inner edges shrink to nothing or fold onto the outer
 // ones, and the dark edges still win where they meet the light ones.

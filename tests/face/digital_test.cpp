@@ -6,6 +6,7 @@
 
 #include "bevelcheck.h"
 #include "facewindow.h"
+#include "win/gdi/objects.h"
 
 namespace facetest {
 namespace {
@@ -176,6 +177,11 @@ struct TCopyCase {
     ClockTime From, To;
     short ChangedChars;
     int Tail; // characters of the shown text copied; 0 for the whole band
+    friend void PrintTo(const TCopyCase& c, std::ostream* os) {
+        *os << c.Name << ": " << Hms(c.From) << " to " << Hms(c.To) << ", changed "
+            << c.ChangedChars << (c.ShowSeconds ? "" : ", seconds hidden")
+            << (c.ThreeD ? ", 3D" : "");
+    }
 };
 
 class DigitalTickCopy : public DigitalFace, public ::testing::WithParamInterface<TCopyCase> {};
@@ -361,6 +367,44 @@ TEST_F(DigitalFit, ResetBringsTheDivisorsBackAndTheFontGrowsAgain) {
     EXPECT_EQ(FitDivisorPlain, 2.0);
     const POINT size = Measure("1:04");
     EXPECT_GT(size.y, 400 / 2) << "the font is client width / 2 high again";
+}
+
+// The font asked for: the client width over the divisor in use, cut toward
+// zero, as a character height (negative), in the chosen face. At the cap
+// the divisors lie a hair above 5.0 and 4.0, so 200 / d falls just short of
+// 40 and 50.
+TEST_F(DigitalFit, TheFontAsksForTheWidthOverTheDivisorCutTowardZero) {
+    struct TCase {
+        int W, H;
+        short ShowSeconds;
+        int Height;
+    };
+    const TCase cases[] = {{200, 12, 1, -39}, {200, 12, 0, -49}, {400, 300, 0, -200}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.W << " x " << c.H << ", seconds " << c.ShowSeconds);
+        ClockSettings.ShowSeconds = c.ShowSeconds;
+        ResetNumbersFont();
+        ASSERT_TRUE(Open(c.W, c.H));
+        PaintAt(At(1, 4, 5));
+        const win::gdi::FontObject* font = win::gdi::FindFont(NumbersFont);
+        ASSERT_NE(font, nullptr);
+        const LOGFONT& log = font->Log;
+        EXPECT_EQ(log.lfHeight, c.Height);
+        EXPECT_EQ(log.lfWidth, 0);
+        EXPECT_EQ(log.lfEscapement, 0);
+        EXPECT_EQ(log.lfOrientation, 0);
+        EXPECT_EQ(log.lfWeight, FW_NORMAL);
+        EXPECT_EQ(log.lfItalic, 0);
+        EXPECT_EQ(log.lfUnderline, 0);
+        EXPECT_EQ(log.lfStrikeOut, 0);
+        EXPECT_EQ(log.lfCharSet, ANSI_CHARSET);
+        EXPECT_EQ(log.lfOutPrecision, OUT_DEFAULT_PRECIS);
+        EXPECT_EQ(log.lfClipPrecision, CLIP_DEFAULT_PRECIS);
+        EXPECT_EQ(log.lfQuality, DEFAULT_QUALITY);
+        EXPECT_EQ(log.lfPitchAndFamily, VARIABLE_PITCH | FF_DONTCARE);
+        EXPECT_STREQ(log.lfFaceName, "Helvetica");
+        Window.reset();
+    }
 }
 
 TEST_F(DigitalFit, AfterAResetAtMostElevenFonts) {

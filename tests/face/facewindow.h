@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "face/face.h"
@@ -54,6 +56,13 @@ inline ClockTime At(int hour, int minute, int second) {
     t.Minute = BYTE(minute);
     t.Second = BYTE(second);
     return t;
+}
+
+// h:mm:ss, 24-hour, for test names and messages.
+inline std::string Hms(const ClockTime& t) {
+    char text[12];
+    std::snprintf(text, sizeof text, "%d:%02d:%02d", t.Hour, t.Minute, t.Second);
+    return text;
 }
 
 inline int Seconds(const ClockTime& t) {
@@ -141,10 +150,14 @@ protected:
         return rects;
     }
 
+    // Where the face is drawn: the client area, or the icon while minimized.
+    HDC FaceDC() { return IsIconic(Hwnd()) ? GetWindowDC(Hwnd()) : GetDC(Hwnd()); }
+
+    // The picture of the face.
     TImage Client() {
         RECT r;
         GetClientRect(Hwnd(), &r);
-        HDC dc = GetDC(Hwnd());
+        HDC dc = FaceDC();
         TImage img = ReadImage(dc, r.right, r.bottom);
         ReleaseDC(Hwnd(), dc);
         return img;
@@ -152,7 +165,7 @@ protected:
     void FillClient(COLORREF color) {
         RECT r;
         GetClientRect(Hwnd(), &r);
-        HDC dc = GetDC(Hwnd());
+        HDC dc = FaceDC();
         HBRUSH brush = CreateSolidBrush(color);
         FillRect(dc, &r, brush);
         DeleteObject(brush);

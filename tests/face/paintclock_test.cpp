@@ -8,24 +8,6 @@ namespace {
 
 class PaintClock : public FaceTest {
 protected:
-    // The picture of the icon, or of the client area when not minimized.
-    TImage Face() {
-        RECT r;
-        GetClientRect(Hwnd(), &r);
-        HDC dc = IsIconic(Hwnd()) ? GetWindowDC(Hwnd()) : GetDC(Hwnd());
-        TImage img = ReadImage(dc, r.right, r.bottom);
-        ReleaseDC(Hwnd(), dc);
-        return img;
-    }
-    void FillFace(COLORREF color) {
-        RECT r;
-        GetClientRect(Hwnd(), &r);
-        HDC dc = IsIconic(Hwnd()) ? GetWindowDC(Hwnd()) : GetDC(Hwnd());
-        HBRUSH brush = CreateSolidBrush(color);
-        FillRect(dc, &r, brush);
-        DeleteObject(brush);
-        ReleaseDC(Hwnd(), dc);
-    }
     static int Count(const TImage& img, COLORREF color) {
         int n = 0;
         for (COLORREF c : img.Px)
@@ -58,13 +40,13 @@ TEST_F(PaintClock, AnUnknownFaceDrawsNothingYetValidates) {
     for (BYTE type : {BYTE(0), BYTE(3)}) {
         ClockSettings.FaceType = type;
         ASSERT_TRUE(Open(100, 60));
-        FillFace(Marker);
+        FillClient(Marker);
         for (UINT message : {WM_PAINT, WM_CLOCKTICK}) {
             InvalidateRect(Hwnd(), nullptr, TRUE);
             SendMessage(Hwnd(), message, 0, 0);
             EXPECT_FALSE(UpdatePending()) << "face " << int(type) << ", message " << message;
         }
-        const TImage img = Face();
+        const TImage img = Client();
         EXPECT_EQ(Count(img, Marker), img.W * img.H) << "face " << int(type);
         Window.reset();
     }
@@ -75,11 +57,11 @@ TEST_F(PaintClock, PaintRedrawsTheWholeFaceAndForgetsTheTick) {
         ClockSettings.FaceType = type;
         ASSERT_TRUE(Open(100, 60));
         PaintAt(At(10, 15, 59));
-        FillFace(Marker);
+        FillClient(Marker);
         Window->ChangedChars = 4;
         InvalidateRect(Hwnd(), nullptr, TRUE);
         SendMessage(Hwnd(), WM_PAINT, 0, 0);
-        EXPECT_EQ(Count(Face(), Marker), 0) << "face " << int(type);
+        EXPECT_EQ(Count(Client(), Marker), 0) << "face " << int(type);
         EXPECT_EQ(Window->ChangedChars, -1);
         EXPECT_FALSE(UpdatePending());
         Window.reset();
@@ -101,16 +83,35 @@ TEST_F(PaintClock, MinimizedEveryTickRepaintsTheWholeIcon) {
         ASSERT_TRUE(Open(100, 60));
         Minimize();
         PaintAt(At(10, 15, 58));
-        FillFace(Marker);
+        FillClient(Marker);
         Pushed(true);
         TickTo(At(10, 15, 59), 1);
         EXPECT_FALSE(Pushed(true).empty()) << "the desktop gets the new icon";
-        const TImage ticked = Face();
+        const TImage ticked = Client();
         EXPECT_EQ(Count(ticked, Marker), 0) << "face " << int(type);
         EXPECT_EQ(Window->ChangedChars, -1);
         EXPECT_FALSE(UpdatePending());
         PaintAt(At(10, 15, 59));
-        EXPECT_TRUE(Face() == ticked) << "face " << int(type);
+        EXPECT_TRUE(Client() == ticked) << "face " << int(type);
+        Window.reset();
+    }
+}
+
+// The window system's own request to paint the icon: the whole icon again.
+TEST_F(PaintClock, PaintIconRedrawsTheWholeIcon) {
+    for (BYTE type : {BYTE(1), BYTE(2)}) {
+        ClockSettings.FaceType = type;
+        ASSERT_TRUE(Open(100, 60));
+        Minimize();
+        PaintAt(At(10, 15, 59));
+        const TImage painted = Client();
+        FillClient(Marker);
+        Window->ChangedChars = 4;
+        InvalidateRect(Hwnd(), nullptr, TRUE);
+        SendMessage(Hwnd(), WM_PAINTICON, 0, 0);
+        EXPECT_TRUE(Client() == painted) << "face " << int(type);
+        EXPECT_EQ(Window->ChangedChars, -1);
+        EXPECT_FALSE(UpdatePending());
         Window.reset();
     }
 }
@@ -119,9 +120,9 @@ TEST_F(PaintClock, IconBackgroundIsALightGreySquare) {
     ClockColors.Background = RGB(0, 0, 255);
     ASSERT_TRUE(Open(100, 100));
     Minimize();
-    FillFace(Marker);
+    FillClient(Marker);
     SendMessage(Hwnd(), WM_ICONERASEBKGND, 0, 0);
-    const TImage img = Face();
+    const TImage img = Client();
     ASSERT_GT(img.W, 0);
     for (int y = 0; y < img.H; ++y)
         for (int x = 0; x < img.W; ++x) {
