@@ -13,12 +13,12 @@ namespace {
 
 constexpr WPARAM SC_DRAGMOVE = SC_MOVE | HTCAPTION; // 0xF012
 
+} // namespace
+
 void ApplyStayOnTop(HWND hwnd) {
     SetWindowPos(hwnd, ClockSettings.StayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE);
 }
-
-} // namespace
 
 void TTickwell::WMDestroy(RTMessage msg) {
     TWindow::WMDestroy(msg);

@@ -110,7 +110,6 @@ void TTickwell::SetupWindow() {
     if (IconTitleWindow)
         ShowWindow(IconTitleWindow, SW_HIDE);
 
-    SetWindowPos(HWindow, ClockSettings.StayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE);
+    ApplyStayOnTop(HWindow);
     SetTitleBar(HWindow, ClockSettings.HasTitle);
 }

@@ -52,6 +52,9 @@ public:
 // Gives the window a title bar and sizing border (flag non-zero) or takes
 // them away, keeping its outer rectangle; writes "Title".
 void SetTitleBar(HWND hwnd, short flag);
+// Keeps the window above all others while StayOnTop is set, else among
+// them; neither moves nor sizes it.
+void ApplyStayOnTop(HWND hwnd);
 // The first top-level window, other than `skip`, of this instance: the
 // caption under the minimized clock's icon.
 HWND FindOwnWindow(HWND skip, HINSTANCE instance);
