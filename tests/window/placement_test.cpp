@@ -2,8 +2,10 @@
 // it stores when it ends.
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "clockfixture.h"
+#include "win/kernel/profiletrace.h"
 
 namespace clocktest {
 namespace {
@@ -74,7 +76,19 @@ INSTANTIATE_TEST_SUITE_P(
                  Screen(50), Screen(50)},
         // -32768 means no position: it is not pulled left, only set to 0.
         OpenCase{"NoPositionStored", Px(-32768), None, Screen(50), None, Px(0), Px(0), Screen(50),
-                 Px(100)}),
+                 Px(100)},
+        // The comparison is signed: a left edge far off to the left is not
+        // "past the right edge".
+        OpenCase{"FarLeftOfScreen", Px(-200), Px(-300), Px(100), Px(100), Px(0), Px(0), Px(100),
+                 Px(100)},
+        // In 16 bits -32768 plus a negative size wraps to a large sum; only
+        // the no-position exemption keeps the window from being pulled to
+        // the right of the screen.
+        OpenCase{"NoPositionNegativeSize", None, None, Px(-100), Px(-100), Px(0), Px(0), Px(-100),
+                 Px(-100)},
+        // The sum is 16-bit as well: 32700 + 100 wraps negative and is left.
+        OpenCase{"SumWrapsInSixteenBits", Px(32700), Px(32700), Px(100), Px(100), Px(32700),
+                 Px(32700), Px(100), Px(100)}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // SavePlacement in each state of the window. IconX/IconY/Icon are present
@@ -88,6 +102,28 @@ protected:
         SetClockKey("IconY", "6");
         auto* clock = MakeClock();
         return clock ? clock->HWindow : nullptr;
+    }
+    // The clock at 200,100, 150 x 120, then shown with `show`.
+    HWND ClockShown(int show) {
+        const HWND hwnd = Clock();
+        if (hwnd) {
+            MoveWindow(hwnd, 200, 100, 150, 120, TRUE);
+            ShowWindow(hwnd, show);
+            Pump();
+        }
+        return hwnd;
+    }
+    // Saves, and gives back every [Clock] write as "key=value" ("key-" for a
+    // deletion), in the order made.
+    std::vector<std::string> Save(HWND hwnd) {
+        std::vector<std::string> writes;
+        win::kernel::SetProfileTrace([&](const win::kernel::ProfileAccess& a) {
+            if (a.Call == win::kernel::ProfileCall::Write && a.Key)
+                writes.push_back(*a.Key + (a.Value ? "=" + *a.Value : "-"));
+        });
+        SavePlacement(hwnd);
+        win::kernel::SetProfileTrace({});
+        return writes;
     }
     void ExpectRect(int x, int y, int w, int h) {
         EXPECT_EQ(ClockKey("X"), std::to_string(x));
@@ -103,10 +139,10 @@ protected:
 };
 
 TEST_F(SavePlacementTest, NormalWindow) {
-    const HWND hwnd = Clock();
+    const HWND hwnd = ClockShown(SW_SHOWNORMAL);
     ASSERT_NE(hwnd, nullptr);
-    MoveWindow(hwnd, 200, 100, 150, 120, TRUE);
-    SavePlacement(hwnd);
+    EXPECT_EQ(Save(hwnd), (std::vector<std::string>{"Icon-", "IconX-", "IconY-", "Width=150",
+                                                     "Height=120", "X=200", "Y=100"}));
     ExpectRect(200, 100, 150, 120);
     ExpectNoIcon();
 }
@@ -124,29 +160,26 @@ TEST_F(SavePlacementTest, NegativeLeftEdgeKeepsItsSign) {
 }
 
 TEST_F(SavePlacementTest, MinimizedStoresTheIconAndTheRestoredRectangle) {
-    const HWND hwnd = Clock();
+    const HWND hwnd = ClockShown(SW_MINIMIZE);
     ASSERT_NE(hwnd, nullptr);
-    MoveWindow(hwnd, 200, 100, 150, 120, TRUE);
-    ShowWindow(hwnd, SW_MINIMIZE);
-    Pump();
     ASSERT_TRUE(IsIconic(hwnd));
     RECT icon;
     GetWindowRect(hwnd, &icon);
 
-    SavePlacement(hwnd);
+    const std::string iconX = std::to_string(icon.left), iconY = std::to_string(icon.top);
+    EXPECT_EQ(Save(hwnd),
+              (std::vector<std::string>{"Icon=1", "IconX=" + iconX, "IconY=" + iconY, "Width=150",
+                                        "Height=120", "X=200", "Y=100"}));
     EXPECT_FALSE(IsIconic(hwnd));
     EXPECT_EQ(ClockKey("Icon"), "1");
-    EXPECT_EQ(ClockKey("IconX"), std::to_string(icon.left));
-    EXPECT_EQ(ClockKey("IconY"), std::to_string(icon.top));
+    EXPECT_EQ(ClockKey("IconX"), iconX);
+    EXPECT_EQ(ClockKey("IconY"), iconY);
     ExpectRect(200, 100, 150, 120);
 }
 
 TEST_F(SavePlacementTest, MaximizedStoresTheRestoredRectangle) {
-    const HWND hwnd = Clock();
+    const HWND hwnd = ClockShown(SW_MAXIMIZE);
     ASSERT_NE(hwnd, nullptr);
-    MoveWindow(hwnd, 200, 100, 150, 120, TRUE);
-    ShowWindow(hwnd, SW_MAXIMIZE);
-    Pump();
     ASSERT_TRUE(IsZoomed(hwnd));
     SavePlacement(hwnd);
     EXPECT_FALSE(IsZoomed(hwnd));
