@@ -57,7 +57,6 @@ _popup() {
 # open_config: right click on the face, the menu's last entry; sets DLG and
 # DX DY DW DH (the dialog's client area on the screen).
 open_config() {
-    sleep 0.6
     geometry "$CLOCK_WIN"
     xdotool mousemove --sync $((WX + WW / 2)) $((WY + WH / 2)) click 3
     wait_until 10 "the window menu" _popup

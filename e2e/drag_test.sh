@@ -31,7 +31,8 @@ ok "clock at $(outer_str)"
 check "a plain click leaves the window where it is"
 geometry "$CLOCK_WIN"
 click_at $((WX + WW / 2)) $((WY + WH / 2))
-# A move that a click started by mistake would follow the pointer now.
+# A move that a click started by mistake would follow the pointer now;
+# nothing is to happen, so all we can do is give it a moment to show.
 xdotool mousemove --sync $((WX + WW / 2 + 70)) $((WY + WH / 2 + 50))
 sleep 0.5
 xdotool mousemove --sync $((WX + WW / 2 + 140)) $((WY + WH / 2 + 90))
@@ -64,6 +65,7 @@ for d in "60 60 150 80" "20 25 -90 120" "100 95 300 -150"; do
         geometry "$CLOCK_WIN"
         x=$OX y=$OY
     fi
+    # Past the double-click time, so the next press is a press of its own.
     sleep 0.6
 done
 
@@ -72,7 +74,7 @@ geometry "$CLOCK_WIN"
 before="$OX $OY"
 click_at 5 700
 xdotool mousemove --sync 600 600
-sleep 0.5
+sleep 0.5 # as above: a moment for a stray move to show
 geometry "$CLOCK_WIN"
 [ "$OX $OY" = "$before" ] && ok "still at $(outer_str)" || soft_fail "the window moved to $(outer_str) after the drag ended"
 

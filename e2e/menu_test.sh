@@ -65,7 +65,6 @@ wait_until 10 "the configuration dialog to close" eval '! mapped '"$DIALOG"
 ok "Config closed"
 
 check "the entry before the last (skipping nothing but a separator) is About ..."
-sleep 0.6
 open_menu
 # From no selection, Up selects the last entry; once more, the one before.
 xdotool key Up Up Return
