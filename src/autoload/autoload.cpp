@@ -1,5 +1,6 @@
 #include "autoload/autoload.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -9,9 +10,11 @@
 
 namespace {
 
-constexpr int ModulePathSize = 180;
-// Past this the line is not a load line any more; we read no further.
-constexpr size_t LoadLineLimit = size_t(16) << 20;
+// Past this the line is not a load line any more; we read no further, and
+// never write back what we could not read whole.
+constexpr size_t LoadLineLimit = size_t(1) << 20;
+// Far beyond any path the system hands out; only a guard for the loop.
+constexpr size_t ModulePathLimit = size_t(64) << 10;
 
 char Upper(char c) {
     return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
@@ -21,16 +24,50 @@ bool IsSeparator(char c) {
     return c == ' ' || c == '\t';
 }
 
-// The whole load line, however long: a line cut to a fixed buffer and then
-// written back would lose the entries of the programs behind the cut.
-std::string ReadLoadLine() {
+// Grows the buffer until `read` (a Windows-style call that cuts its text
+// to the size it is given) has room to spare: the whole text, however long.
+template <class Read> std::string ReadWhole(size_t limit, bool& whole, Read read) {
     std::vector<char> buffer(512);
     for (;;) {
-        int n = GetProfileString("windows", "load", "", buffer.data(), int(buffer.size()));
-        if (size_t(n) < buffer.size() - 1 || buffer.size() >= LoadLineLimit)
-            return std::string(buffer.data(), size_t(n));
+        size_t n = size_t(read(buffer.data(), int(buffer.size())));
+        whole = n < buffer.size() - 1;
+        if (whole || buffer.size() >= limit)
+            return std::string(buffer.data(), n);
         buffer.resize(buffer.size() * 2);
     }
+}
+
+// The whole load line: a line cut to a fixed buffer and then written back
+// would lose the entries of the programs behind the cut.
+std::string ReadLoadLine(bool& whole) {
+    return ReadWhole(LoadLineLimit, whole, [](LPSTR buffer, int size) {
+        return GetProfileString("windows", "load", "", buffer, size);
+    });
+}
+
+// The whole module path. Windows' 178 characters are too few for the paths
+// of this system: a cut path names a file that does not exist, and the
+// "file name" after its last separator could be another program's.
+std::string ModulePath(HINSTANCE instance) {
+    bool whole = false;
+    return ReadWhole(ModulePathLimit, whole, [instance](LPSTR buffer, int size) {
+        return GetModuleFileName(instance, buffer, size);
+    });
+}
+
+// The text after the last '\' or '/' (the whole path if there is none).
+const char* FileNamePart(const std::string& path) {
+    size_t slash = path.find_last_of("\\/");
+    return path.c_str() + (slash == std::string::npos ? 0 : slash + 1);
+}
+
+// Windows reports module paths in capitals and the search upper-cases the
+// line; our system keeps the file's own case, so we upper-case too.
+std::string UpperFileName(HINSTANCE instance) {
+    std::string name = FileNamePart(ModulePath(instance));
+    for (char& c : name)
+        c = Upper(c);
+    return name;
 }
 
 struct Entry {
@@ -41,9 +78,9 @@ struct Entry {
 // The space-delimited words whose file name, after the last '\' or '/' and
 // upper-cased, is `fileName` exactly. Whole names only: MYTICKWELL is
 // another program, not an entry of TICKWELL.
-std::vector<Entry> FindEntries(const std::string& line, const char* fileName) {
+std::vector<Entry> FindEntries(const std::string& line, const std::string& fileName) {
     std::vector<Entry> entries;
-    size_t nameLength = std::strlen(fileName);
+    size_t nameLength = fileName.size();
     size_t pos = 0;
     while (pos < line.size()) {
         while (pos < line.size() && IsSeparator(line[pos]))
@@ -68,44 +105,32 @@ std::vector<Entry> FindEntries(const std::string& line, const char* fileName) {
 } // namespace
 
 LPSTR ProgramFileName(LPSTR buffer, HINSTANCE instance) {
-    char path[ModulePathSize];
-    GetModuleFileName(instance, path, ModulePathSize - 1);
-    const char* name = path;
-    for (const char* p = path; *p != '\0'; ++p)
-        if (*p == '\\' || *p == '/')
-            name = p + 1;
-    std::strcpy(buffer, name);
-    // Windows reports module paths in capitals and the search upper-cases
-    // the line; our system keeps the file's own case, so we upper-case too.
-    for (char* p = buffer; *p != '\0'; ++p)
-        *p = Upper(*p);
+    std::string name = UpperFileName(instance);
+    name.resize(std::min(name.size(), size_t(ProgramFileNameSize - 1)));
+    std::memcpy(buffer, name.c_str(), name.size() + 1);
     return buffer;
 }
 
 short IsAutoLoadOn(HINSTANCE instance) {
-    char fileName[ProgramFileNameSize];
-    ProgramFileName(fileName, instance);
-    return FindEntries(ReadLoadLine(), fileName).empty() ? 0 : 1;
+    bool whole = false;
+    return FindEntries(ReadLoadLine(whole), UpperFileName(instance)).empty() ? 0 : 1;
 }
 
 void SetAutoLoad(BOOL on, HINSTANCE instance) {
-    char fileName[ProgramFileNameSize];
-    ProgramFileName(fileName, instance);
-    std::string line = ReadLoadLine();
-    std::vector<Entry> entries = FindEntries(line, fileName);
+    bool whole = false;
+    std::string line = ReadLoadLine(whole);
+    if (!whole)
+        return; // FIXME: such a line can be neither added to nor cleaned
+    std::vector<Entry> entries = FindEntries(line, UpperFileName(instance));
     if (on) {
         if (!entries.empty())
             return; // an entry from any directory counts as ours
-        char path[ModulePathSize];
-        GetModuleFileName(instance, path, ModulePathSize - 1);
+        std::string path = ModulePath(instance);
         // A path with a blank in it would be two entries, and the next "off"
         // would leave half of it behind; such a program is entered by its
         // file name alone. FIXME: a file name with a blank cannot be entered.
-        const char* entry = path;
-        if (std::strpbrk(path, " \t") != nullptr)
-            for (const char* p = path; *p != '\0'; ++p)
-                if (*p == '\\' || *p == '/')
-                    entry = p + 1;
+        const char* entry = path.find_first_of(" \t") != std::string::npos ? FileNamePart(path)
+                                                                            : path.c_str();
         line += ' ';
         line += entry;
     } else {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -172,6 +173,43 @@ TEST_F(AutoLoad, APathWithABlankIsEnteredByItsFileName) {
     EXPECT_EQ(IsAutoLoadOn(GetCurrentInstance()), 1);
     SetAutoLoad(FALSE, GetCurrentInstance());
     EXPECT_EQ(StoredLoad(), "A.EXE");
+}
+
+// A path longer than the 178 characters of a classic module name is used
+// whole: cut, it would enter a file that does not exist, and its cut-off
+// "file name" could be some other program's.
+TEST_F(AutoLoad, ALongModulePathIsUsedWhole) {
+    const std::string deep = "/" + std::string(170, 'a') + "/bbbbbbbbbbbbbbb/tickwell";
+    UseModule(deep.c_str());
+    char buffer[ProgramFileNameSize];
+    EXPECT_STREQ(ProgramFileName(buffer, GetCurrentInstance()), "TICKWELL");
+
+    StoreLoad("A.EXE /x/bbbbbb"); // the directory name that a cut at 178 would leave
+    EXPECT_EQ(IsAutoLoadOn(GetCurrentInstance()), 0);
+    EXPECT_EQ(WritesDuring(FALSE), 0);
+    SetAutoLoad(TRUE, GetCurrentInstance());
+    EXPECT_EQ(StoredLoad(), "A.EXE /x/bbbbbb " + deep);
+    EXPECT_EQ(IsAutoLoadOn(GetCurrentInstance()), 1);
+    EXPECT_TRUE(std::filesystem::exists(dirs.AutostartFile()));
+    SetAutoLoad(FALSE, GetCurrentInstance());
+    EXPECT_EQ(StoredLoad(), "A.EXE /x/bbbbbb");
+}
+
+// A line too long to read whole is never written back cut.
+TEST_F(AutoLoad, ALineTooLongToReadIsLeftAsItIs) {
+    std::string line = "C:\\T\\TIKWEL.EXE";
+    while (line.size() < (size_t(1) << 20) + 1000)
+        line += " C:\\APPS\\PROGRAM" + std::to_string(line.size()) + ".EXE";
+    StoreLoad(line);
+    const std::string withUs = dirs.Read("WIN.INI");
+    EXPECT_EQ(IsAutoLoadOn(GetCurrentInstance()), 1);
+    EXPECT_EQ(WritesDuring(FALSE), 0);
+    EXPECT_EQ(dirs.Read("WIN.INI"), withUs);
+    const std::string others = line.substr(std::strlen("C:\\T\\TIKWEL.EXE "));
+    StoreLoad(others); // ours gone: on must not append to a cut line either
+    const std::string withoutUs = dirs.Read("WIN.INI");
+    EXPECT_EQ(WritesDuring(TRUE), 0);
+    EXPECT_EQ(dirs.Read("WIN.INI"), withoutUs);
 }
 
 TEST_F(AutoLoad, OnThenOffLeavesAnEmptyLineEmpty) {
