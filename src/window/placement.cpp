@@ -1,6 +1,7 @@
 #include "window/tickwell.h"
 
 #include "model/settings.h"
+#include "win/kernel/profilegroup.h"
 #include "win/windows.h"
 
 namespace {
@@ -14,6 +15,8 @@ void WriteNumber(LPCSTR key, int value) {
 } // namespace
 
 void SavePlacement(HWND hwnd) {
+    // Clocks closing together each write a whole placement, never a mix.
+    win::kernel::TProfileGroup group(ProfileName);
     RECT rect;
     GetWindowRect(hwnd, &rect);
     if (IsIconic(hwnd)) {

@@ -7,11 +7,13 @@
 #include <cstring>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "win/kernel/autostart.h"
 #include "win/kernel/filestore.h"
+#include "win/kernel/profilelock.h"
 #include "win/kernel/initext.h"
 #include "win/kernel/kernel.h"
 #include "win/kernel/profiletrace.h"
@@ -102,11 +104,6 @@ UINT ParseProfileInt(std::string_view text) {
     return negative ? 0u - value : value;
 }
 
-std::string BaseName(const std::string& path) {
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 BOOL WriteProfileFile(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
     if (section == nullptr || file == nullptr || file[0] == '\0')
         return FALSE;
@@ -122,9 +119,13 @@ BOOL WriteProfileFile(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
 
     // One writer at a time from reading the file to renaming the new one
     // into place, or two clocks would each drop the other's key.
-    FileLock lock(DirectoryOf(target) + "/." + BaseName(target) + ".lock");
-    if (!lock.Held())
-        return FALSE;
+    const std::string lockPath = ProfileLockPath(target);
+    std::optional<FileLock> lock;
+    if (!ProfileLockHeldByGroup(lockPath)) {
+        lock.emplace(lockPath);
+        if (!lock->Held())
+            return FALSE;
+    }
     std::string text;
     if (ReadWholeFile(target, text) == ReadStatus::Failed)
         return FALSE; // what we cannot read we cannot keep
