@@ -1,4 +1,5 @@
 // Start-up: the first show command, the application object and WinMain.
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -62,6 +63,21 @@ TEST_F(ClockTest, ApplicationShowsTheClockThenSamplesTheTime) {
     EXPECT_EQ(wc.style, CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS);
     EXPECT_NE(wc.hIcon, nullptr);
     EXPECT_NE(wc.hIcon, LoadIcon(nullptr, IDI_APPLICATION));
+}
+
+// At a first start the about box opens inside set-up, before the sample:
+// the clock behind it still holds 0:00:00.
+TEST_F(ClockTest, TimeIsSampledOnlyAfterTheSetUp) {
+    App.reset();
+    Now = At(14, 7, 33, 40);
+    std::optional<ClockTime> duringSetUp;
+    TDialogAnswerer answerer("About Tickwell", IDOK, [&](HWND) { duringSetUp = CurrentTime; });
+    TClockApp app("Tickwell", GetCurrentInstance(), nullptr, CommandLine, SW_SHOWNORMAL);
+    app.InitInstance();
+    ASSERT_EQ(answerer.Answered, 1);
+    ASSERT_TRUE(duringSetUp);
+    EXPECT_TRUE(SameTime(*duringSetUp, ClockTime{}));
+    EXPECT_TRUE(SameTime(CurrentTime, TimeOf(14, 7, 33, 40)));
 }
 
 // WinMain runs the loop to the quit message and returns its code; the quit
