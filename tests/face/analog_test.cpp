@@ -101,6 +101,15 @@ TEST_F(AnalogFace, HandsAtThreeOClockEndWhereTheGeometrySays) {
         EXPECT_EQ(img.At(54, 30 - 19), face ^ both);
         EXPECT_EQ(img.At(54, 30 - 22), ClockColors.HourMark ^ both);
         EXPECT_EQ(img.At(54, 30 - 24), face);
+        // The hands are two pixels wide: across the hour hand, and across the
+        // minute and second hands where they lie on each other.
+        int hourRows = 0, bothColumns = 0;
+        for (int y = 0; y < img.H; ++y)
+            hourRows += img.At(54 + 6, y) == (face ^ ClockColors.HourHand);
+        for (int x = 0; x < img.W; ++x)
+            bothColumns += img.At(x, 30 - 15) == (face ^ both);
+        EXPECT_EQ(hourRows, 2);
+        EXPECT_EQ(bothColumns, 2);
         EXPECT_EQ(HandEnd(54, 30, hour, 6, 13).x, 54 + 13);
         EXPECT_EQ(HandEnd(54, 30, 0, 30, 23).y, 30 - 23);
         Window.reset();
@@ -262,6 +271,10 @@ INSTANTIATE_TEST_SUITE_P(
         THandsCase{"MinuteAndSecond", 1, At(12, 34, 59), At(12, 35, 0), false, true, true},
         THandsCase{"AllThree", 1, At(3, 59, 59), At(4, 0, 0), true, true, true},
         THandsCase{"HiddenSecondsMinute", 0, At(12, 34, 10), At(12, 35, 10), false, true, false},
+        // The shown time keeps the second it was sampled at; the second
+        // hand it never drew must not be taken away.
+        THandsCase{"HiddenSecondsMinuteOtherSecond", 0, At(12, 34, 10), At(12, 35, 0), false, true,
+                   false},
         THandsCase{"HiddenSecondsHourAndMinute", 0, At(3, 59, 0), At(4, 0, 0), true, true, false}),
     [](const ::testing::TestParamInfo<THandsCase>& info) { return std::string(info.param.Name); });
 
