@@ -17,6 +17,9 @@ extern ClockTime CurrentTime;
 // Reads the local time of day.
 ClockTime SampleClockTime();
 
+// The hour as the face shows it, without AM or PM: 0 is 12, 13..23 are 1..11.
+int TwelveHour(int hour);
+
 // The 12-hour text "h:mm:ss" or "h:mm" into buffer (at least 9 characters);
 // returns the character count.
 int FormatClockTime(const ClockTime& time, LPSTR buffer, BOOL withSeconds);

@@ -2,10 +2,6 @@
 
 namespace {
 
-int TwelveHour(int hour) {
-    return hour == 0 ? 12 : hour > 12 ? hour - 12 : hour;
-}
-
 TickOutcome Partial(short chars) {
     return {TickChange::Partial, chars};
 }
