@@ -87,9 +87,17 @@ void WindowWidget::paintEvent(QPaintEvent* event) {
         painter.fillRect(area, Qt::white);
         return;
     }
-    QImage view(reinterpret_cast<const uchar*>(image->Bits()), image->Width(), image->Height(),
-                image->Width() * 4, QImage::Format_RGB32);
-    painter.drawImage(area.topLeft(), view, area);
+    QImage view(reinterpret_cast<const uchar*>(image->Bits()), image->DeviceWidth(),
+                image->DeviceHeight(), image->DeviceWidth() * 4, QImage::Format_RGB32);
+    if (int scale = image->Scale(); scale != 1) {
+        // HiDPI: the image holds device pixels; the painter maps them one
+        // for one onto the screen's.
+        QRect shown = area & QRect(0, 0, image->Width(), image->Height());
+        QRect source(shown.topLeft() * scale, shown.size() * scale);
+        painter.drawImage(QRectF(shown), view, QRectF(source));
+    } else {
+        painter.drawImage(area.topLeft(), view, area);
+    }
     // Whatever the image does not cover yet (a resize on its way).
     QRegion rest = QRegion(area) - QRegion(0, 0, image->Width(), image->Height());
     for (const QRect& r : rest)

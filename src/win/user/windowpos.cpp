@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "win/kernel/timesource.h"
+#include "win/qt/hidpi.h"
 #include "win/user/nativeevents.h"
 #include "win/user/windowclass.h"
 
@@ -94,6 +95,8 @@ void Tell(HWND hwnd, const Snapshot& before) {
 void ResizeImage(WindowRecord* w, int width, int height) {
     width = std::max(width, 0);
     height = std::max(height, 0);
+    // HiDPI: the image holds the device pixels of the window's screen.
+    w->Image.SetScale(win::qt::DeviceScaleOf(w->Handle));
     if (w->Image.Width() != width || w->Image.Height() != height)
         w->Image.Resize(width, height);
 }

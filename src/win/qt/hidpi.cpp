@@ -1,0 +1,58 @@
+#include "win/qt/hidpi.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+
+#include "win/gdi/surface.h"
+#include "win/qt/nativeclass.h"
+
+namespace win::qt {
+namespace {
+
+int ForcedScale = 0;
+
+} // namespace
+
+int DeviceScaleOf(HWND hwnd) {
+    if (ForcedScale > 0)
+        return ForcedScale;
+    double ratio = 1;
+    if (QWidget* widget = WidgetOf(hwnd))
+        ratio = widget->devicePixelRatioF();
+    else if (QScreen* screen = QGuiApplication::primaryScreen())
+        ratio = screen->devicePixelRatio();
+    return std::clamp(int(std::lround(ratio)), 1, gdi::MaxSurfaceScale);
+}
+
+void SetDeviceScaleForTest(int scale) { ForcedScale = std::clamp(scale, 0, gdi::MaxSurfaceScale); }
+
+PaintedImage PaintedImageForTest(HWND hwnd) {
+    PaintedImage out;
+    QWidget* widget = WidgetOf(hwnd);
+    if (!widget)
+        return out;
+    QImage image = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    out.Width = image.width();
+    out.Height = image.height();
+    out.Ratio = image.devicePixelRatio();
+    out.Pixels.reserve(std::size_t(out.Width) * std::size_t(out.Height));
+    for (int y = 0; y < out.Height; ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < out.Width; ++x)
+            out.Pixels.push_back(row[x] & 0xFFFFFF);
+    }
+    return out;
+}
+
+double ScreenRatioForTest() {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->devicePixelRatio() : 0;
+}
+
+} // namespace win::qt
