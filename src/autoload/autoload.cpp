@@ -80,6 +80,8 @@ struct Entry {
 // another program, not an entry of TICKWELL.
 std::vector<Entry> FindEntries(const std::string& line, const std::string& fileName) {
     std::vector<Entry> entries;
+    if (fileName.empty())
+        return entries; // no name of ours to look for: every entry is another's
     size_t nameLength = fileName.size();
     size_t pos = 0;
     while (pos < line.size()) {
@@ -126,6 +128,8 @@ void SetAutoLoad(BOOL on, HINSTANCE instance) {
         if (!entries.empty())
             return; // an entry from any directory counts as ours
         std::string path = ModulePath(instance);
+        if (*FileNamePart(path) == '\0')
+            return; // nothing that could start us
         // A path with a blank in it would be two entries, and the next "off"
         // would leave half of it behind; such a program is entered by its
         // file name alone. FIXME: a file name with a blank cannot be entered.

@@ -195,6 +195,16 @@ TEST_F(AutoLoad, ALongModulePathIsUsedWhole) {
     EXPECT_EQ(StoredLoad(), "A.EXE /x/bbbbbb");
 }
 
+// A module path without a file name has no entry to find, add or remove.
+TEST_F(AutoLoad, NoFileNameNoEntry) {
+    UseModule("/opt/tickwell/");
+    for (BOOL on : {FALSE, TRUE}) {
+        StoreLoad("A.EXE C:\\DIR\\");
+        EXPECT_EQ(IsAutoLoadOn(GetCurrentInstance()), 0);
+        EXPECT_EQ(WritesDuring(on), 0) << (on ? "on" : "off");
+    }
+}
+
 // A line too long to read whole is never written back cut.
 TEST_F(AutoLoad, ALineTooLongToReadIsLeftAsItIs) {
     std::string line = "C:\\T\\TIKWEL.EXE";
