@@ -11,9 +11,12 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <optional>
 #include <set>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "win/qt/fontstore.h"
@@ -24,6 +27,15 @@ namespace {
 struct Entry {
     QFont Font;
     std::optional<QFontMetrics> Metrics;
+    // The last few texts measured, since a measure shapes the whole text
+    // and a digital tick measures the same text more than once. Font ids are
+    // never reused, so an entry can never answer for another font.
+    struct Width {
+        std::string Text;
+        int Value = -1;
+    };
+    std::array<Width, 8> Widths{};
+    unsigned NextWidth = 0;
 };
 
 std::unordered_map<int, Entry>& Fonts() {
@@ -161,7 +173,15 @@ int TextWidth(int font, const char* text, int length) {
     const QFontMetrics* fm = QtMetrics(font);
     if (!fm || !text || length <= 0)
         return 0;
-    return fm->horizontalAdvance(DecodeText(text, length));
+    Entry* e = Find(font);
+    const std::string_view key(text, std::size_t(length));
+    for (const Entry::Width& w : e->Widths)
+        if (w.Value >= 0 && w.Text == key)
+            return w.Value;
+    Entry::Width& slot = e->Widths[e->NextWidth++ % e->Widths.size()];
+    slot.Text.assign(key);
+    slot.Value = fm->horizontalAdvance(DecodeText(text, length));
+    return slot.Value;
 }
 
 ResolvedFont DescribeFont(int font) {
