@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "clockfixture.h"
+#include "win/gdi/gdistats.h"
 #include "win/user/testing.h"
 #include "window/clockapp.h"
 
@@ -110,19 +111,45 @@ TEST_F(ClockTest, AboutCommandRunsTheBoxAndChangesNothing) {
     EXPECT_FALSE(IsIconic(clock->HWindow));
 }
 
-// A cancelled configuration still re-applies everything, the title bar
-// included, so "Title" is written again.
+HFONT MakeNumbersFont() {
+    return CreateFont(-20, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                      CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS, "Helvetica");
+}
+
+// A cancelled configuration still re-applies everything: the digital font
+// is dropped, stay-on-top is set from StayOnTop again, and the title bar is
+// switched, so "Title" is written again.
 TEST_F(ClockTest, ConfigCancelledStillReappliesTheSettings) {
     NotFirstStart();
     SetClockKey("Title", "1");
     auto* clock = MakeClock();
     ASSERT_NE(clock, nullptr);
+    ASSERT_TRUE(win::user::NativeInfoForTest(clock->HWindow).StaysOnTop);
     SetClockKey("Title", "stale");
+    NumbersFont = MakeNumbersFont();
+    ClockSettings.StayOnTop = 0; // as if changed since set-up
     TDialogAnswerer answerer("Tickwell Config", IDCANCEL);
     SendMessage(clock->HWindow, WM_SYSCOMMAND, CM_CONFIG, 0);
     EXPECT_EQ(answerer.Answered, 1);
     EXPECT_EQ(ClockKey("Title"), "1");
     EXPECT_EQ(NumbersFont, nullptr);
+    EXPECT_FALSE(win::user::NativeInfoForTest(clock->HWindow).StaysOnTop);
+}
+
+// A move keeps the fitted digital font; a new size drops it (deleted, not
+// leaked), so that the next paint fits one to the new size.
+TEST_F(ClockTest, OnlyANewSizeDropsTheDigitalFont) {
+    NotFirstStart();
+    auto* clock = MakeClock();
+    ASSERT_NE(clock, nullptr);
+    const HFONT font = MakeNumbersFont();
+    NumbersFont = font;
+    const int fonts = win::gdi::LiveObjects().Fonts;
+    MoveWindow(clock->HWindow, 30, 40, 100, 100, FALSE);
+    EXPECT_EQ(NumbersFont, font);
+    MoveWindow(clock->HWindow, 30, 40, 130, 90, FALSE);
+    EXPECT_EQ(NumbersFont, nullptr);
+    EXPECT_EQ(win::gdi::LiveObjects().Fonts, fonts - 1);
 }
 
 // A press anywhere on the face asks for the caption's move, with the press
@@ -216,12 +243,17 @@ TEST_F(ClockTest, CaptionUnderTheIconIsDestroyedOnce) {
     auto* clock = MakeClock();
     ASSERT_NE(clock, nullptr);
     ASSERT_EQ(IconTitleWindow, nullptr);
-    // A move while not minimized does not search.
-    const HWND early = OwnWindow("early");
-    SendMessage(clock->HWindow, WM_MOVE, 0, 0);
-    EXPECT_EQ(IconTitleWindow, nullptr);
-    EXPECT_TRUE(IsWindow(early));
-    DestroyWindow(early);
+    // A move that must not search: a window of ours made just before it
+    // survives, and the handle stays what it was.
+    auto moveSearchesNot = [&](const char* title) {
+        const HWND bystander = OwnWindow(title);
+        const HWND before = IconTitleWindow;
+        SendMessage(clock->HWindow, WM_MOVE, 0, 0);
+        EXPECT_EQ(IconTitleWindow, before) << title;
+        EXPECT_TRUE(IsWindow(bystander)) << title;
+        DestroyWindow(bystander);
+    };
+    moveSearchesNot("not minimized");
 
     ShowWindow(clock->HWindow, SW_MINIMIZE);
     Pump();
@@ -234,11 +266,7 @@ TEST_F(ClockTest, CaptionUnderTheIconIsDestroyedOnce) {
     Pump();
     ShowWindow(clock->HWindow, SW_MINIMIZE);
     Pump();
-    const HWND later = OwnWindow("later");
-    SendMessage(clock->HWindow, WM_MOVE, 0, 0);
-    EXPECT_EQ(IconTitleWindow, found);
-    EXPECT_TRUE(IsWindow(later));
-    DestroyWindow(later);
+    moveSearchesNot("minimized again");
 }
 
 // Without a timer the clock says so and ends before it is ever shown; set-up

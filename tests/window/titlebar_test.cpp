@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // WS_POPUP is dropped with the caption.
                       TitleCase{"PopupDropped", Untitled | WS_POPUP, 0, 0x108B0000, "0"},
                       // The clip bits lie inside the mask and stay.
-                      TitleCase{"ClipAndMaximizeKept", Untitled | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
+                      TitleCase{"ClipBitsKept", Untitled | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
                                 0, 0x168B0000, "0"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
