@@ -24,10 +24,6 @@ wait_until 20 "the clock to be mapped" mapped "$CLOCK_WIN"
 wait_outer 10 "$CLOCK_WIN" $X0 $Y0 $SIZE $SIZE
 ok "clock at $(outer_str)"
 
-# FIXME: fails today. The press hands the move to the window manager at
-# once (_NET_WM_MOVERESIZE); when the button is up again before openbox
-# takes the pointer, openbox goes on moving the window with the pointer
-# until the next click.
 check "a plain click leaves the window where it is"
 geometry "$CLOCK_WIN"
 click_at $((WX + WW / 2)) $((WY + WH / 2))

@@ -24,11 +24,6 @@ ABOUT=$FOUND_WIN
 ok "about box $ABOUT is mapped"
 [ -n "$clock_shown_early" ] && soft_fail "the clock window $clock_shown_early was mapped before the about box"
 
-# FIXME: fails today. The layer maps the box with a 348x324 client at
-# (338,222), then, once openbox's frame (1,1,20,1) is known, shrinks the
-# client to 346x303 so that the frame fits the template's size: it takes a
-# dialog template's size as the outer rectangle, where it is the client's.
-# The centring was done with 348x324, so the corner no longer matches.
 check "the about box is centred by its client size: frame corner at ((screen - client) / 2)"
 stable_geometry "$ABOUT"
 ax=$(((E2E_SCREEN_W - WW) / 2)) ay=$(((E2E_SCREEN_H - WH) / 2))

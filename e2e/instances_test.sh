@@ -63,9 +63,6 @@ for n in 2 10; do
     done
 done
 
-# FIXME: fails about one run in three. Each clock writes Width, Height, X
-# and Y as four separate locked writes, so clocks closing together
-# interleave them and the file ends with one clock's X and another's Y.
 check "10 clocks closed all at once"
 start_many 10
 for i in $(seq 0 9 | shuf); do

@@ -58,9 +58,6 @@ expect_ini "$INI" Clock Y 100
 expect_ini "$INI" Clock Width 150
 expect_ini "$INI" Clock Height 120
 
-# FIXME: fails today. With Icon=1 the clock opens as a normal window: the
-# layer maps it (SetTitleBar's SW_SHOW) and asks Qt to minimize it right
-# after, before openbox manages the new window, and that request is lost.
 check "third run starts minimized"
 start_clock
 clock_window

@@ -24,12 +24,6 @@ wait_outer 10 "$CLOCK_WIN" 120 80 160 140
 ok "clock at $(outer_str)"
 undecorated "$CLOCK_WIN" || fail "the clock starts with a frame ($FL,$FR,$FT,$FB) although Title is absent"
 
-# FIXME: fails today. The press that starts a double-click sends SC_MOVE,
-# and the layer hands that at once to the window manager
-# (QWindow::startSystemMove, _NET_WM_MOVERESIZE); openbox then owns the
-# pointer, so the second click ends that move and never reaches the clock
-# as WM_LBUTTONDBLCLK. The move should wait until the pointer moves with
-# the button down, as Windows' own move loop does.
 double_click_face() {
     geometry "$1"
     xdotool mousemove --sync $((WX + WW / 2)) $((WY + WH / 2))
