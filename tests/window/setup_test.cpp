@@ -191,6 +191,25 @@ TEST_F(ClockTest, MinimumTrackingSizeIsTenByTen) {
     EXPECT_EQ(info.ptMaxTrackSize.y, 500);
 }
 
+// While minimized the frame is not drawn: the icon is repainted instead.
+TEST_F(ClockTest, NonClientPaintRepaintsOnlyTheIcon) {
+    NotFirstStart();
+    auto* clock = MakeClock();
+    ASSERT_NE(clock, nullptr);
+    const HWND hwnd = clock->HWindow;
+    auto ncPaintInvalidates = [&] {
+        Pump();
+        ValidateRect(hwnd, nullptr);
+        SendMessage(hwnd, WM_NCPAINT, 1, 0);
+        RECT update;
+        return GetUpdateRect(hwnd, &update, FALSE) != FALSE;
+    };
+    EXPECT_FALSE(ncPaintInvalidates());
+    ShowWindow(hwnd, SW_MINIMIZE);
+    ASSERT_TRUE(IsIconic(hwnd));
+    EXPECT_TRUE(ncPaintInvalidates());
+}
+
 // --- the caption under the icon
 
 HWND OwnWindow(const char* title) {
