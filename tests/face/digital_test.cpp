@@ -186,49 +186,57 @@ struct TCopyCase {
 
 class DigitalTickCopy : public DigitalFace, public ::testing::WithParamInterface<TCopyCase> {};
 
+// In a low window the band is taller than the client area and is cut at
+// both ends; in a tall one it lies inside, and its top and height show.
 TEST_P(DigitalTickCopy, CopiesExactlyTheChangedTail) {
     const TCopyCase& c = GetParam();
     ClockSettings.ShowSeconds = c.ShowSeconds;
     ClockSettings.ThreeD = c.ThreeD;
-    ASSERT_TRUE(Open(240, 80));
-    PaintAt(c.From);
-    FillClient(Marker);
-    Pushed();
-    TickTo(c.To, c.ChangedChars);
-    const std::vector<RECT> pushed = Pushed();
-    const TImage ticked = Client();
-    EXPECT_EQ(Window->ChangedChars, -1);
+    for (int height : {80, 160}) {
+        SCOPED_TRACE(::testing::Message() << "240 x " << height);
+        ResetNumbersFont();
+        ASSERT_TRUE(Open(240, height));
+        PaintAt(c.From);
+        FillClient(Marker);
+        Pushed();
+        TickTo(c.To, c.ChangedChars);
+        const std::vector<RECT> pushed = Pushed();
+        const TImage ticked = Client();
+        EXPECT_EQ(Window->ChangedChars, -1);
 
-    const std::string text = Text(c.To);
-    TBox expected = Band(text, c.Tail ? c.Tail : int(text.size()));
-    if (!c.Tail) {
-        expected.Left = 0;
-        expected.Right = ticked.W;
-    } else if (c.ThreeD) {
-        // the 3D copies reach one column beyond the tail on either side
-        expected.Left -= 1;
-        expected.Right += 1;
+        const std::string text = Text(c.To);
+        TBox expected = Band(text, c.Tail ? c.Tail : int(text.size()));
+        if (!c.Tail) {
+            expected.Left = 0;
+            expected.Right = ticked.W;
+        } else if (c.ThreeD) {
+            // the 3D copies reach one column beyond the tail on either side
+            expected.Left -= 1;
+            expected.Right += 1;
+        }
+        expected.Top = std::max(expected.Top, 0);
+        expected.Bottom = std::min(expected.Bottom, ticked.H);
+        PaintAt(c.To);
+        const TImage full = Client();
+        TBox copied{ticked.W, ticked.H, 0, 0};
+        for (int y = 0; y < ticked.H; ++y)
+            for (int x = 0; x < ticked.W; ++x)
+                if (ticked.At(x, y) != Marker) {
+                    copied.Left = std::min(copied.Left, x);
+                    copied.Top = std::min(copied.Top, y);
+                    copied.Right = std::max(copied.Right, x + 1);
+                    copied.Bottom = std::max(copied.Bottom, y + 1);
+                    ASSERT_EQ(ticked.At(x, y), full.At(x, y)) << x << ", " << y;
+                } else {
+                    ASSERT_FALSE(expected.Contains(x, y)) << x << ", " << y << " not copied";
+                }
+        EXPECT_EQ(copied, expected);
+        // The screen gets that rectangle and nothing more.
+        ASSERT_EQ(pushed.size(), 1u);
+        EXPECT_EQ((TBox{pushed[0].left, pushed[0].top, pushed[0].right, pushed[0].bottom}),
+                  expected);
+        Window.reset();
     }
-    expected.Top = std::max(expected.Top, 0);
-    expected.Bottom = std::min(expected.Bottom, ticked.H);
-    PaintAt(c.To);
-    const TImage full = Client();
-    TBox copied{ticked.W, ticked.H, 0, 0};
-    for (int y = 0; y < ticked.H; ++y)
-        for (int x = 0; x < ticked.W; ++x)
-            if (ticked.At(x, y) != Marker) {
-                copied.Left = std::min(copied.Left, x);
-                copied.Top = std::min(copied.Top, y);
-                copied.Right = std::max(copied.Right, x + 1);
-                copied.Bottom = std::max(copied.Bottom, y + 1);
-                ASSERT_EQ(ticked.At(x, y), full.At(x, y)) << x << ", " << y;
-            } else {
-                ASSERT_FALSE(expected.Contains(x, y)) << x << ", " << y << " not copied";
-            }
-    EXPECT_EQ(copied, expected);
-    // The screen gets that rectangle and nothing more.
-    ASSERT_EQ(pushed.size(), 1u);
-    EXPECT_EQ((TBox{pushed[0].left, pushed[0].top, pushed[0].right, pushed[0].bottom}), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
