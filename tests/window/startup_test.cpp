@@ -63,6 +63,13 @@ TEST_F(ClockTest, ApplicationShowsTheClockThenSamplesTheTime) {
     EXPECT_EQ(wc.style, CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS);
     EXPECT_NE(wc.hIcon, nullptr);
     EXPECT_NE(wc.hIcon, LoadIcon(nullptr, IDI_APPLICATION));
+    // The rest is the base class's filling.
+    EXPECT_EQ(wc.hCursor, LoadCursor(nullptr, IDC_ARROW));
+    EXPECT_EQ(wc.hbrBackground,
+              reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(COLOR_WINDOW + 1)));
+    EXPECT_EQ(wc.lpszMenuName, nullptr);
+    EXPECT_EQ(wc.cbClsExtra, 0);
+    EXPECT_EQ(wc.cbWndExtra, 0);
 }
 
 // At a first start the about box opens inside set-up, before the sample:
