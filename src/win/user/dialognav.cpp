@@ -86,17 +86,26 @@ void PressDefault(HWND dialog) {
     Press(dialog, GetDlgItem(dialog, IDOK));
 }
 
+// The arrows go from control to control of the focus's group, and inside a
+// group of radio buttons from button to button. A label or a control that
+// is no tab stop (a preview, a decoration) is passed over: the keyboard
+// would sit on it with nothing to show or do.
+bool ArrowStop(HWND control, bool radiosOnly) {
+    const LRESULT code = DialogCode(control);
+    if (code & DLGC_RADIOBUTTON)
+        return true;
+    return !radiosOnly && !(code & DLGC_STATIC) && (StyleOf(control) & WS_TABSTOP);
+}
+
 void ArrowMove(HWND dialog, bool previous) {
     HWND focus = FocusIn(dialog);
+    const bool radiosOnly = focus && (DialogCode(focus) & DLGC_RADIOBUTTON);
     HWND next = GetNextDlgGroupItem(dialog, focus, previous ? TRUE : FALSE);
-    // Inside a group of radio buttons the arrows go from button to button.
-    if (focus && (DialogCode(focus) & DLGC_RADIOBUTTON)) {
-        const std::vector<HWND>* controls = ControlsOf(dialog);
-        for (int guard = controls ? int(controls->size()) : 0;
-             next && next != focus && !(DialogCode(next) & DLGC_RADIOBUTTON) && guard > 0; --guard)
-            next = GetNextDlgGroupItem(dialog, next, previous ? TRUE : FALSE);
-    }
-    if (!next || next == focus)
+    const std::vector<HWND>* controls = ControlsOf(dialog);
+    for (int guard = controls ? int(controls->size()) : 0;
+         next && next != focus && !ArrowStop(next, radiosOnly) && guard > 0; --guard)
+        next = GetNextDlgGroupItem(dialog, next, previous ? TRUE : FALSE);
+    if (!next || next == focus || !ArrowStop(next, radiosOnly))
         return;
     FocusControl(dialog, next);
     if (DialogCode(next) & DLGC_RADIOBUTTON)

@@ -138,6 +138,40 @@ TEST_F(DialogKeys, ArrowsMoveThroughTheRadioGroupCheckingEachButton) {
     EXPECT_FALSE(Checked(IdCheck));
 }
 
+// Outside a radio group the arrows go from control to control of the group,
+// but never onto one the keyboard has no business with: a label, or a
+// control that is not a tab stop (the colour bar of a dialog).
+TEST_F(DialogKeys, ArrowsPassOverLabelsAndControlsThatAreNoTabStops) {
+    WNDCLASS bar{};
+    bar.lpfnWndProc = DefWindowProc;
+    bar.hInstance = GetCurrentInstance();
+    bar.lpszClassName = "TTestBar";
+    RegisterClass(&bar); // a bare child window, visible and enabled
+    DestroyWindow(Dialog);
+    Dialog = CreateDialogParam(GetCurrentInstance(), MAKEINTRESOURCE(BarDialog), nullptr,
+                               RecordingProc, 0);
+    ASSERT_NE(Dialog, nullptr);
+    ShowWindow(Dialog, SW_SHOWNORMAL);
+    ASSERT_EQ(FocusId(), IDOK);
+    const struct {
+        UINT Vk;
+        int Focus;
+    } steps[] = {
+        {VK_LEFT, IDCANCEL}, // past "&Name:", round to the end of the group
+        {VK_LEFT, IDOK},
+        {VK_UP, IDCANCEL},
+        {VK_RIGHT, IDOK}, // round again, past the label
+    };
+    for (const auto& step : steps) {
+        Key(step.Vk);
+        EXPECT_EQ(FocusId(), step.Focus);
+    }
+    SetFocus(GetDlgItem(Dialog, IdCheck));
+    Key(VK_UP); // the bar before it is no tab stop; "Off" is disabled
+    EXPECT_EQ(FocusId(), IdList);
+    EXPECT_TRUE(Commands.empty());
+}
+
 TEST_F(DialogKeys, MnemonicsPressButtonsAndLeadFromALabelToTheNextControl) {
     Send(WM_CHAR, 't'); // "&Three"
     EXPECT_EQ(FocusId(), IdThree);
