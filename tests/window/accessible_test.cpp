@@ -18,8 +18,7 @@ TEST_F(ClockTest, EachTickNamesTheWindowByTheTimeItShows) {
         const char* Name;
     };
     const Step steps[] = {
-        {1, At(10, 15, 30), "10:15:30"},
-        {1, At(10, 15, 31), "10:15:31"},
+        {1, At(10, 15, 30), "10:15:30"}, {1, At(10, 15, 31), "10:15:31"},
         {0, At(10, 15, 59), "10:15"}, // seconds hidden
         {0, At(13, 5, 0), "1:05"},    // twelve-hour text
         {1, At(0, 0, 7), "12:00:07"},

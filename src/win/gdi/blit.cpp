@@ -53,8 +53,7 @@ BOOL BitBlt(HDC destHandle, int x, int y, int width, int height, HDC srcHandle, 
     for (int i = 0; i < rows; ++i) {
         int row = upward ? rows - 1 - i : i;
         std::uint32_t* d = to.Bits + std::size_t(area.top + row) * to.Stride + area.left;
-        const std::uint32_t* s =
-            from.Bits + std::size_t(srcTop + row) * from.Stride + srcLeft;
+        const std::uint32_t* s = from.Bits + std::size_t(srcTop + row) * from.Stride + srcLeft;
         std::memmove(d, s, std::size_t(w) * sizeof(std::uint32_t));
     }
     to.Touched = area;

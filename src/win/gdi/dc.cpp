@@ -13,7 +13,9 @@ constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
 
 // A bitmap made for a context has the scale of what the context draws on,
 // so that copying between the two moves device pixels one for one.
-int ScaleOf(const DeviceContext* dc) { return dc && dc->Target ? dc->Target->Scale() : 1; }
+int ScaleOf(const DeviceContext* dc) {
+    return dc && dc->Target ? dc->Target->Scale() : 1;
+}
 
 } // namespace
 

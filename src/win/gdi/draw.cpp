@@ -73,9 +73,10 @@ BOOL LineTo(HDC handle, int x, int y) {
     if (!tools.Pen || !OpenCanvas(*dc, canvas))
         return TRUE;
     int s = canvas.Scale, w = tools.Pen->Width;
-    DrawLine(canvas, PenCentre(from.x, canvas.Origin.x, w, s), PenCentre(from.y, canvas.Origin.y, w, s),
-             PenCentre(x, canvas.Origin.x, w, s), PenCentre(y, canvas.Origin.y, w, s),
-             s == 1 ? w : std::max(w, 1) * s, tools.Pen->Rgb, s - 1);
+    DrawLine(canvas, PenCentre(from.x, canvas.Origin.x, w, s),
+             PenCentre(from.y, canvas.Origin.y, w, s), PenCentre(x, canvas.Origin.x, w, s),
+             PenCentre(y, canvas.Origin.y, w, s), s == 1 ? w : std::max(w, 1) * s, tools.Pen->Rgb,
+             s - 1);
     CloseCanvas(*dc, canvas);
     return TRUE;
 }
@@ -176,7 +177,8 @@ int FillRect(HDC handle, const RECT* rect, HBRUSH brushHandle) {
     if (brush->Style == BS_NULL || !OpenCanvas(*dc, canvas))
         return 1;
     canvas.Rop = R2_COPYPEN; // a fill ignores the context's raster operation
-    canvas.Fill(canvas.Box(NormalBox(rect->left, rect->top, rect->right, rect->bottom)), brush->Rgb);
+    canvas.Fill(canvas.Box(NormalBox(rect->left, rect->top, rect->right, rect->bottom)),
+                brush->Rgb);
     CloseCanvas(*dc, canvas);
     return 1;
 }

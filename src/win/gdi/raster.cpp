@@ -14,7 +14,8 @@ bool OpenCanvas(DeviceContext& dc, Canvas& canvas) {
     RECT clip = IntersectRect(dc.Clip, RECT{0, 0, s->Width(), s->Height()});
     canvas.Bits = s->Bits();
     canvas.Stride = s->DeviceWidth();
-    canvas.Clip = RECT{clip.left * scale, clip.top * scale, clip.right * scale, clip.bottom * scale};
+    canvas.Clip =
+        RECT{clip.left * scale, clip.top * scale, clip.right * scale, clip.bottom * scale};
     canvas.Origin = POINT{dc.Origin.x * scale, dc.Origin.y * scale};
     canvas.Scale = scale;
     canvas.Rop = dc.Rop;
@@ -95,7 +96,7 @@ void DrawLine(Canvas& canvas, int x0, int y0, int x1, int y1, int width, std::ui
     int sy = y1 >= y0 ? 1 : -1;
     bool xMajor = dx >= dy;
     int n = (xMajor ? dx : dy) - shorten; // points drawn: the end point is left out
-    int major = xMajor ? dx : dy; // steps along the major axis
+    int major = xMajor ? dx : dy;         // steps along the major axis
     int minor = xMajor ? dy : dx;
     if (n <= 0)
         return;

@@ -30,7 +30,9 @@ int DeviceScaleOf(HWND hwnd) {
     return std::clamp(int(std::lround(ratio)), 1, gdi::MaxSurfaceScale);
 }
 
-void SetDeviceScaleForTest(int scale) { ForcedScale = std::clamp(scale, 0, gdi::MaxSurfaceScale); }
+void SetDeviceScaleForTest(int scale) {
+    ForcedScale = std::clamp(scale, 0, gdi::MaxSurfaceScale);
+}
 
 PaintedImage PaintedImageForTest(HWND hwnd) {
     PaintedImage out;

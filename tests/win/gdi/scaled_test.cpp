@@ -140,7 +140,8 @@ const BlockCase AxisAlignedCases[] = {
      }},
     {"RectangleWithAWidePenCentredOnItsEdge",
      [](HDC dc) {
-         WithPen(dc, PS_SOLID, 3, Red, [&] { WithBrush(dc, Blue, [&] { Rectangle(dc, 4, 3, 14, 10); }); });
+         WithPen(dc, PS_SOLID, 3, Red,
+                 [&] { WithBrush(dc, Blue, [&] { Rectangle(dc, 4, 3, 14, 10); }); });
      }},
     {"InsideFrameRectangleWithAWidePen",
      [](HDC dc) { WithPen(dc, PS_INSIDEFRAME, 2, Red, [&] { Rectangle(dc, 4, 3, 14, 10); }); }},
@@ -218,8 +219,8 @@ TEST_F(ScaledTest, ASlopedLineUsesTheDevicePixelsAlongItsLogicalPath) {
             bool near = false;
             for (int j = -1; j <= 1; ++j)
                 for (int i = -1; i <= 1; ++i)
-                    near = near || (Plain.Pixel(x / S + i, y / S + j) != White &&
-                                    x / S + i >= 0 && y / S + j >= 0);
+                    near = near || (Plain.Pixel(x / S + i, y / S + j) != White && x / S + i >= 0 &&
+                                    y / S + j >= 0);
             strays += near ? 0 : 1;
         }
     EXPECT_EQ(strays, 0);
@@ -267,8 +268,10 @@ TEST_P(XorTwice, RestoresEveryDevicePixel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scale2, XorTwice,
-                         ::testing::Values(XorCase{1, {10, 7}, {2, 1}}, XorCase{2, {10, 7}, {19, 3}},
-                                           XorCase{2, {10, 7}, {9, 0}}, XorCase{3, {10, 7}, {3, 12}},
+                         ::testing::Values(XorCase{1, {10, 7}, {2, 1}},
+                                           XorCase{2, {10, 7}, {19, 3}},
+                                           XorCase{2, {10, 7}, {9, 0}},
+                                           XorCase{3, {10, 7}, {3, 12}},
                                            XorCase{1, {10, 7}, {11, 0}}));
 
 TEST_F(ScaledTest, AnEllipseIsSymmetricSpansItsBoxAndHasAFinerEdge) {
@@ -296,7 +299,8 @@ TEST_F(ScaledTest, AnEllipseIsSymmetricSpansItsBoxAndHasAFinerEdge) {
 
 TEST_F(ScaledTest, AnOutlinedEllipseKeepsItsPenWidthInDevicePixels) {
     DrawBoth([](HDC dc) {
-        WithPen(dc, PS_SOLID, 2, Red, [&] { WithBrush(dc, Blue, [&] { Ellipse(dc, 2, 1, 18, 13); }); });
+        WithPen(dc, PS_SOLID, 2, Red,
+                [&] { WithBrush(dc, Blue, [&] { Ellipse(dc, 2, 1, 18, 13); }); });
     });
     // Across the middle row: red, red and red, red again on the right, blue between.
     int y = (Origin.y + 7) * S;

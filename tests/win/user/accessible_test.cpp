@@ -19,11 +19,9 @@ TEST_F(AccessibleName, FollowsEachNameSetAndFallsBackToTheTitle) {
         const char* Reported;
     };
     const Step steps[] = {
-        {"10:08:59", "10:08:59"},
-        {"10:09:00", "10:09:00"},
+        {"10:08:59", "10:08:59"}, {"10:09:00", "10:09:00"},
         {"10:09:00", "10:09:00"}, // the same again changes nothing
-        {"12:00", "12:00"},
-        {"", "Clock"},
+        {"12:00", "12:00"},       {"", "Clock"},
         {nullptr, "Clock"},
     };
     for (const Step& step : steps) {
