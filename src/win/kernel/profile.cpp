@@ -183,21 +183,37 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
     return WriteProfileFile(section, key, value, file);
 }
 
+namespace {
+
+bool IsLoadLine(LPCSTR section, LPCSTR key) {
+    return section != nullptr && EqualNoCase(TrimBlanks(section), "windows") &&
+           (key == nullptr || EqualNoCase(TrimBlanks(key), "load"));
+}
+
+// The autostart entry follows the load line as the file holds it now,
+// whatever else the file holds.
+void SyncAutostartWithLoadLine() {
+    std::string text;
+    ReadProfileText("WIN.INI", text);
+    std::string line(FindIniValue(text, "windows", "load").value_or(""));
+    SyncAutostart(line);
+}
+
+} // namespace
+
 int GetProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, int size) {
+    // A load line edited by hand (or by another clock) is made real the
+    // next time the program looks at it, not only when it writes it.
+    if (key != nullptr && IsLoadLine(section, key))
+        SyncAutostartWithLoadLine();
     return GetPrivateProfileString(section, key, defaultValue, buffer, size, "WIN.INI");
 }
 
 BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR value) {
     BOOL written = WritePrivateProfileString(section, key, value, "WIN.INI");
-    bool touchesLoad = section != nullptr && EqualNoCase(TrimBlanks(section), "windows") &&
-                       (key == nullptr || EqualNoCase(TrimBlanks(key), "load"));
-    if (written && touchesLoad) {
-        // Read the line back rather than trust `value`: that is what Windows
-        // would start, whatever else the file holds.
-        std::string text;
-        ReadProfileText("WIN.INI", text);
-        std::string line(FindIniValue(text, "windows", "load").value_or(""));
-        SyncAutostart(line);
-    }
+    // Read the line back rather than trust `value`: that is what Windows
+    // would start.
+    if (written && IsLoadLine(section, key))
+        SyncAutostartWithLoadLine();
     return written;
 }

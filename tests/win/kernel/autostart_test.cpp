@@ -128,6 +128,18 @@ TEST_F(Autostart, TheEntryComesAndGoesWithTheLoadLine) {
     EXPECT_FALSE(EntryExists()) << "deleting [windows] drops the load line";
 }
 
+// A load line edited by hand is made real when the program reads it.
+TEST_F(Autostart, AHandEditedLoadLineTakesEffectWhenRead) {
+    char line[100];
+    ScratchDirs::WriteFile(dirs.Path("WIN.INI"), "[windows]\nload=A.EXE /opt/t/tickwell\n");
+    ASSERT_FALSE(EntryExists());
+    GetProfileString("windows", "load", "", line, sizeof line);
+    EXPECT_TRUE(EntryExists());
+    ScratchDirs::WriteFile(dirs.Path("WIN.INI"), "[windows]\nload=A.EXE\n");
+    GetProfileString("windows", "load", "", line, sizeof line);
+    EXPECT_FALSE(EntryExists());
+}
+
 TEST_F(Autostart, TheEntryStartsThisProgramMinimized) {
     ASSERT_TRUE(WriteProfileString("windows", "load", "/opt/t/tickwell"));
     std::string entry = Entry();
