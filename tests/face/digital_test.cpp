@@ -269,25 +269,25 @@ TEST_F(DigitalFace, RunOfTicksEqualsOneFullPaint) {
         {0, At(23, 10, 0), 60, 80}, // 11:59 to 12:00, then 12:59 to 1:00
     };
     for (short threeD : {0, 1})
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(::testing::Message() << int(c.Start.Hour) << ":" << int(c.Start.Minute)
-                                          << (threeD ? " 3D" : ""));
-        ClockSettings.ThreeD = threeD;
-        ClockSettings.ShowSeconds = c.ShowSeconds;
-        ResetNumbersFont();
-        ASSERT_TRUE(Open(160, 60));
-        PaintAt(c.Start);
-        int now = Seconds(c.Start);
-        for (int i = 0; i < c.Ticks; ++i) {
-            now += c.Step;
-            TimerAt(FromSeconds(now));
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(::testing::Message() << int(c.Start.Hour) << ":" << int(c.Start.Minute)
+                                              << (threeD ? " 3D" : ""));
+            ClockSettings.ThreeD = threeD;
+            ClockSettings.ShowSeconds = c.ShowSeconds;
+            ResetNumbersFont();
+            ASSERT_TRUE(Open(160, 60));
+            PaintAt(c.Start);
+            int now = Seconds(c.Start);
+            for (int i = 0; i < c.Ticks; ++i) {
+                now += c.Step;
+                TimerAt(FromSeconds(now));
+            }
+            ASSERT_EQ(Seconds(CurrentTime), now % 86400);
+            const TImage ticked = Client();
+            PaintAt(FromSeconds(now));
+            EXPECT_TRUE(Client() == ticked);
+            Window.reset();
         }
-        ASSERT_EQ(Seconds(CurrentTime), now % 86400);
-        const TImage ticked = Client();
-        PaintAt(FromSeconds(now));
-        EXPECT_TRUE(Client() == ticked);
-        Window.reset();
-    }
 }
 
 // --- the fitted font
@@ -298,6 +298,21 @@ protected:
         const long before = win::gdi::FontsCreated();
         PaintAt(t);
         return win::gdi::FontsCreated() - before;
+    }
+    // Width and height of text in the font the face asks for at a character
+    // height, measured on the window's context.
+    POINT TextSize(int charHeight, const char* text) {
+        HFONT font = CreateFont(-charHeight, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET,
+                                OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                VARIABLE_PITCH | FF_DONTCARE, TypeFace);
+        HDC dc = GetDC(Hwnd());
+        HGDIOBJ old = SelectObject(dc, font);
+        RECT r{0, 0, 0, 0};
+        DrawText(dc, text, int(std::strlen(text)), &r, DT_CALCRECT);
+        SelectObject(dc, old);
+        ReleaseDC(Hwnd(), dc);
+        DeleteObject(font);
+        return POINT{r.right - r.left, r.bottom - r.top};
     }
     static double Grown(double start, long steps) {
         for (long i = 0; i < steps; ++i)
@@ -313,6 +328,49 @@ TEST_F(DigitalFit, ATextThatFitsAtOnceMakesOneFont) {
     EXPECT_EQ(FitDivisorSeconds, 3.0);
     EXPECT_EQ(FitDivisorPlain, 2.0);
     EXPECT_EQ(Fit(At(1, 4, 0)), 0) << "a kept font is not fitted again";
+}
+
+// The edges of the fit: a text as wide as the client width less 4, or as
+// high as the client height less 2, does not fit; one pixel less does.
+TEST_F(DigitalFit, TheFitsEdgesFourPixelsOfWidthAndTwoOfHeight) {
+    ClockSettings.ShowSeconds = 0;
+    ASSERT_TRUE(Open(100, 100));
+    // Widths at which "1:04" in the first font, half the width high, comes
+    // out exactly 4 and exactly 5 pixels narrower than the window.
+    int gapOfFour = 0, gapOfFive = 0;
+    for (int w = 40; w <= 400 && !(gapOfFour && gapOfFive); ++w) {
+        const int gap = w - TextSize(w / 2, "1:04").x;
+        if (gap == 4 && !gapOfFour)
+            gapOfFour = w;
+        if (gap == 5 && !gapOfFive)
+            gapOfFive = w;
+    }
+    ASSERT_NE(gapOfFour, 0) << "no width leaves a gap of 4 in this font";
+    ASSERT_NE(gapOfFive, 0) << "no width leaves a gap of 5 in this font";
+    const POINT tall = TextSize(200, "1:04");
+    ASSERT_LT(tall.x, 400 - 4);
+
+    struct TCase {
+        int W, H;
+        bool Fits;
+    };
+    const TCase cases[] = {{gapOfFour, 3 * gapOfFour, false},
+                           {gapOfFive, 3 * gapOfFive, true},
+                           {400, tall.y + 2, false},
+                           {400, tall.y + 3, true}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.W << " x " << c.H);
+        Resize(c.W, c.H);
+        ResetNumbersFont();
+        const long fonts = Fit(At(1, 4, 0));
+        if (c.Fits) {
+            EXPECT_EQ(fonts, 1);
+            EXPECT_EQ(FitDivisorPlain, 2.0);
+        } else {
+            EXPECT_GT(fonts, 1);
+            EXPECT_GT(FitDivisorPlain, 2.0);
+        }
+    }
 }
 
 TEST_F(DigitalFit, GrowsTheDivisorsTogetherUntilTheTextFits) {
