@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -146,26 +148,57 @@ private:
     bool Posted = false;
 };
 
-// What a long run must not pile up.
-struct TLiveCounts {
-    int Gdi = 0;
-    int Windows = 0;
-    int Timers = 0;
-    int Fds = 0;
-    long RssKb = 0;
+// Descriptors by kind. Qt's worker threads come and go, each with an
+// eventfd of its own, so those are counted against the threads alive.
+struct TFds {
+    int Other = 0;
+    int EventFds = 0;
+    int Threads = 0;
 };
 
-inline int OpenFileDescriptors() {
+inline int CountEntries(const char* dirName) {
     int count = 0;
-    if (DIR* dir = opendir("/proc/self/fd")) {
+    if (DIR* dir = opendir(dirName)) {
         while (const dirent* entry = readdir(dir))
             if (entry->d_name[0] != '.')
                 ++count;
         closedir(dir);
-        --count; // the listing's own descriptor
     }
     return count;
 }
+
+inline TFds OpenFileDescriptors() {
+    TFds fds;
+    DIR* dir = opendir("/proc/self/fd");
+    if (!dir)
+        return fds;
+    const int own = dirfd(dir);
+    while (const dirent* entry = readdir(dir)) {
+        if (entry->d_name[0] == '.' || std::atoi(entry->d_name) == own)
+            continue;
+        char target[256] = {};
+        const std::string link = std::string("/proc/self/fd/") + entry->d_name;
+        const ssize_t n = readlink(link.c_str(), target, sizeof target - 1);
+        if (n > 0 && std::string(target, size_t(n)) == "anon_inode:[eventfd]")
+            ++fds.EventFds;
+        else
+            ++fds.Other;
+    }
+    closedir(dir);
+    fds.Threads = CountEntries("/proc/self/task");
+    return fds;
+}
+
+// What a long run must not pile up.
+struct TLiveCounts {
+    int Gdi = 0;
+    win::gdi::GdiCounts GdiKinds;
+    int Windows = 0;
+    int Timers = 0;
+    int Fds = 0; // descriptors other than the threads' own
+    TFds FdKinds;
+    long RssKb = 0;
+};
 
 inline long ResidentKb() {
     std::ifstream statm("/proc/self/statm");
@@ -176,15 +209,23 @@ inline long ResidentKb() {
 
 inline TLiveCounts LiveCounts() {
     TLiveCounts c;
-    c.Gdi = win::gdi::LiveObjects().Total();
+    c.GdiKinds = win::gdi::LiveObjects();
+    c.Gdi = c.GdiKinds.Total();
     c.Windows = win::user::LiveWindowsForTest();
     c.Timers = win::user::LiveTimersForTest();
-    c.Fds = OpenFileDescriptors();
+    c.FdKinds = OpenFileDescriptors();
+    c.Fds = c.FdKinds.Other + c.FdKinds.EventFds - c.FdKinds.Threads;
     c.RssKb = ResidentKb();
     return c;
 }
 
 // The file's bytes; empty for a file that is missing or is no file at all.
+inline std::string Describe(const win::gdi::GdiCounts& c) {
+    return std::to_string(c.Pens) + " pens, " + std::to_string(c.Brushes) + " brushes, " +
+           std::to_string(c.Fonts) + " fonts, " + std::to_string(c.Bitmaps) + " bitmaps, " +
+           std::to_string(c.DCs) + " contexts";
+}
+
 inline std::string ReadBytes(const std::filesystem::path& path) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error))
