@@ -109,6 +109,7 @@ e2e_init() {
     chmod 700 "$XDG_RUNTIME_DIR"
     start_x
     start_wm
+    log "scratch directory $E2E_TMP (removed at the end)"
 }
 
 e2e_cleanup() {
