@@ -252,5 +252,62 @@ INSTANTIATE_TEST_SUITE_P(
                       TPlacementCase{"FarWithWrappedSize", "2000", "2000", "99999", "99999"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+// A face type the program does not know draws nothing at all, tick after
+// tick, while the two it knows do draw.
+struct TFaceCase {
+    const char* Name;
+    const char* Type;
+    bool Draws;
+    friend void PrintTo(const TFaceCase& c, std::ostream* os) { *os << c.Name; }
+};
+
+class UnknownFace : public ReliabilityTest, public ::testing::WithParamInterface<TFaceCase> {};
+
+TEST_P(UnknownFace, DrawsOnlyAFaceItKnows) {
+    const TFaceCase& c = GetParam();
+    PutFile("TIKWEL.INI", std::string("[Clock]\nTop=1\nVersion=544\nTitle=1\nType=") + c.Type + "\n");
+    TTickwell* clock = Start();
+    ASSERT_NE(clock, nullptr);
+    const HWND hwnd = clock->HWindow;
+    auto image = [&] {
+        RECT client;
+        GetClientRect(hwnd, &client);
+        std::vector<DWORD> pixels;
+        for (int y = 0; y < client.bottom; ++y)
+            for (int x = 0; x < client.right; ++x)
+                pixels.push_back(win::user::ImagePixelForTest(hwnd, x, y));
+        return pixels;
+    };
+    win::user::TakePushedRectsForTest();
+    const std::vector<DWORD> before = image();
+    // Across a minute and an hour, and a full repaint.
+    Now = At(10, 59, 58, 50);
+    EXPECT_EQ(Tick(3), 3);
+    InvalidateRect(hwnd, nullptr, TRUE);
+    UpdateWindow(hwnd);
+    win::user::PumpMessagesForTest();
+    size_t pushes = 0;
+    for (const win::user::PushedRect& p : win::user::TakePushedRectsForTest())
+        pushes += p.Hwnd == hwnd;
+    if (c.Draws) {
+        EXPECT_GT(pushes, 0u);
+        EXPECT_NE(image(), before);
+    } else {
+        EXPECT_EQ(pushes, 0u);
+        EXPECT_EQ(image(), before);
+    }
+    EXPECT_EQ(CurrentTime.Hour, 11); // the time goes on either way
+    RECT update;
+    EXPECT_FALSE(GetUpdateRect(hwnd, &update, FALSE));
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, UnknownFace,
+                         ::testing::Values(TFaceCase{"Analog", "1", true},
+                                           TFaceCase{"Digital", "2", true},
+                                           TFaceCase{"Seven", "7", false},
+                                           TFaceCase{"Zero", "0", false},
+                                           TFaceCase{"LowByteOfAnalog", "257", true}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
 } // namespace
 } // namespace reliability
