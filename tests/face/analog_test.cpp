@@ -137,6 +137,7 @@ TEST_F(AnalogFace, MarksDialAndFrameOfAHundredPixelDial) {
         {cx - 6, cy - 82, mark},
         {cx + 5, cy - 82, mark},
         {cx + 6, cy - 82, face},
+        {cx, cy - 82, mark}, // filled, not only outlined
         // 9, 3 and 6 o'clock: lines from 88 towards 75 from the centre.
         {cx - 89, cy, face},
         {cx - 88, cy, mark},
