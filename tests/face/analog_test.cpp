@@ -199,6 +199,41 @@ TEST_F(AnalogFace, ThreeDRimOnePixelOutsideTheDial) {
     EXPECT_EQ(img.At(cx, cy + c), ClockColors.Background);
 }
 
+// Each 3D disc is the dial moved one pixel, up-left for the highlight and
+// down-right for the shadow; the shadow is drawn over the highlight and the
+// dial over both. The dial's pixels come from a paint without 3D.
+TEST_F(AnalogFace, ThreeDDiscsAreTheDialMovedOnePixel) {
+    HandsInvisible();
+    for (const auto& [w, h] : {std::pair{300, 208}, std::pair{61, 109}}) {
+        SCOPED_TRACE(::testing::Message() << w << " x " << h);
+        ASSERT_TRUE(Open(w, h));
+        ClockSettings.ThreeD = 0;
+        PaintAt(At(1, 7, 38));
+        const TImage flat = Client();
+        ClockSettings.ThreeD = 1;
+        PaintAt(At(1, 7, 38));
+        const TImage raised = Client();
+        auto dial = [&](int x, int y) {
+            return x >= 2 && y >= 2 && x < w - 2 && y < h - 2 &&
+                   flat.At(x, y) != ClockColors.Background;
+        };
+        int hilight = 0, shadow = 0;
+        for (int y = 2; y < h - 2; ++y)
+            for (int x = 2; x < w - 2; ++x) {
+                const COLORREF expected = dial(x, y)           ? flat.At(x, y)
+                                          : dial(x - 1, y - 1) ? ClockColors.FaceShadow
+                                          : dial(x + 1, y + 1) ? ClockColors.FaceHilight
+                                                               : ClockColors.Background;
+                ASSERT_EQ(raised.At(x, y), expected) << x << ", " << y;
+                hilight += expected == ClockColors.FaceHilight;
+                shadow += expected == ClockColors.FaceShadow;
+            }
+        EXPECT_GT(hilight, 0);
+        EXPECT_GT(shadow, 0);
+        Window.reset();
+    }
+}
+
 // A tick takes the hands that moved away and draws them anew; every other
 // pixel stays. Which pixels a hand covers comes from painting it invisible.
 struct THandsCase {
