@@ -55,8 +55,7 @@ install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 uninstall:
-	@test -f $(BUILD)/install_manifest.txt || { echo "nothing installed from $(BUILD)"; exit 1; }
-	xargs -d '\n' rm -f < $(BUILD)/install_manifest.txt
+	cmake --build $(BUILD) --target uninstall
 
 deb: build
 	cd $(BUILD) && cpack -G DEB

@@ -12,6 +12,8 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QLibraryInfo>
 #include <QSessionManager>
 #include <QSocketNotifier>
 
@@ -37,11 +39,27 @@ void LeaveWithoutTeardown() {
         _exit(1);
 }
 
+// A Wayland session without XWayland can still show the clock when Qt's
+// Wayland plugin is there.
+bool WaylandPluginInstalled() {
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (!wayland || !*wayland)
+        return false;
+    QDir platforms(QLibraryInfo::path(QLibraryInfo::PluginsPath) + "/platforms");
+    return !platforms.entryList({"libqwayland*"}, QDir::Files).isEmpty();
+}
+
 void ChoosePlatform() {
     const char* requested = std::getenv("QT_QPA_PLATFORM");
     bool headless = requested && (std::strncmp(requested, "offscreen", 9) == 0 ||
                                   std::strncmp(requested, "minimal", 7) == 0);
     const char* display = std::getenv("DISPLAY");
+    if (!headless && !requested && !(display && *display) && !WaylandPluginInstalled()) {
+        // Qt would abort with a long plugin message; a clock without a
+        // screen to show on just says so and ends.
+        std::fprintf(stderr, "tickwell: no X display to show the clock on (DISPLAY is not set)\n");
+        std::exit(1);
+    }
     if (!headless && display && *display) {
         setenv("QT_QPA_PLATFORM", "xcb", 1);
         // With a shared-memory backing store Qt waits for the server (one
