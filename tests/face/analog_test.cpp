@@ -341,16 +341,7 @@ TEST_P(AnalogRun, SixtyTicksEqualOneFullPaint) {
     ClockSettings.ShowSeconds = c.ShowSeconds;
     ClockSettings.ThreeD = c.ThreeD;
     ASSERT_TRUE(Open(150, 130));
-    PaintAt(c.Start);
-    int now = Seconds(c.Start);
-    for (int i = 0; i < 60; ++i) {
-        now += c.Step;
-        TimerAt(FromSeconds(now));
-    }
-    ASSERT_EQ(Seconds(CurrentTime), now % 86400);
-    const TImage ticked = Client();
-    PaintAt(FromSeconds(now));
-    EXPECT_TRUE(Client() == ticked);
+    ExpectTicksEqualAFullPaint(c.Start, c.Step, 60);
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, AnalogRun,

@@ -276,16 +276,7 @@ TEST_F(DigitalFace, RunOfTicksEqualsOneFullPaint) {
             ClockSettings.ShowSeconds = c.ShowSeconds;
             ResetNumbersFont();
             ASSERT_TRUE(Open(160, 60));
-            PaintAt(c.Start);
-            int now = Seconds(c.Start);
-            for (int i = 0; i < c.Ticks; ++i) {
-                now += c.Step;
-                TimerAt(FromSeconds(now));
-            }
-            ASSERT_EQ(Seconds(CurrentTime), now % 86400);
-            const TImage ticked = Client();
-            PaintAt(FromSeconds(now));
-            EXPECT_TRUE(Client() == ticked);
+            ExpectTicksEqualAFullPaint(c.Start, c.Step, c.Ticks);
             Window.reset();
         }
 }

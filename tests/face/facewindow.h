@@ -191,6 +191,22 @@ protected:
         SendMessage(Hwnd(), WM_TIMER, 0, 0);
     }
 
+    // A full paint at start, then `ticks` real ticks `step` seconds apart:
+    // the picture they leave must be the one a full paint at the last time
+    // draws.
+    void ExpectTicksEqualAFullPaint(const ClockTime& start, int step, int ticks) {
+        PaintAt(start);
+        int now = Seconds(start);
+        for (int i = 0; i < ticks; ++i) {
+            now += step;
+            TimerAt(FromSeconds(now));
+        }
+        ASSERT_EQ(Seconds(CurrentTime), now % 86400) << "the ticks did not all arrive";
+        const TImage ticked = Client();
+        PaintAt(FromSeconds(now));
+        EXPECT_TRUE(Client() == ticked) << "the ticks left a picture other than a full paint's";
+    }
+
     ScratchDirs Dirs;
     std::unique_ptr<TFaceWindow> Window;
 };
