@@ -2,6 +2,7 @@
 
 #include "face/face.h"
 #include "model/settings.h"
+#include "win/user/accessible.h"
 #include "win/windows.h"
 #include "window/programinstance.h"
 
@@ -32,6 +33,11 @@ void TTickwell::PaintClock(RTMessage msg) {
         PaintAnalogFace(dc, mode);
 
     ReleaseDC(HWindow, dc);
+    // A screen reader reads the clock by its name: the text of the time
+    // the face now shows (setting the same name again costs nothing).
+    char shown[16];
+    FormatClockTime(CurrentTime, shown, ClockSettings.ShowSeconds);
+    SetWindowAccessibleName(HWindow, shown);
     // Also swallows the invalidation the tick made before asking for this.
     ValidateRect(HWindow, nullptr);
 }

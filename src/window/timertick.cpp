@@ -5,16 +5,10 @@
 #include "model/clocktime.h"
 #include "model/settings.h"
 #include "model/tick.h"
-#include "win/user/accessible.h"
 #include "win/windows.h"
 
 void TTickwell::WMTimer(RTMessage msg) {
     const ClockTime sample = SampleClockTime();
-    // A screen reader reads the clock by its name: the text of the time the
-    // face shows after this tick (unchanged when nothing visible changed).
-    char shown[16];
-    FormatClockTime(sample, shown, ClockSettings.ShowSeconds);
-    SetWindowAccessibleName(HWindow, shown);
     const TickOutcome outcome = ClassifyTick(CurrentTime, sample, ClockSettings.ShowSeconds);
     if (outcome.Change == TickChange::None)
         return;
