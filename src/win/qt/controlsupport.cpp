@@ -37,6 +37,12 @@ protected:
             if (HWND dialog = win::dlg::DialogOf(hwnd))
                 if (auto state = win::dlg::StateOf(dialog))
                     state->Focus = hwnd;
+            // A dialog marks the control with the focus at all times. The
+            // toolkit marks it only after a Tab of its own (the dialog
+            // manager moves the focus itself) and forgets that at each
+            // activation, so the window is told again at each focus.
+            if (QWidget* window = widget->window(); window != widget)
+                window->setAttribute(Qt::WA_KeyboardFocusChange);
             return false;
         }
         if (event->type() != QEvent::KeyPress)

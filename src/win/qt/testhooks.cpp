@@ -1,8 +1,10 @@
 // The seam's half of win/user/testing.h: input and window-manager actions
 // delivered to the widgets the way the toolkit delivers them.
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPixmap>
 
 #include "win/qt/nativeclass.h"
 #include "win/qt/nativetesting.h"
@@ -97,5 +99,25 @@ NativeWindowInfo NativeInfoForTest(HWND hwnd) {
 }
 
 void SetFrameMarginsForTest(const RECT* margins) { win::qt::SetFrameMarginsForTest(margins); }
+
+std::vector<DWORD> ControlPictureForTest(HWND control, int width, int* height) {
+    std::vector<DWORD> pixels;
+    QWidget* widget = win::qt::WidgetOf(control);
+    if (height)
+        *height = 0;
+    if (!widget || widget->isWindow())
+        return pixels;
+    const QSize own = widget->size();
+    if (width > 0)
+        widget->resize(width, own.height());
+    const QImage image = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    widget->resize(own);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            pixels.push_back(DWORD(image.pixel(x, y) & 0xFFFFFF));
+    if (height)
+        *height = image.height();
+    return pixels;
+}
 
 } // namespace win::user

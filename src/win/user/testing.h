@@ -66,6 +66,10 @@ void SetFrameMarginsForTest(const RECT* margins);
 // The pixel of the window's retained image (native coordinates).
 DWORD ImagePixelForTest(HWND hwnd, int x, int y);
 DWORD IconPixelForTest(HWND hwnd, int x, int y);
+// A control as the toolkit draws it now, rows top to bottom (0x00RRGGBB),
+// laid out `width` pixels wide for the picture (0: its own width). `height`
+// receives the picture's height; empty for a window that is no control.
+std::vector<DWORD> ControlPictureForTest(HWND control, int width, int* height);
 
 // --- the open popup menu
 struct PopupItemForTest {

@@ -8,6 +8,7 @@
 #include "testdialogs.h"
 #include "win/qt/dialogfont.h"
 #include "win/user/controlprotocol.h"
+#include "win/user/testing.h"
 #include "win/windows.h"
 
 namespace {
@@ -170,6 +171,27 @@ TEST_F(DialogKeys, ArrowsPassOverLabelsAndControlsThatAreNoTabStops) {
     Key(VK_UP); // the bar before it is no tab stop; "Off" is disabled
     EXPECT_EQ(FocusId(), IdList);
     EXPECT_TRUE(Commands.empty());
+}
+
+// As in every dialog of the old system, the control with the focus is
+// marked from the start, not only once the toolkit has seen a Tab of its own.
+TEST_F(DialogKeys, TheFocusedControlIsMarked) {
+    win::user::PumpMessagesForTest(); // the window system activates the dialog
+    // (The default button "&Ok" is marked as such whether it has the focus
+    // or not.)
+    for (int id : {IDCANCEL, IdOne, IdCheck}) {
+        SCOPED_TRACE(id);
+        HWND control = GetDlgItem(Dialog, id);
+        SetFocus(control);
+        ASSERT_EQ(FocusId(), id);
+        int height = 0;
+        const std::vector<DWORD> focused = win::user::ControlPictureForTest(control, 0, &height);
+        ASSERT_GT(height, 0);
+        Key(VK_TAB);
+        ASSERT_NE(FocusId(), id);
+        EXPECT_TRUE(win::user::ControlPictureForTest(control, 0, &height) != focused)
+            << "drawn the same with the focus and without it";
+    }
 }
 
 TEST_F(DialogKeys, MnemonicsPressButtonsAndLeadFromALabelToTheNextControl) {

@@ -1,0 +1,55 @@
+// The configuration dialog as it is drawn: its texts whole inside their
+// controls.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "config/configdriver.h"
+#include "win/user/testing.h"
+
+namespace configtest {
+namespace {
+
+// The rightmost column of a picture that holds anything but the colour of
+// its last column (the background), -1 when there is none.
+int RightmostInk(const std::vector<DWORD>& pixels, int height) {
+    if (height <= 0 || pixels.empty())
+        return -1;
+    const int width = int(pixels.size()) / height;
+    const DWORD background = pixels[width - 1];
+    for (int x = width - 1; x >= 0; --x)
+        for (int y = 0; y < height; ++y)
+            if (pixels[size_t(y) * width + x] != background)
+                return x;
+    return -1;
+}
+
+// Laid out three times as wide, a box or button draws its mark and text
+// exactly as in its own width; anything drawn past that width is what its
+// own width cuts off.
+TEST_F(ConfigTest, EveryBoxAndRadioButtonShowsItsWholeText) {
+    const std::pair<int, const char*> controls[] = {
+        {IdAnalog, "Analog"},         {IdDigital, "Digital"},   {IdStayOnTop, "Stay on top"},
+        {IdAutoLoad, "Auto Load"},    {IdShowSeconds, "Show Seconds"},
+        {IdSavePosition, "Save Position"}, {IdHasTitle, "Has Title"}, {Id3D, "3D Clock"},
+    };
+    Run([&](TScriptedConfig& d) {
+        for (auto [id, text] : controls) {
+            SCOPED_TRACE(text);
+            RECT rect;
+            GetClientRect(GetDlgItem(d.HWindow, id), &rect);
+            int height = 0;
+            const std::vector<DWORD> wide =
+                win::user::ControlPictureForTest(GetDlgItem(d.HWindow, id), rect.right * 3, &height);
+            ASSERT_EQ(height, rect.bottom);
+            const int ink = RightmostInk(wide, height);
+            EXPECT_GT(ink, rect.right / 2) << "the text is not drawn at all";
+            EXPECT_LT(ink, rect.right) << "a control " << rect.right << " pixels wide";
+        }
+        d.PressCancel();
+    });
+}
+
+} // namespace
+} // namespace configtest
