@@ -278,6 +278,9 @@ TEST_P(UnknownFace, DrawsOnlyAFaceItKnows) {
                 pixels.push_back(win::user::ImagePixelForTest(hwnd, x, y));
         return pixels;
     };
+    // Let the window settle (its frame, its first paints) before taking the
+    // picture the ticks must leave alone.
+    win::user::PumpMessagesForTest();
     win::user::TakePushedRectsForTest();
     const std::vector<DWORD> before = image();
     // Across a minute and an hour, and a full repaint.
