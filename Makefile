@@ -6,7 +6,7 @@ PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build run test unit e2e asan fuzz bench install uninstall deb clean format
+.PHONY: all deps build run test unit e2e screenshots asan fuzz bench install uninstall deb clean format
 
 all: build
 
@@ -31,6 +31,10 @@ unit: build
 
 e2e: build
 	cd $(BUILD) && ctest --output-on-failure -L e2e
+
+# The README's pictures, made by the end-to-end tests.
+screenshots: build
+	cd $(BUILD) && TICKWELL_SCREENSHOT_DIR=$(CURDIR)/docs/screenshots ctest --output-on-failure -L e2e -R 'faces|config_dialog'
 
 # The whole suite once more under AddressSanitizer and UndefinedBehaviorSanitizer.
 asan: deps

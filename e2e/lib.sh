@@ -553,9 +553,10 @@ expect_pixel() {
     fi
 }
 
-# Where the docs pictures go.
+# Where the docs pictures go: only when asked (make screenshots), so that
+# an ordinary test run leaves the source tree as it was.
 screenshot_dir() {
-    echo "$E2E_SOURCE_DIR/docs/screenshots"
+    echo "${TICKWELL_SCREENSHOT_DIR:-}"
 }
 
 # ---- input -----------------------------------------------------------------
@@ -726,6 +727,7 @@ stable_geometry() {
 publish_picture() {
     local dir tmp
     dir=$(screenshot_dir)
+    [ -n "$dir" ] || return 0
     tmp="$dir/.$2.$$"
     if mkdir -p "$dir" 2>/dev/null && cp "$1" "$tmp" 2>/dev/null && mv -f "$tmp" "$dir/$2"; then
         log "saved docs/screenshots/$2"
