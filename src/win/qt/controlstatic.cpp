@@ -1,10 +1,13 @@
 #include "win/qt/controlstatic.h"
 
 #include <QFrame>
-#include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPixmap>
+#include <QStyle>
+
+#include <algorithm>
 
 #include "win/bwcc/bwcc.h"
 #include "win/qt/controlsupport.h"
@@ -58,6 +61,33 @@ void SetLabelText(QLabel* label, const char* text) {
     label->setTextFormat(Qt::RichText);
     label->setText(LabelMarkup(text));
 }
+
+// A group shade: a sunken panel over the whole rectangle, with its title
+// inside it, top left. Dialogs made for it leave a strip at the top for the
+// title and draw a line under it; a toolkit group box would put the title
+// above its frame, on that line.
+class TShadeGroup : public QFrame {
+public:
+    TShadeGroup(const QString& title, QWidget* parent) : QFrame(parent), Title(title) {
+        setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        setLineWidth(1);
+    }
+
+    QString Title;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QFrame::paintEvent(event);
+        if (Title.isEmpty())
+            return;
+        // Inside the frame by about half a character.
+        const int inset = std::max(2, fontMetrics().averageCharWidth() / 2);
+        QPainter painter(this);
+        style()->drawItemText(&painter, rect().adjusted(inset, 2, -inset, -2),
+                              Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic, palette(),
+                              isEnabled(), Title, QPalette::WindowText);
+    }
+};
 
 } // namespace
 
@@ -120,11 +150,9 @@ QWidget* MakeShade(const NativeCreate& create, QWidget* parent) {
         widget = line;
         break;
     }
-    default: {
-        auto* box = new QGroupBox(QString::fromUtf8(create.Text ? create.Text : ""), parent);
-        widget = box;
+    default:
+        widget = new TShadeGroup(QString::fromUtf8(create.Text ? create.Text : ""), parent);
         break;
-    }
     }
     widget->setFocusPolicy(Qt::NoFocus);
     widget->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -137,8 +165,11 @@ LRESULT ShadeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_GETDLGCODE:
         return DLGC_STATIC;
     case WM_SETTEXT:
-        if (auto* box = qobject_cast<QGroupBox*>(WidgetOf(hwnd)))
-            box->setTitle(QString::fromUtf8(reinterpret_cast<const char*>(lParam)));
+        if (auto* group = dynamic_cast<TShadeGroup*>(WidgetOf(hwnd))) {
+            const char* text = reinterpret_cast<const char*>(lParam);
+            group->Title = QString::fromUtf8(text ? text : "");
+            group->update();
+        }
         break;
     default:
         break;

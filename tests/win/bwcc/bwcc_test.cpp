@@ -2,12 +2,14 @@
 // the standard controls they look like.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "win/bwcc/bwcc.h"
 #include "win/user/controlprotocol.h"
 #include "win/user/dialogtemplate.h"
+#include "win/user/testing.h"
 #include "win/windows.h"
 
 namespace {
@@ -90,6 +92,62 @@ TEST(Bwcc, BorlandControlsWorkLikeTheStandardOnes) {
     char text[16] = {};
     GetWindowText(GetDlgItem(dialog, IDOK), text, sizeof text);
     EXPECT_STREQ(text, "&Ok");
+    DestroyWindow(dialog);
+}
+
+// A group shade is a box over its whole rectangle with its title inside, at
+// the top, where the dialog puts a line under it: the layout of its dialogs
+// leaves that strip for the title.
+TEST(Bwcc, GroupShadeHoldsItsTitleInsideAtTheTop) {
+    constexpr int GroupDialog = 9102, IdGroup = 201, IdLine = 202;
+    static const win::DialogTemplate t = [] {
+        win::DialogTemplate d = BorTemplate();
+        d.Items = {
+            {IdGroup, "BorShade", "Face:", Child | BSS_GROUP, 4, 6, 47, 62},
+            {IdLine, "BorShade", nullptr, Child | BSS_HBUMP, 4, 16, 46, 3},
+        };
+        return d;
+    }();
+    win::RegisterTestDialogTemplate(GroupDialog, &t);
+    HWND dialog = CreateDialogParam(GetCurrentInstance(), MAKEINTRESOURCE(GroupDialog), nullptr,
+                                    NoteProc, 0);
+    ASSERT_NE(dialog, nullptr);
+    HWND group = GetDlgItem(dialog, IdGroup);
+    RECT box, under;
+    GetWindowRect(group, &box);
+    GetWindowRect(GetDlgItem(dialog, IdLine), &under);
+    const int strip = under.top - box.top; // from the box's top to the line
+
+    int height = 0;
+    const std::vector<DWORD> picture = win::user::ControlPictureForTest(group, 0, &height);
+    ASSERT_EQ(height, box.bottom - box.top);
+    const int width = int(picture.size()) / height;
+    auto at = [&](int x, int y) { return picture[size_t(y) * width + x]; };
+    auto dark = [&](int x, int y) {
+        const DWORD p = at(x, y);
+        return ((p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF)) < 3 * 100;
+    };
+
+    // The box's top edge, right of the title: where the top rows change.
+    int edge = -1;
+    for (int y = 0; y + 1 < height && edge < 0; ++y)
+        if (at(width - 6, y) != at(width - 6, y + 1))
+            edge = y;
+    EXPECT_GE(edge, 0);
+    EXPECT_LE(edge, 2) << "the box does not begin at the top of its rectangle";
+
+    // The title: the dark text at the left, below that edge and above the line.
+    int first = -1, last = -1;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width / 2; ++x)
+            if (dark(x, y)) {
+                if (first < 0)
+                    first = y;
+                last = y;
+            }
+    ASSERT_GE(first, 0) << "no title drawn";
+    EXPECT_GT(first, edge);
+    EXPECT_LT(last, strip) << "the title runs into the line under it";
     DestroyWindow(dialog);
 }
 
