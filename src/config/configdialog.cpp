@@ -36,7 +36,6 @@ constexpr TColorEntry AnalogEntries[] = {
     {"Minute Hand", &TClockColors::MinuteHand},   {"Second Hand", &TClockColors::SecondHand},
     {"Face Hilight", &TClockColors::FaceHilight}, {"Face Shadow", &TClockColors::FaceShadow},
 };
-constexpr int AnalogPlain = 8;
 
 constexpr TColorEntry DigitalEntries[] = {
     {"Numbers", &TClockColors::Numbers},
@@ -46,31 +45,57 @@ constexpr TColorEntry DigitalEntries[] = {
     {"Numbers Hilight", &TClockColors::TextHilight},
     {"Numbers Shadow", &TClockColors::TextShadow},
 };
-constexpr int DigitalPlain = 4;
+
+// A face's entries; Plain of them are listed without 3D, the pair after them with it.
+struct TColorTable {
+    const TColorEntry* Entries;
+    int Plain;
+};
+
+TColorTable TableOf(bool analog) {
+    return analog ? TColorTable{AnalogEntries, 8} : TColorTable{DigitalEntries, 4};
+}
 
 bool IsChecked(TDialog* dialog, int id) {
     return dialog->SendDlgItemMsg(id, BM_GETCHECK, 0, 0) != 0;
 }
 
-void AddColorEntries(TDialog* dialog, const TColorEntry* entries, int first, int last) {
+void AddColorEntries(TDialog* dialog, const TColorTable& table, int first, int last) {
     for (int i = first; i < last; ++i)
         dialog->SendDlgItemMsg(IdColorList, LB_ADDSTRING, 0,
-                               reinterpret_cast<LPARAM>(entries[i].Text));
+                               reinterpret_cast<LPARAM>(table.Entries[i].Text));
+}
+
+void AddThreeDEntries(TDialog* dialog, const TColorTable& table) {
+    AddColorEntries(dialog, table, table.Plain, table.Plain + 2);
+}
+
+void ListFace(TDialog* dialog, bool analog, bool threeD) {
+    const TColorTable table = TableOf(analog);
+    AddColorEntries(dialog, table, 0, table.Plain);
+    if (threeD)
+        AddThreeDEntries(dialog, table);
 }
 
 void EnableFontList(TDialog* dialog, BOOL enable) {
     EnableWindow(GetDlgItem(dialog->HWindow, IdFontList), enable);
 }
 
+// A face button's click: the list anew for that face (the selection goes
+// with the old entries), and the font list for the digital face only.
+void SwitchFace(TDialog* dialog, bool analog) {
+    dialog->SendDlgItemMsg(IdColorList, LB_RESETCONTENT, 0, 0);
+    ListFace(dialog, analog, IsChecked(dialog, Id3D));
+    EnableFontList(dialog, analog ? FALSE : TRUE);
+}
+
 // The colour entry behind a list position, by the face button that is
 // checked; null for a position the face does not have (LB_ERR among them).
 COLORREF* ColorAt(TConfigDialog* dialog, LRESULT position) {
-    const bool analog = IsChecked(dialog, IdAnalog);
-    const TColorEntry* entries = analog ? AnalogEntries : DigitalEntries;
-    const int count = analog ? AnalogPlain + 2 : DigitalPlain + 2;
-    if (position < 0 || position >= count)
+    const TColorTable table = TableOf(IsChecked(dialog, IdAnalog));
+    if (position < 0 || position >= table.Plain + 2)
         return nullptr;
-    return &(dialog->WorkColors.*entries[position].Color);
+    return &(dialog->WorkColors.*table.Entries[position].Color);
 }
 
 } // namespace
@@ -112,11 +137,7 @@ void TConfigDialog::SetupWindow() {
     for (const auto& option : options)
         SendDlgItemMsg(option.Id, BM_SETCHECK, option.Value != 0 ? 1 : 0, 0);
 
-    const TColorEntry* entries = analog ? AnalogEntries : DigitalEntries;
-    const int plain = analog ? AnalogPlain : DigitalPlain;
-    AddColorEntries(this, entries, 0, plain);
-    if (Settings->ThreeD)
-        AddColorEntries(this, entries, plain, plain + 2);
+    ListFace(this, analog, Settings->ThreeD != 0);
 
     HDC dc = GetDC(HWindow);
     FARPROC callback = MakeProcInstance(reinterpret_cast<FARPROC>(&ADDFONTS), ProgramInstance());
@@ -139,31 +160,21 @@ int ADDFONTS(const ENUMLOGFONT* font, const NEWTEXTMETRIC*, int fontType, LPARAM
 }
 
 void TConfigDialog::HandleDigital(RTMessage) {
-    SendDlgItemMsg(IdColorList, LB_RESETCONTENT, 0, 0);
-    AddColorEntries(this, DigitalEntries, 0, DigitalPlain);
-    if (IsChecked(this, Id3D))
-        AddColorEntries(this, DigitalEntries, DigitalPlain, DigitalPlain + 2);
-    EnableFontList(this, TRUE);
+    SwitchFace(this, false);
 }
 
 void TConfigDialog::HandleAnalog(RTMessage) {
-    SendDlgItemMsg(IdColorList, LB_RESETCONTENT, 0, 0);
-    AddColorEntries(this, AnalogEntries, 0, AnalogPlain);
-    if (IsChecked(this, Id3D))
-        AddColorEntries(this, AnalogEntries, AnalogPlain, AnalogPlain + 2);
-    EnableFontList(this, FALSE);
+    SwitchFace(this, true);
 }
 
 // Deleting the first 3D position twice takes the pair away when it is
 // there and does nothing when it is not; then it comes back if wanted.
 void TConfigDialog::Handle3D(RTMessage) {
-    const bool analog = IsChecked(this, IdAnalog);
-    const TColorEntry* entries = analog ? AnalogEntries : DigitalEntries;
-    const int plain = analog ? AnalogPlain : DigitalPlain;
-    SendDlgItemMsg(IdColorList, LB_DELETESTRING, plain, 0);
-    SendDlgItemMsg(IdColorList, LB_DELETESTRING, plain, 0);
+    const TColorTable table = TableOf(IsChecked(this, IdAnalog));
+    SendDlgItemMsg(IdColorList, LB_DELETESTRING, table.Plain, 0);
+    SendDlgItemMsg(IdColorList, LB_DELETESTRING, table.Plain, 0);
     if (IsChecked(this, Id3D))
-        AddColorEntries(this, entries, plain, plain + 2);
+        AddThreeDEntries(this, table);
 }
 
 void TConfigDialog::HandleColorList(RTMessage msg) {
