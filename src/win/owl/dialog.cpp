@@ -40,13 +40,7 @@ BOOL TDialog::Create() {
                                  Parent ? Parent->HWindow : nullptr, win::owl::OwlDialogProc,
                                  reinterpret_cast<LPARAM>(this));
     }
-    if (!hwnd || !IsWindow(hwnd)) {
-        Detach();
-        return FALSE;
-    }
-    if (!HWindow)
-        Attach(hwnd);
-    return TRUE;
+    return win::owl::AdoptCreatedWindow(this, hwnd);
 }
 
 int TDialog::Execute() {

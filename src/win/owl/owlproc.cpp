@@ -5,6 +5,7 @@
 // The procedures reach the object's bookkeeping through this friend.
 struct TWindowsObjectAccess {
     static bool& DefaultCalled(TWindowsObject* object) { return object->DefaultCalled_; }
+    static void Detach(TWindowsObject* object) { object->Detach(); }
 };
 
 namespace win::owl {
@@ -77,6 +78,16 @@ BOOL OwlDialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     const bool handled = !defaultCalled;
     defaultCalled = saved;
     return handled ? (msg.Result ? BOOL(msg.Result) : TRUE) : FALSE;
+}
+
+BOOL AdoptCreatedWindow(TWindowsObject* object, HWND hwnd) {
+    if (!hwnd || !IsWindow(hwnd)) {
+        TWindowsObjectAccess::Detach(object);
+        return FALSE;
+    }
+    if (!object->HWindow)
+        object->Attach(hwnd);
+    return TRUE;
 }
 
 BOOL RegisterObjectClass(TWindowsObject* object) {

@@ -27,6 +27,12 @@ private:
     TWindowsObject* Saved_;
 };
 
+// After the creation call: the object keeps the window it was attached to
+// on the way, or takes the one the call returned. A window that is gone
+// again (a set-up that could not go on) is a failed creation: FALSE, and
+// the object has no window.
+BOOL AdoptCreatedWindow(TWindowsObject* object, HWND hwnd);
+
 // Registers the window class of every child object that names one of its
 // own, once per run; a class that exists is left alone.
 void RegisterChildClasses(TWindowsObject* parent);

@@ -37,15 +37,7 @@ BOOL TWindow::Create() {
         hwnd = CreateWindowEx(Attr.ExStyle, GetClassName(), Title.c_str(), Attr.Style, Attr.X,
                               Attr.Y, Attr.W, Attr.H, parent, menuOrId, instance, Attr.Param);
     }
-    // SetupWindow may have destroyed the window again (a set-up that
-    // cannot go on): that is a failed creation as well.
-    if (!hwnd || !IsWindow(hwnd)) {
-        Detach();
-        return FALSE;
-    }
-    if (!HWindow)
-        Attach(hwnd);
-    return TRUE;
+    return win::owl::AdoptCreatedWindow(this, hwnd);
 }
 
 void TWindow::SetupWindow() { TWindowsObject::SetupWindow(); }
