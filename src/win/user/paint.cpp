@@ -75,10 +75,17 @@ HDC OpenScratch() {
     return dc;
 }
 
+// The program never takes the record, so it keeps only the latest pushes:
+// otherwise a clock that runs for days would grow by a push a second.
+constexpr std::size_t PushRecordLimit = 4096;
+
 void Push(HWND hwnd, const RECT& rect, bool icon) {
     if (IsEmpty(rect))
         return;
-    Pushed().push_back(PushedRect{hwnd, rect, icon});
+    std::vector<PushedRect>& pushed = Pushed();
+    if (pushed.size() >= PushRecordLimit)
+        pushed.erase(pushed.begin(), pushed.begin() + PushRecordLimit / 2);
+    pushed.push_back(PushedRect{hwnd, rect, icon});
     WindowRecord* w = Find(hwnd);
     if (!w)
         return;
