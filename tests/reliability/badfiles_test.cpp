@@ -8,6 +8,7 @@
 #include <optional>
 #include <ostream>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -265,40 +266,47 @@ class UnknownFace : public ReliabilityTest, public ::testing::WithParamInterface
 
 TEST_P(UnknownFace, DrawsOnlyAFaceItKnows) {
     const TFaceCase& c = GetParam();
-    PutFile("TIKWEL.INI", std::string("[Clock]\nTop=1\nVersion=544\nTitle=1\nType=") + c.Type + "\n");
+    // Thirteen colours of their own, none of them the window's white, so
+    // that any pixel of a face gives itself away.
+    static const char* const keys[] = {"Numbers",     "Background", "Hilight",    "Shadow",
+                                       "TextHilight", "TextShadow", "Face",       "HourMark",
+                                       "FaceHilight", "FaceShadow", "MinuteHand", "HourHand",
+                                       "SecondHand"};
+    std::string colors = "[Colors]\n";
+    std::set<DWORD> faceColours;
+    for (size_t i = 0; i < std::size(keys); ++i) {
+        const COLORREF colour = COLORREF(0x102030 + 0x030507 * (i + 1));
+        faceColours.insert(DWORD(colour));
+        colors += std::string(keys[i]) + "=" + std::to_string(colour) + "\n";
+    }
+    PutFile("TIKWEL.INI", std::string("[Clock]\nTop=1\nVersion=544\nTitle=1\nType=") + c.Type +
+                              "\n" + colors);
     TTickwell* clock = Start();
     ASSERT_NE(clock, nullptr);
     const HWND hwnd = clock->HWindow;
-    auto image = [&] {
-        RECT client;
-        GetClientRect(hwnd, &client);
-        std::vector<DWORD> pixels;
-        for (int y = 0; y < client.bottom; ++y)
-            for (int x = 0; x < client.right; ++x)
-                pixels.push_back(win::user::ImagePixelForTest(hwnd, x, y));
-        return pixels;
-    };
-    // Let the window settle (its frame, its first paints) before taking the
-    // picture the ticks must leave alone.
-    win::user::PumpMessagesForTest();
-    win::user::TakePushedRectsForTest();
-    const std::vector<DWORD> before = image();
     // Across a minute and an hour, and a full repaint.
     Now = At(10, 59, 58, 50);
     EXPECT_EQ(Tick(3), 3);
     InvalidateRect(hwnd, nullptr, TRUE);
     UpdateWindow(hwnd);
     win::user::PumpMessagesForTest();
-    size_t pushes = 0;
-    for (const win::user::PushedRect& p : win::user::TakePushedRectsForTest())
-        pushes += p.Hwnd == hwnd;
-    if (c.Draws) {
-        EXPECT_GT(pushes, 0u);
-        EXPECT_NE(image(), before);
-    } else {
-        EXPECT_EQ(pushes, 0u);
-        EXPECT_EQ(image(), before);
-    }
+
+    RECT client;
+    GetClientRect(hwnd, &client);
+    ASSERT_GT(client.right, 0);
+    ASSERT_GT(client.bottom, 0);
+    size_t facePixels = 0;
+    for (int y = 0; y < client.bottom; ++y)
+        for (int x = 0; x < client.right; ++x) {
+            const DWORD pixel = win::user::ImagePixelForTest(hwnd, x, y);
+            // The image may hold its pixels as 0x00RRGGBB or as COLORREFs.
+            const DWORD swapped = ((pixel & 0xFF) << 16) | (pixel & 0xFF00) | ((pixel >> 16) & 0xFF);
+            facePixels += faceColours.count(pixel) + faceColours.count(swapped);
+        }
+    if (c.Draws)
+        EXPECT_GT(facePixels, size_t(client.right * client.bottom) / 4);
+    else
+        EXPECT_EQ(facePixels, 0u) << "pixels drawn by a face type that has no face";
     EXPECT_EQ(CurrentTime.Hour, 11); // the time goes on either way
     RECT update;
     EXPECT_FALSE(GetUpdateRect(hwnd, &update, FALSE));
