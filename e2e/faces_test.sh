@@ -16,8 +16,9 @@ TEXT="9:08:37"
 BACKGROUND=c0c0c0 HILIGHT=808080 SHADOW=ffffff FACE=808080 HOURMARK=ffff00
 NUMBERS=808080 TEXTHILIGHT=ffffff TEXTSHADOW=000000
 FACEHILIGHT=ffffff FACESHADOW=000000
-# The hands are pen colour XOR dial: red, blue and white over grey 808080.
-HOURHAND_ON_FACE=7f8080 MINUTEHAND_ON_FACE=80807f SECONDHAND_ON_FACE=7f7f7f
+# The hands are XORed onto the dial with the dial's colour folded into the
+# pen, so over the dial each shows its own colour: red, blue and white.
+HOURHAND_ON_FACE=ff0000 MINUTEHAND_ON_FACE=0000ff SECONDHAND_ON_FACE=ffffff
 
 mapfile -t FAKE < <(faketime_env "$FROZEN")
 

@@ -50,6 +50,15 @@ HBRUSH SolidBrush(COLORREF color) {
     return CreateBrushIndirect(&lb);
 }
 
+// The pen a hand is XORed with. On true-colour pixels a hand's own colour
+// XORed onto the grey dial gives another grey, and the hand vanishes; with
+// the dial's colour folded into the pen, the hand shows exactly its own
+// colour over the dial, and the XOR combination over a mark or another hand.
+// Drawing it twice at the same place still leaves the pixels as they were.
+COLORREF HandInk(COLORREF hand) {
+    return (hand ^ ClockColors.Face) & 0x00FFFFFF;
+}
+
 } // namespace
 
 // The dial is composed off-screen and copied in one piece; the hands never
@@ -67,9 +76,9 @@ void TTickwell::PaintAnalogFace(HDC dc, TPaintMode mode) {
     const bool seconds = ClockSettings.ShowSeconds != 0;
 
     HPEN markPen = CreatePen(PS_SOLID, 1, ClockColors.HourMark);
-    HPEN hourPen = CreatePen(PS_SOLID, 2, ClockColors.HourHand);
-    HPEN minutePen = CreatePen(PS_SOLID, 2, ClockColors.MinuteHand);
-    HPEN secondPen = CreatePen(PS_SOLID, 2, ClockColors.SecondHand);
+    HPEN hourPen = CreatePen(PS_SOLID, 2, HandInk(ClockColors.HourHand));
+    HPEN minutePen = CreatePen(PS_SOLID, 2, HandInk(ClockColors.MinuteHand));
+    HPEN secondPen = CreatePen(PS_SOLID, 2, HandInk(ClockColors.SecondHand));
     HBRUSH backBrush = SolidBrush(ClockColors.Background);
     HBRUSH faceBrush = SolidBrush(ClockColors.Face);
     HBRUSH hilightBrush = SolidBrush(ClockColors.FaceHilight);

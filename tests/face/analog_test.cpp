@@ -63,13 +63,16 @@ protected:
         FaceTest::SetUp();
         ClockSettings.FaceType = 1;
     }
-    // The pixels a hand covers at t: a hand drawn with colour 0 leaves the
-    // picture as it was, since it is drawn by exclusive or.
+    // What a hand XORs into each pixel it covers: over the dial it must show
+    // its own colour.
+    static COLORREF Ink(COLORREF hand) { return (hand ^ ClockColors.Face) & 0x00FFFFFF; }
+    // The pixels a hand covers at t: a hand in the dial's own colour XORs
+    // nothing in, so it leaves the picture as it was.
     std::set<std::pair<int, int>> HandPixels(const ClockTime& t, COLORREF TClockColors::*hand) {
         PaintAt(t);
         const TImage with = Client();
         const COLORREF saved = ClockColors.*hand;
-        ClockColors.*hand = 0;
+        ClockColors.*hand = ClockColors.Face;
         PaintAt(t);
         const TImage without = Client();
         ClockColors.*hand = saved;
@@ -81,7 +84,7 @@ protected:
         return pixels;
     }
     void HandsInvisible() {
-        ClockColors.HourHand = ClockColors.MinuteHand = ClockColors.SecondHand = 0;
+        ClockColors.HourHand = ClockColors.MinuteHand = ClockColors.SecondHand = ClockColors.Face;
     }
 };
 
@@ -93,11 +96,11 @@ TEST_F(AnalogFace, HandsAtThreeOClockEndWhereTheGeometrySays) {
         const TImage img = Client();
         const COLORREF face = ClockColors.Face;
         // Hour hand along the row of the centre, to (cx + 13, cy) exclusive.
-        EXPECT_EQ(img.At(54 + 12, 30), face ^ ClockColors.HourHand);
+        EXPECT_EQ(img.At(54 + 12, 30), ClockColors.HourHand);
         EXPECT_EQ(img.At(54 + 14, 30), face);
         // Minute and second hands on top of each other, up to (cx, cy - 23),
         // ending across the 12 o'clock mark (rows 7 to 9).
-        const COLORREF both = ClockColors.MinuteHand ^ ClockColors.SecondHand;
+        const COLORREF both = Ink(ClockColors.MinuteHand) ^ Ink(ClockColors.SecondHand);
         EXPECT_EQ(img.At(54, 30 - 19), face ^ both);
         EXPECT_EQ(img.At(54, 30 - 22), ClockColors.HourMark ^ both);
         EXPECT_EQ(img.At(54, 30 - 24), face);
@@ -105,13 +108,50 @@ TEST_F(AnalogFace, HandsAtThreeOClockEndWhereTheGeometrySays) {
         // minute and second hands where they lie on each other.
         int hourRows = 0, bothColumns = 0;
         for (int y = 0; y < img.H; ++y)
-            hourRows += img.At(54 + 6, y) == (face ^ ClockColors.HourHand);
+            hourRows += img.At(54 + 6, y) == ClockColors.HourHand;
         for (int x = 0; x < img.W; ++x)
             bothColumns += img.At(x, 30 - 15) == (face ^ both);
         EXPECT_EQ(hourRows, 2);
         EXPECT_EQ(bothColumns, 2);
         EXPECT_EQ(HandEnd(54, 30, hour, 6, 13).x, 54 + 13);
         EXPECT_EQ(HandEnd(54, 30, 0, 30, 23).y, 30 - 23);
+        Window.reset();
+    }
+}
+
+// On true-colour pixels the hands must be seen in their own colours over the
+// dial, not as the grey their colour XOR the grey dial would give, and the
+// XOR must still take them away without a trace.
+TEST_F(AnalogFace, DefaultHandsShowTheirOwnColoursOverTheDial) {
+    ClockColors = TClockColors{};
+    ASSERT_EQ(ClockColors.Face, COLORREF(0x808080));
+    struct TCase {
+        short ShowSeconds;
+        ClockTime Time, Next; // Next moves the probed hand away
+        int X, Y;             // half way along one hand, away from the others
+        COLORREF Expected;
+        const char* Hand;
+    };
+    // 108 by 60: centre (54, 30), hour hand 13 long, the others 23.
+    const TCase cases[] = {
+        {0, At(3, 0, 0), At(4, 0, 0), 54 + 6, 30, 0x0000FF, "hour"},
+        {0, At(3, 0, 0), At(3, 15, 0), 54, 30 - 12, 0xFF0000, "minute"},
+        {1, At(3, 0, 45), At(3, 0, 46), 54 - 12, 30, 0xFFFFFF, "second"},
+        {1, At(3, 0, 45), At(4, 0, 45), 54 + 6, 30, 0x0000FF, "hour, with seconds"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.Hand << " hand at " << Hms(c.Time));
+        ClockSettings.ShowSeconds = c.ShowSeconds;
+        ASSERT_TRUE(Open(108, 60));
+        PaintAt(c.Time);
+        const TImage painted = Client();
+        EXPECT_EQ(painted.At(c.X, c.Y), c.Expected);
+        // A tick on and back: the dial again where the hand stood, then
+        // every pixel as the full paint left it.
+        TickTo(c.Next, 1);
+        EXPECT_EQ(Client().At(c.X, c.Y), ClockColors.Face);
+        TickTo(c.Time, 1);
+        EXPECT_TRUE(Client() == painted);
         Window.reset();
     }
 }
@@ -264,7 +304,7 @@ TEST_P(AnalogTick, ChangesOnlyThePixelsOfTheHandsThatMoved) {
         if (moves)
             for (const ClockTime& t : {c.From, c.To})
                 for (const auto& p : HandPixels(t, colour))
-                    mask[p] ^= ClockColors.*colour;
+                    mask[p] ^= Ink(ClockColors.*colour);
 
     PaintAt(c.From);
     const TImage before = Client();
