@@ -61,6 +61,12 @@ NativeWindow* CreateNativeWindow(HWND hwnd, NativeWindow* parent, NativeWindow* 
     } else {
         QWidget* ownerWidget = owner && owner->Widget ? owner->Widget->window() : nullptr;
         Qt::WindowFlags flags = dialog ? Qt::Dialog : Qt::Window;
+        // A dialog frame has a caption and a close box, nothing to minimize
+        // or maximize: a minimized modal dialog would strand its disabled
+        // owner.
+        if (dialog)
+            flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                     Qt::WindowCloseButtonHint;
         if (!decorated)
             flags |= Qt::FramelessWindowHint;
         native->Decorated = decorated;
