@@ -77,7 +77,7 @@ HDC OpenScratch() {
 
 // The program never takes the record, so it keeps only the latest pushes:
 // otherwise a clock that runs for days would grow by a push a second.
-constexpr std::size_t PushRecordLimit = 4096;
+constexpr std::size_t PushRecordLimit = 256;
 
 void Push(HWND hwnd, const RECT& rect, bool icon) {
     if (IsEmpty(rect))

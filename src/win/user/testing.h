@@ -29,7 +29,7 @@ struct PushedRect {
     RECT Rect{};       // native window coordinates (the icon's for Icon)
     bool Icon = false; // handed to the desktop as the window's icon
 };
-// Every push since the last call, oldest first (of the last 4096 at most).
+// Every push since the last call, oldest first (of the last 256 at most).
 std::vector<PushedRect> TakePushedRectsForTest();
 
 // --- input as the toolkit delivers it to the window's widget
