@@ -12,7 +12,7 @@
 # BENCH_ACCURACY_SECONDS (600) the span of the accuracy run, BENCH_FRAME_RUNS
 # (9) starts per program for the first frame, BENCH_OUT (docs/performance.md)
 # the file whose results section is rewritten ("-" for none),
-# BENCH_INPROCESS=0 skips part 1.
+# BENCH_INPROCESS=0 skips part 1, BENCH_KEEP=1 keeps the work files.
 #
 # The long figures run concurrently: the programs share the machine's noise
 # (a busy build on the next core slows them all alike), and the accuracy run
@@ -51,7 +51,11 @@ cleanup() {
         kill -KILL "$pid" 2>/dev/null || true
     done
     wait 2>/dev/null || true
-    rm -rf "$TMP"
+    if [ "${BENCH_KEEP:-0}" = 1 ]; then
+        echo "kept $TMP" >&2
+    else
+        rm -rf "$TMP"
+    fi
 }
 trap cleanup EXIT
 trap 'exit 130' INT
@@ -118,6 +122,8 @@ declare -A LABEL=(
 )
 declare -A TITLE=([tw-analog]=Tikwel [tw-digital]=Tikwel [tw-digital-plain]=Tikwel
     [xclock-analog]=xclock [xclock-digital]=xclock [xclock-digital-plain]=xclock [bare]=Bare)
+# Those that wake every second (the others hardly ever do).
+declare -A EVERY_SECOND=([tw-analog]=1 [tw-digital]=1 [tw-digital-plain]=1 [xclock-analog]=1 [xclock-digital]=1)
 # What each is compared with.
 declare -A BASE=([tw-analog]=xclock-analog [tw-digital]=xclock-digital [tw-digital-plain]=xclock-digital-plain)
 
@@ -294,6 +300,17 @@ for name in "${CLIENTS[@]}"; do
         THREADS[$name]=$thr
     fi
     read -r s _ xrun _ < <(delta "$TMP/x0-$name" "$TMP/x1-$name" | sed 's/^gone$/0 - - -/')
+    # The server's time is the client's only if the client drew all along.
+    if grep -q gone "$TMP/o0-$name" "$TMP/o1-$name"; then
+        log "$name alone on its server ended early: $(tail -n 3 "$TMP/$name-own.out" 2>/dev/null | tr '\n' ' ')"
+        xrun=-
+    elif [ -n "${EVERY_SECOND[$name]:-}" ] &&
+        [ $(($(awk '{print $4}' "$TMP/o1-$name") - $(awk '{print $4}' "$TMP/o0-$name"))) -lt $((SPAN / 2)) ]; then
+        # FIXME: seen now and then with xclock -digital alone on its server:
+        # it sleeps through the span and draws nothing. Not understood yet.
+        log "$name alone on its server stopped waking up; its server's figure is left out"
+        xrun=-
+    fi
     XCPUH[$name]=$(awk -v c="$xrun" -v s="$s" 'BEGIN {if (c == "-") print "-"; else printf "%.2f", c / s * 3600}')
     FRAME[$name]=$(awk '$2 >= 0 {print $2}' "$TMP/frame-$name" 2>/dev/null | median)
     MAPPED[$name]=$(awk '$1 >= 0 {print $1}' "$TMP/frame-$name" 2>/dev/null | median)
@@ -310,7 +327,7 @@ if [ "$left" -gt 0 ]; then
     sleep "$left"
 fi
 
-# accuracy TRACE: changes median_ms p95_ms worst_ms skipped repeated
+# accuracy TRACE: changes median_ms p95_ms worst_ms skipped repeated seconds
 # Every visible change of the face is a WM_CLOCKTICK (a full change sends
 # WM_PAINT just before it); its delay is how far into its second it came.
 accuracy() {
@@ -318,13 +335,14 @@ accuracy() {
         {sec = int($1 / 1000); d = $1 - sec * 1000
          if (NR > 1) {if (sec == last) rep++; else if (sec > last + 1) skip += sec - last - 1}
          last = sec; print d > "/dev/stderr"; n++}
-        END {printf "%d %d %d\n", n, skip, rep}' 2>"$1.delays" | {
-        read -r n skip rep
+        NR == 1 {first = sec}
+        END {printf "%d %d %d %d\n", n, skip, rep, n ? last - first + 1 : 0}' 2>"$1.delays" | {
+        read -r n skip rep seconds
         local med p95 worst
         med=$(median <"$1.delays")
         p95=$(sort -n "$1.delays" | awk '{v[NR] = $1} END {i = int(NR * 0.95); if (i < 1) i = 1; print NR ? v[i] : "-"}')
         worst=$(sort -n "$1.delays" | tail -n 1)
-        echo "$n ${med:--} ${p95:--} ${worst:--} $skip $rep"
+        echo "$n ${med:--} ${p95:--} ${worst:--} $skip $rep $seconds"
     }
 }
 
@@ -377,10 +395,10 @@ REPORT=$TMP/report.md
     echo "| run | span s | changes | median ms | 95th ms | worst ms | skipped | repeated |"
     echo "|---|---|---|---|---|---|---|---|"
     for k in acc-digital acc-analog shared-digital shared-analog; do
-        read -r n med p95 worst skip rep <<<"${ACC[$k]}"
+        read -r n med p95 worst skip rep span <<<"${ACC[$k]}"
         case $k in
-        acc-*) span=$ACC_SPAN; what="${k#acc-}, seconds, own server" ;;
-        *) span=$((SPAN + WARM)); what="${k#shared-}, seconds, shared server" ;;
+        acc-*) what="${k#acc-}, seconds, own server" ;;
+        *) what="${k#shared-}, seconds, shared server" ;;
         esac
         echo "| $what | $span | $n | $med | $p95 | $worst | $skip | $rep |"
     done
