@@ -102,6 +102,18 @@ void DrawLine(Canvas& canvas, int x0, int y0, int x1, int y1, int width, std::ui
         return;
 
     if (width <= 1) {
+        // A frame is all straight lines: one span or column each, not a
+        // call a pixel.
+        if (dy == 0) {
+            int last = x0 + sx * (n - 1);
+            canvas.Span(y0, std::min(x0, last), std::max(x0, last) + 1, rgb);
+            return;
+        }
+        if (dx == 0) {
+            int last = y0 + sy * (n - 1);
+            canvas.Column(x0, std::min(y0, last), std::max(y0, last) + 1, rgb);
+            return;
+        }
         int x = x0, y = y0;
         int err = 2 * minor - major;
         for (int i = 0; i < n; ++i) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "win/qt/font.h"
 #include "win/qt/fontstore.h"
 
 namespace win::qt {
@@ -21,7 +22,8 @@ RECT DrawTextRun(gdi::Surface& surface, const RECT& clip, int font, const TextRu
         return RECT{};
 
     QString text = DecodeText(run.Text, run.Length);
-    int width = fm->horizontalAdvance(text);
+    // DrawText has just measured this run: the width is remembered.
+    int width = TextWidth(font, run.Text, run.Length);
     int baseline = run.Y + fm->ascent();
     QRect cell(run.X, run.Y, width, fm->ascent() + fm->descent());
     // Glyphs may reach past their advance (italics, overhangs); smoothing
