@@ -1,5 +1,7 @@
 #include "window/tickwell.h"
 
+#include <algorithm>
+
 #include "about/aboutdialog.h"
 #include "autoload/autoload.h"
 #include "model/settings.h"
@@ -37,6 +39,19 @@ short ReadClockShort(LPCSTR key, int defaultValue) {
 
 } // namespace
 
+namespace {
+
+// The window's edge at `pos` must leave at least the minimum size (10) of
+// a window of `size` on a screen `screen` wide.
+int KeepOnScreen(int pos, int size, int screen) {
+    const int shown = std::max(size, 10);
+    if (pos <= screen - std::min(shown, screen))
+        return pos;
+    return std::max(0, screen - shown);
+}
+
+} // namespace
+
 TTickwell::TTickwell(TWindowsObject* parent, LPCSTR title) : TWindow(parent, title) {
     // Screen coordinates are 16-bit signed throughout, sums included.
     short x = ReadClockShort("X", 0x8000);
@@ -55,6 +70,12 @@ TTickwell::TTickwell(TWindowsObject* parent, LPCSTR title) : TWindow(parent, tit
         x = 0;
     if (y < 0)
         y = 0;
+    // Hand-edited values can wrap the 16-bit sums above (X 32767 with a
+    // width of 100, a width of 99999) and leave the clock where no screen
+    // shows it. Then the same rule again in full integers, with the
+    // smallest size the window can have, brings it back.
+    x = short(KeepOnScreen(x, w, screenW));
+    y = short(KeepOnScreen(y, h, screenH));
     Attr.X = x;
     Attr.Y = y;
     Attr.W = w;

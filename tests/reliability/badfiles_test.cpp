@@ -107,18 +107,8 @@ protected:
     }
 };
 
-// FIXME: stored values past the 16-bit range (X 32767 with Width 100, a
-// Width of 99999 that reads as -31073) wrap in the constructor's on-screen
-// test, which then leaves the window where no screen shows it. The checks
-// for those files are off until the constructor copes; the disabled cases
-// of OddPlacement below show it.
-bool KnownOffScreen(const std::string& name) {
-    return name == "Tikwel_far_corner" || name == "Tikwel_huge_size" ||
-           name == "Tikwel_out_of_range";
-}
-
 // The window has a size one can use and a corner one can see.
-void ExpectUsablePlacement(HWND hwnd, bool onScreen = true) {
+void ExpectUsablePlacement(HWND hwnd) {
     RECT rect;
     ASSERT_TRUE(GetWindowRect(hwnd, &rect));
     const int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
@@ -132,8 +122,6 @@ void ExpectUsablePlacement(HWND hwnd, bool onScreen = true) {
     EXPECT_TRUE(native.Exists);
     EXPECT_GT(native.Geometry.right - native.Geometry.left, 0);
     EXPECT_GT(native.Geometry.bottom - native.Geometry.top, 0);
-    if (!onScreen)
-        return;
     EXPECT_GE(rect.left, 0);
     EXPECT_GE(rect.top, 0);
     EXPECT_LE(rect.left, screenW - 10) << "the clock starts beyond the screen's right edge";
@@ -149,8 +137,7 @@ TEST_P(BadFile, ClockRunsKeepsForeignLinesAndCloses) {
     ASSERT_NE(clock, nullptr);
     const HWND hwnd = clock->HWindow;
     ASSERT_TRUE(IsWindow(hwnd));
-    const bool onScreen = !KnownOffScreen(file.Name);
-    ExpectUsablePlacement(hwnd, onScreen);
+    ExpectUsablePlacement(hwnd);
 
     // Several ticks, each one a second later on the clock.
     EXPECT_EQ(Tick(5), 5);
@@ -174,7 +161,7 @@ TEST_P(BadFile, ClockRunsKeepsForeignLinesAndCloses) {
         EXPECT_EQ(GetPrivateProfileInt(ColorsSection, "Background", 12345, ProfileName),
                   UINT(ClockColors.Background));
     }
-    ExpectUsablePlacement(hwnd, onScreen);
+    ExpectUsablePlacement(hwnd);
 
     EXPECT_EQ(Tick(3), 3);
     const std::string beforeClose = FileBytes(FileName());
@@ -244,10 +231,10 @@ INSTANTIATE_TEST_SUITE_P(
                       TPlacementCase{"NotNumbers", "left", "top", "wide", "high"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
-// FIXME: x + w and y + h wrap at 16 bits in the constructor, and a negative
-// size never moves the window back: these start off the screen.
+// Past the 16-bit range the constructor's sums wrap; the clock still starts
+// where the screen shows it.
 INSTANTIATE_TEST_SUITE_P(
-    DISABLED_PastThe16BitRange, OddPlacement,
+    PastThe16BitRange, OddPlacement,
     ::testing::Values(TPlacementCase{"SumWraps", "32767", "32700", "100", "100"},
                       TPlacementCase{"HugeAndFar", "5000", "5000", "30000", "30000"},
                       TPlacementCase{"FarWithWrappedSize", "2000", "2000", "99999", "99999"}),

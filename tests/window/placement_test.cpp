@@ -86,9 +86,10 @@ INSTANTIATE_TEST_SUITE_P(
         // the right of the screen.
         OpenCase{"NoPositionNegativeSize", None, None, Px(-100), Px(-100), Px(0), Px(0), Px(-100),
                  Px(-100)},
-        // The sum is 16-bit as well: 32700 + 100 wraps negative and is left.
-        OpenCase{"SumWrapsInSixteenBits", Px(32700), Px(32700), Px(100), Px(100), Px(32700),
-                 Px(32700), Px(100), Px(100)}),
+        // The sum is 16-bit as well: 32700 + 100 wraps negative and passes
+        // the test, but a window that far away is brought back to the edge.
+        OpenCase{"SumWrapsInSixteenBits", Px(32700), Px(32700), Px(100), Px(100), Screen(-100),
+                 Screen(-100), Px(100), Px(100)}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // SavePlacement in each state of the window. IconX/IconY/Icon are present
