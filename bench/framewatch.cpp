@@ -32,7 +32,9 @@ long long NowNs() {
 }
 
 // Windows come and go while we look: their errors are expected.
-int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
+int IgnoreErrors(Display*, XErrorEvent*) {
+    return 0;
+}
 
 Window FindTitled(Display* dpy, Window w, const char* title) {
     char* name = nullptr;
