@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "win/gdi/objects.h"
@@ -107,6 +108,7 @@ void Line(HDC dc, int x0, int y0, int x1, int y1) {
 struct BlockCase {
     const char* Name;
     std::function<void(HDC)> Draw;
+    friend void PrintTo(const BlockCase& c, std::ostream* os) { *os << c.Name; }
 };
 
 class AxisAligned : public ScaledTest, public ::testing::WithParamInterface<BlockCase> {};
@@ -234,6 +236,10 @@ TEST_F(ScaledTest, ASlopedLineUsesTheDevicePixelsAlongItsLogicalPath) {
 struct XorCase {
     int Width;
     POINT From, To;
+    friend void PrintTo(const XorCase& c, std::ostream* os) {
+        *os << "width " << c.Width << " from (" << c.From.x << "," << c.From.y << ") to ("
+            << c.To.x << "," << c.To.y << ")";
+    }
 };
 
 class XorTwice : public ScaledTest, public ::testing::WithParamInterface<XorCase> {};
