@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,13 @@ namespace configtest {
 namespace {
 
 using Texts = std::vector<std::string>;
+
+// Cases print as their names in test listings, not as raw bytes.
+template <typename T>
+    requires requires(const T& c) { c.Name; }
+void PrintTo(const T& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 const Texts AnalogPlain = {"Background", "Border Hilight", "Border Shadow", "Face",
                            "Hour Mark",  "Hour Hand",      "Minute Hand",   "Second Hand"};
@@ -138,6 +146,9 @@ struct ColorCase {
     int Position;
     const char* Text;
     COLORREF TClockColors::*Color;
+    friend void PrintTo(const ColorCase& c, std::ostream* os) {
+        *os << (c.FaceType == 1 ? "analog " : "digital ") << c.Position << " " << c.Text;
+    }
 };
 
 class ColorEntry : public ConfigTest, public ::testing::WithParamInterface<ColorCase> {};
