@@ -312,7 +312,9 @@ TEST_P(AnalogTick, ChangesOnlyThePixelsOfTheHandsThatMoved) {
     TickTo(c.To, 1);
     const std::vector<RECT> pushed = Pushed();
     const TImage after = Client();
-    // Only the box around the hands drawn reaches the screen.
+    // The screen gets the changed pixels, inside the box around the hands
+    // drawn, and not much more than them: a hand is a thin slant, its box
+    // is mostly pixels that stay.
     RECT box{after.W, after.H, 0, 0};
     for (const auto& [p, flip] : mask) {
         box.left = std::min(box.left, p.first);
@@ -320,11 +322,19 @@ TEST_P(AnalogTick, ChangesOnlyThePixelsOfTheHandsThatMoved) {
         box.right = std::max(box.right, p.first + 1);
         box.bottom = std::max(box.bottom, p.second + 1);
     }
-    ASSERT_EQ(pushed.size(), 1u);
-    EXPECT_EQ(pushed[0].left, box.left);
-    EXPECT_EQ(pushed[0].top, box.top);
-    EXPECT_EQ(pushed[0].right, box.right);
-    EXPECT_EQ(pushed[0].bottom, box.bottom);
+    ASSERT_FALSE(pushed.empty());
+    long pushedArea = 0;
+    for (const RECT& r : pushed) {
+        EXPECT_TRUE(r.left >= box.left && r.top >= box.top && r.right <= box.right && r.bottom <= box.bottom)
+            << r.left << "," << r.top << " " << r.right << "," << r.bottom;
+        pushedArea += long(r.right - r.left) * (r.bottom - r.top);
+    }
+    const auto isPushed = [&](int x, int y) {
+        for (const RECT& r : pushed)
+            if (x >= r.left && x < r.right && y >= r.top && y < r.bottom)
+                return true;
+        return false;
+    };
     int changed = 0;
     for (int y = 0; y < after.H; ++y)
         for (int x = 0; x < after.W; ++x) {
@@ -332,8 +342,12 @@ TEST_P(AnalogTick, ChangesOnlyThePixelsOfTheHandsThatMoved) {
             const COLORREF flip = it == mask.end() ? 0 : it->second;
             ASSERT_EQ(after.At(x, y), before.At(x, y) ^ flip) << x << ", " << y;
             changed += flip != 0;
+            if (flip)
+                ASSERT_TRUE(isPushed(x, y)) << x << ", " << y << " changed but not pushed";
         }
     EXPECT_GT(changed, 0);
+    EXPECT_LE(pushedArea, 2L * changed + 32) << changed << " pixels changed";
+    EXPECT_LT(pushedArea, long(box.right - box.left) * (box.bottom - box.top)) << "less than the hands' box";
     EXPECT_EQ(DrawnHandsTime.Second, c.To.Second);
     EXPECT_EQ(DrawnHandsTime.Minute, c.To.Minute);
     PaintAt(c.To);

@@ -11,6 +11,7 @@
 #include <QPixmap>
 #include <QStyleHints>
 #include <QPointer>
+#include <QRegion>
 #include <QScreen>
 #include <QWindow>
 
@@ -307,6 +308,16 @@ void PushNativeRect(NativeWindow* native, const RECT& rect) {
     if (r.isEmpty())
         return;
     native->Widget->repaint(r);
+}
+
+void PushNativeRects(NativeWindow* native, const std::vector<RECT>& rects) {
+    if (!native || !native->Widget || !native->Widget->isVisible())
+        return;
+    QRegion region;
+    for (const RECT& r : rects)
+        region += QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    if (!region.isEmpty())
+        native->Widget->repaint(region);
 }
 
 void SetNativeIcon(NativeWindow* native, const std::uint32_t* pixels, int width, int height, bool alpha) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "win/types.h"
 
@@ -58,6 +59,8 @@ void FocusNative(NativeWindow* native);
 
 // Pushes a rectangle of the retained image to the screen, now.
 void PushNativeRect(NativeWindow* native, const RECT& rect);
+// The same for several rectangles, in one repaint.
+void PushNativeRects(NativeWindow* native, const std::vector<RECT>& rects);
 // Hands the desktop a new window icon (0x00RRGGBB pixels, or 0xAARRGGBB
 // when `alpha`).
 void SetNativeIcon(NativeWindow* native, const std::uint32_t* pixels, int width, int height, bool alpha);

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "win/gdi/gdi.h"
+#include "win/user/pushregion.h"
 #include "win/user/testing.h"
 #include "win/user/windowclass.h"
 
@@ -79,20 +80,63 @@ HDC OpenScratch() {
 // otherwise a clock that runs for days would grow by a push a second.
 constexpr std::size_t PushRecordLimit = 256;
 
-void Push(HWND hwnd, const RECT& rect, bool icon) {
-    if (IsEmpty(rect))
-        return;
+void Record(HWND hwnd, const RECT& rect, bool icon) {
     std::vector<PushedRect>& pushed = Pushed();
     if (pushed.size() >= PushRecordLimit)
         pushed.erase(pushed.begin(), pushed.begin() + PushRecordLimit / 2);
     pushed.push_back(PushedRect{hwnd, rect, icon});
+}
+
+bool ShownFits(const WindowRecord* w) {
+    return w->Shown.Width() == w->Image.Width() && w->Shown.Height() == w->Image.Height() &&
+           w->Shown.Scale() == w->Image.Scale();
+}
+
+// Pushes the whole rectangle, whatever changed in it.
+void Push(HWND hwnd, const RECT& rect, bool icon) {
+    if (IsEmpty(rect))
+        return;
+    Record(hwnd, rect, icon);
     WindowRecord* w = Find(hwnd);
     if (!w)
         return;
-    if (icon)
+    if (icon) {
         PushIcon(hwnd);
-    else
-        win::qt::PushNativeRect(w->Native, rect);
+        return;
+    }
+    if (ShownFits(w))
+        CopySurfaceRect(w->Image, w->Shown, rect);
+    win::qt::PushNativeRect(w->Native, rect);
+}
+
+// Pushes, of what a context touched, only the pixels that differ from
+// what the screen was last given. A clock's tick changes a thin hand or
+// the anti-aliased parts of a few digits: far less than their box.
+void PushChanges(HWND hwnd, const RECT& touched) {
+    WindowRecord* w = Find(hwnd);
+    if (IsEmpty(touched) || !w)
+        return;
+    if (!w->Native) {
+        Push(hwnd, touched, false);
+        return;
+    }
+    if (!ShownFits(w)) {
+        // The first push since the image was made or resized: the
+        // untouched rest is what the screen got from the image (it is
+        // exposed whole after a resize), the touched part goes as it is.
+        w->Shown = w->Image;
+        Record(hwnd, touched, false);
+        win::qt::PushNativeRect(w->Native, touched);
+        return;
+    }
+    std::vector<RECT> changed = ChangedRects(w->Image, w->Shown, touched);
+    if (changed.empty())
+        return;
+    for (const RECT& r : changed) {
+        Record(hwnd, r, false);
+        CopySurfaceRect(w->Image, w->Shown, r);
+    }
+    win::qt::PushNativeRects(w->Native, changed);
 }
 
 } // namespace
@@ -270,7 +314,7 @@ HDC GetWindowDC(HWND hwnd) {
     return w ? OpenOn(w, true, nullptr) : nullptr;
 }
 
-// Only the rectangle that was touched goes to the screen.
+// Only what changed inside the rectangle that was touched goes to the screen.
 int ReleaseDC(HWND hwnd, HDC dc) {
     auto& dcs = OpenDCs();
     auto it = dcs.find(dc);
@@ -279,8 +323,10 @@ int ReleaseDC(HWND hwnd, HDC dc) {
     OpenDC open = it->second;
     dcs.erase(it);
     RECT touched = win::gdi::ReleaseSurfaceDC(dc);
-    if (open.Hwnd)
-        Push(open.Hwnd, touched, open.Icon);
+    if (open.Hwnd && open.Icon)
+        Push(open.Hwnd, touched, true);
+    else if (open.Hwnd)
+        PushChanges(open.Hwnd, touched);
     return 1;
 }
 

@@ -1,0 +1,179 @@
+// What a paint sends to the screen: only the pixels it changed, in a few
+// rectangles, not the box around everything it touched.
+#include "userfixture.h"
+
+#include <vector>
+
+#include "win/gdi/surface.h"
+#include "win/qt/hidpi.h"
+#include "win/user/nativeevents.h"
+
+using namespace usertest;
+
+namespace {
+
+class PushRegion : public UserTest {
+protected:
+    void TearDown() override {
+        UserTest::TearDown();
+        win::qt::SetDeviceScaleForTest(0);
+    }
+
+    HWND Shown(int scale) {
+        win::qt::SetDeviceScaleForTest(scale);
+        HWND hwnd = Make(WS_POPUP | WS_VISIBLE, 10, 20, 200, 160);
+        win::user::PumpMessagesForTest();
+        win::user::TakePushedRectsForTest();
+        return hwnd;
+    }
+};
+
+// The window's picture, device pixels.
+std::vector<std::uint32_t> Snapshot(HWND hwnd) {
+    const win::gdi::Surface* s = win::user::ImageOf(hwnd);
+    return std::vector<std::uint32_t>(s->Bits(), s->Bits() + std::size_t(s->DeviceWidth()) *
+                                                                 s->DeviceHeight());
+}
+
+void DrawLine(HWND hwnd, POINT from, POINT to, COLORREF colour) {
+    HDC dc = GetDC(hwnd);
+    HPEN pen = CreatePen(PS_SOLID, 1, colour);
+    HGDIOBJ old = SelectObject(dc, pen);
+    MoveTo(dc, from.x, from.y);
+    LineTo(dc, to.x, to.y);
+    SelectObject(dc, old);
+    DeleteObject(pen);
+    ReleaseDC(hwnd, dc);
+}
+
+void Dot(HDC dc, int x, int y, COLORREF colour) {
+    HBRUSH brush = CreateSolidBrush(colour);
+    RECT r{x, y, x + 1, y + 1};
+    FillRect(dc, &r, brush);
+    DeleteObject(brush);
+}
+
+std::vector<RECT> PushedTo(HWND hwnd) {
+    std::vector<RECT> out;
+    for (const auto& p : win::user::TakePushedRectsForTest())
+        if (p.Hwnd == hwnd && !p.Icon)
+            out.push_back(p.Rect);
+    return out;
+}
+
+long AreaOf(const std::vector<RECT>& rects) {
+    long area = 0;
+    for (const RECT& r : rects)
+        area += long(r.right - r.left) * (r.bottom - r.top);
+    return area;
+}
+
+bool Covered(const std::vector<RECT>& rects, int x, int y) {
+    for (const RECT& r : rects)
+        if (x >= r.left && x < r.right && y >= r.top && y < r.bottom)
+            return true;
+    return false;
+}
+
+struct TLineCase {
+    const char* Name;
+    POINT From, To;
+    int Scale;
+};
+
+TEST_F(PushRegion, AThinLineGoesAsBandsThatCoverItAndNothingWhenDrawnAgain) {
+    const TLineCase cases[] = {
+        {"diagonal", {10, 10}, {170, 140}, 1},
+        {"steep", {60, 5}, {90, 150}, 1},
+        {"shallow", {5, 70}, {190, 90}, 1},
+        {"against the slope", {180, 10}, {20, 150}, 1},
+        {"diagonal at twice the density", {10, 10}, {170, 140}, 2},
+    };
+    for (const TLineCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        HWND hwnd = Shown(c.Scale);
+        ASSERT_NE(hwnd, nullptr);
+        const auto before = Snapshot(hwnd);
+        DrawLine(hwnd, c.From, c.To, RGB(200, 0, 0));
+        const std::vector<RECT> pushed = PushedTo(hwnd);
+        const auto after = Snapshot(hwnd);
+        const win::gdi::Surface* image = win::user::ImageOf(hwnd);
+        const int scale = image->Scale(), stride = image->DeviceWidth();
+
+        const RECT box{std::min(c.From.x, c.To.x), std::min(c.From.y, c.To.y),
+                       std::max(c.From.x, c.To.x) + 1, std::max(c.From.y, c.To.y) + 1};
+        long changed = 0;
+        for (int y = 0; y < image->Height(); ++y)
+            for (int x = 0; x < image->Width(); ++x) {
+                bool differs = false;
+                for (int dy = 0; dy < scale; ++dy)
+                    for (int dx = 0; dx < scale; ++dx) {
+                        std::size_t at =
+                            std::size_t(y * scale + dy) * stride + std::size_t(x * scale + dx);
+                        differs |= before[at] != after[at];
+                    }
+                if (!differs)
+                    continue;
+                ++changed;
+                ASSERT_TRUE(Covered(pushed, x, y)) << x << ", " << y << " changed but not pushed";
+            }
+        ASSERT_GT(changed, 100) << "the line was drawn";
+        for (const RECT& r : pushed)
+            EXPECT_TRUE(r.left >= box.left && r.top >= box.top && r.right <= box.right &&
+                        r.bottom <= box.bottom)
+                << r.left << "," << r.top << " " << r.right << "," << r.bottom;
+        EXPECT_LT(AreaOf(pushed) * 8, long(box.right - box.left) * (box.bottom - box.top))
+            << "far less than the line's box; " << changed << " pixels changed, " << AreaOf(pushed)
+            << " pushed in " << pushed.size();
+
+        DrawLine(hwnd, c.From, c.To, RGB(200, 0, 0));
+        EXPECT_TRUE(PushedTo(hwnd).empty())
+            << "the same picture again changes nothing on the screen";
+        DestroyWindow(hwnd);
+    }
+}
+
+// Two dots in opposite corners are two tiny pushes, not the window.
+TEST_F(PushRegion, FarApartChangesArePushedApart) {
+    HWND hwnd = Shown(1);
+    HDC dc = GetDC(hwnd);
+    Dot(dc, 3, 4, RGB(0, 0, 0));
+    Dot(dc, 190, 150, RGB(0, 0, 0));
+    ReleaseDC(hwnd, dc);
+    const std::vector<RECT> pushed = PushedTo(hwnd);
+    EXPECT_EQ(AreaOf(pushed), 2);
+    EXPECT_TRUE(Covered(pushed, 3, 4));
+    EXPECT_TRUE(Covered(pushed, 190, 150));
+}
+
+// Once the screen was given a pixel, putting back what was there before is
+// a change again: the copy follows what was pushed, not what was drawn first.
+TEST_F(PushRegion, UndoingAPushedChangeIsPushed) {
+    HWND hwnd = Shown(1);
+    const DWORD was = win::user::ImagePixelForTest(hwnd, 50, 60);
+    HDC dc = GetDC(hwnd);
+    Dot(dc, 50, 60, RGB(0, 0, 255));
+    ReleaseDC(hwnd, dc);
+    EXPECT_EQ(PushedTo(hwnd), (std::vector<RECT>{{50, 60, 51, 61}}));
+    dc = GetDC(hwnd);
+    Dot(dc, 50, 60, win::gdi::ToColorRef(was & 0xFFFFFF));
+    ReleaseDC(hwnd, dc);
+    EXPECT_EQ(PushedTo(hwnd), (std::vector<RECT>{{50, 60, 51, 61}}));
+}
+
+// A resized picture is compared afresh: a change in the part the window
+// gained still reaches the screen.
+TEST_F(PushRegion, AResizedWindowStartsAfresh) {
+    HWND hwnd = Shown(1);
+    SetWindowPos(hwnd, nullptr, 0, 0, 120, 90, SWP_NOMOVE | SWP_NOZORDER);
+    win::user::PumpMessagesForTest();
+    win::user::TakePushedRectsForTest();
+    HDC dc = GetDC(hwnd);
+    Dot(dc, 110, 85, RGB(0, 0, 0));
+    ReleaseDC(hwnd, dc);
+    const std::vector<RECT> pushed = PushedTo(hwnd);
+    EXPECT_TRUE(Covered(pushed, 110, 85));
+    EXPECT_LE(AreaOf(pushed), 1);
+}
+
+} // namespace
