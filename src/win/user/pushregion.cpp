@@ -26,6 +26,8 @@ struct Piece {
 // pixels that changed in it: a thin slanted line then becomes short bands
 // rather than one big box.
 constexpr long MergeRatioTenths = 15;
+// Changed pixels this close in a row go as one run.
+constexpr int RunGap = 4;
 
 bool WorthMerging(const Piece& a, const Piece& b) {
     RECT box = Bound(a.Rect, b.Rect);
@@ -57,50 +59,79 @@ std::vector<RECT> ChangedRects(const gdi::Surface& now, const gdi::Surface& show
     const std::uint32_t* np = now.Bits();
     const std::uint32_t* sp = shown.Bits();
 
+    // Each row's changed pixels as runs (short gaps bridged), each run
+    // joined to a band that ended on the row above and lies over it.
     std::vector<Piece> pieces;
+    std::vector<std::size_t> open, next;
     for (int y = a.top; y < a.bottom; ++y) {
-        // The span of changed program pixels in this program row, and how
-        // many there are.
-        int left = a.right, right = a.left;
-        long changed = 0;
+        next.clear();
+        int runLeft = -1, runRight = -1;
+        long runChanged = 0;
+        auto flush = [&] {
+            if (runLeft < 0)
+                return;
+            Piece run{RECT{runLeft, y, runRight, y + 1}, runChanged};
+            bool joined = false;
+            for (std::size_t i : open) {
+                Piece& p = pieces[i];
+                if (run.Rect.left < p.Rect.right + RunGap &&
+                    run.Rect.right + RunGap > p.Rect.left && WorthMerging(p, run)) {
+                    p.Rect = Bound(p.Rect, run.Rect);
+                    p.Changed += run.Changed;
+                    joined = true;
+                    if (std::find(next.begin(), next.end(), i) == next.end())
+                        next.push_back(i);
+                    break;
+                }
+            }
+            if (!joined) {
+                pieces.push_back(run);
+                next.push_back(pieces.size() - 1);
+            }
+            runLeft = -1;
+            runChanged = 0;
+        };
         for (int x = a.left; x < a.right; ++x) {
             bool differs = false;
             for (int dy = 0; dy < scale && !differs; ++dy) {
                 std::size_t at = std::size_t(y * scale + dy) * stride + std::size_t(x) * scale;
                 differs = std::memcmp(np + at, sp + at, sizeof(std::uint32_t) * scale) != 0;
             }
-            if (differs) {
-                left = std::min(left, x);
-                right = x + 1;
-                ++changed;
-            }
+            if (!differs)
+                continue;
+            if (runLeft >= 0 && x - runRight >= RunGap)
+                flush();
+            if (runLeft < 0)
+                runLeft = x;
+            runRight = x + 1;
+            ++runChanged;
         }
-        if (!changed)
-            continue;
-        Piece row{RECT{left, y, right, y + 1}, changed};
-        if (!pieces.empty() && WorthMerging(pieces.back(), row)) {
-            pieces.back().Rect = Bound(pieces.back().Rect, row.Rect);
-            pieces.back().Changed += changed;
-        } else {
-            pieces.push_back(row);
-        }
+        flush();
+        open.swap(next);
     }
 
-    // Too many pieces: join the neighbours whose common box wastes least.
+    // Too many pieces: join the two whose common box wastes least. While
+    // there are far too many, only pieces made one after the other (near
+    // each other, mostly) are weighed, to keep a big paint cheap.
     while (limit > 0 && int(pieces.size()) > limit) {
-        std::size_t best = 0;
-        long bestWaste = -1;
-        for (std::size_t i = 0; i + 1 < pieces.size(); ++i) {
-            RECT box = Bound(pieces[i].Rect, pieces[i + 1].Rect);
-            long waste = Area(box) - Area(pieces[i].Rect) - Area(pieces[i + 1].Rect);
-            if (bestWaste < 0 || waste < bestWaste) {
-                bestWaste = waste;
-                best = i;
+        const bool neighboursOnly = int(pieces.size()) > 2 * limit;
+        std::size_t bestA = 0, bestB = 1;
+        long bestWaste = 0;
+        bool found = false;
+        for (std::size_t i = 0; i < pieces.size(); ++i)
+            for (std::size_t j = i + 1; j < pieces.size() && (!neighboursOnly || j == i + 1); ++j) {
+                RECT box = Bound(pieces[i].Rect, pieces[j].Rect);
+                long waste = Area(box) - Area(pieces[i].Rect) - Area(pieces[j].Rect);
+                if (!found || waste < bestWaste) {
+                    found = true;
+                    bestWaste = waste;
+                    bestA = i;
+                    bestB = j;
+                }
             }
-        }
-        pieces[best].Rect = Bound(pieces[best].Rect, pieces[best + 1].Rect);
-        pieces[best].Changed += pieces[best + 1].Changed;
-        pieces.erase(pieces.begin() + long(best) + 1);
+        pieces[bestA].Rect = Bound(pieces[bestA].Rect, pieces[bestB].Rect);
+        pieces[bestA].Changed += pieces[bestB].Changed;
+        pieces.erase(pieces.begin() + long(bestB));
     }
     out.reserve(pieces.size());
     for (const Piece& p : pieces)

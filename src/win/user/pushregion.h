@@ -8,7 +8,7 @@
 
 namespace win::user {
 
-// Rectangles (program pixels, top to bottom, disjoint) that together cover
+// Rectangles (program pixels) that together cover
 // every pixel of `area` where `now` differs from `shown`; at most `limit`.
 // Both surfaces have the same size and scale. Empty when nothing changed.
 std::vector<RECT> ChangedRects(const gdi::Surface& now, const gdi::Surface& shown, const RECT& area,

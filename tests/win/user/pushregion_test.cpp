@@ -133,17 +133,28 @@ TEST_F(PushRegion, AThinLineGoesAsBandsThatCoverItAndNothingWhenDrawnAgain) {
     }
 }
 
-// Two dots in opposite corners are two tiny pushes, not the window.
+// Two dots far apart are two tiny pushes, not the box between them,
+// whether they share a row, a column or neither.
 TEST_F(PushRegion, FarApartChangesArePushedApart) {
-    HWND hwnd = Shown(1);
-    HDC dc = GetDC(hwnd);
-    Dot(dc, 3, 4, RGB(0, 0, 0));
-    Dot(dc, 190, 150, RGB(0, 0, 0));
-    ReleaseDC(hwnd, dc);
-    const std::vector<RECT> pushed = PushedTo(hwnd);
-    EXPECT_EQ(AreaOf(pushed), 2);
-    EXPECT_TRUE(Covered(pushed, 3, 4));
-    EXPECT_TRUE(Covered(pushed, 190, 150));
+    const POINT pairs[][2] = {
+        {{3, 4}, {190, 150}},
+        {{10, 80}, {180, 80}},
+        {{100, 5}, {100, 150}},
+    };
+    for (const auto& pair : pairs) {
+        SCOPED_TRACE(::testing::Message()
+                     << pair[0].x << "," << pair[0].y << " and " << pair[1].x << "," << pair[1].y);
+        HWND hwnd = Shown(1);
+        HDC dc = GetDC(hwnd);
+        for (const POINT& p : pair)
+            Dot(dc, p.x, p.y, RGB(0, 0, 0));
+        ReleaseDC(hwnd, dc);
+        const std::vector<RECT> pushed = PushedTo(hwnd);
+        EXPECT_EQ(AreaOf(pushed), 2);
+        for (const POINT& p : pair)
+            EXPECT_TRUE(Covered(pushed, p.x, p.y));
+        DestroyWindow(hwnd);
+    }
 }
 
 // Once the screen was given a pixel, putting back what was there before is
