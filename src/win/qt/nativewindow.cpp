@@ -2,6 +2,10 @@
 
 #include <optional>
 
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QThread>
@@ -328,7 +332,28 @@ void SetNativeIcon(NativeWindow* native, const std::uint32_t* pixels, int width,
     native->Widget->setWindowIcon(QIcon(QPixmap::fromImage(image.copy())));
 }
 
-bool MoveButtonDown() { return LeftButtonDown(); }
+bool MoveButtonDown() {
+    if (!LeftButtonDown())
+        return false;
+    // Our events can lag the server's: on a busy machine a short click is
+    // over there while its release is still on the way to us, and a move
+    // started now would hang on the pointer with no button to end it. Ask
+    // the server.
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return true;
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    if (!screen)
+        return true;
+    xcb_query_pointer_reply_t* reply =
+        xcb_query_pointer_reply(connection, xcb_query_pointer(connection, screen->root), nullptr);
+    if (!reply)
+        return true;
+    const bool down = (reply->mask & XCB_BUTTON_MASK_1) != 0;
+    std::free(reply);
+    return down;
+}
 
 bool StartNativeSystemMove(NativeWindow* native) {
     if (!native || !native->Widget)
