@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "layerstart.h"
 #include "scratch.h"
 #include "win/bwcc/bwcc.h"
 #include "win/gdi/gdistats.h"
@@ -41,17 +42,7 @@ int Children(HWND dialog, const win::DialogTemplate& t) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    MakeScratchDirs();
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    win::qt::StartPlatform(*argc, *argv);
-    // libFuzzer ends a finished run with exit(0) (every failure leaves
-    // through _Exit); the layer takes an exit with the toolkit still up for
-    // the X server going away and ends with 1, and tearing Qt down this
-    // late crashes in its own statics. A finished run is a success.
-    std::atexit([] {
-        std::fflush(nullptr);
-        std::_Exit(0);
-    });
+    StartLayerForFuzzing(argc, argv);
     BWCCGetVersion(); // the Bor* classes, as the program registers them
     return 0;
 }

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "layerstart.h"
 #include "scratch.h"
 #include "win/gdi/gdistats.h"
 #include "win/qt/platform.h"
@@ -34,17 +35,7 @@ TMeasure Measure(HDC dc, const std::string& text, int count, RECT start, UINT fo
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    MakeScratchDirs();
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    win::qt::StartPlatform(*argc, *argv);
-    // libFuzzer ends a finished run with exit(0) (every failure leaves
-    // through _Exit); the layer takes an exit with the toolkit still up for
-    // the X server going away and ends with 1, and tearing Qt down this
-    // late crashes in its own statics. A finished run is a success.
-    std::atexit([] {
-        std::fflush(nullptr);
-        std::_Exit(0);
-    });
+    StartLayerForFuzzing(argc, argv);
     return 0;
 }
 
