@@ -78,24 +78,7 @@ void MinimizeNativelyForTest(HWND hwnd) {
 
 NativeWindowInfo NativeInfoForTest(HWND hwnd) {
     WindowRecord* w = Find(hwnd);
-    NativeWindowInfo out;
-    if (!w)
-        return out;
-    win::qt::NativeInfo in = win::qt::NativeInfoOf(w->Native);
-    out.Exists = in.Exists;
-    out.Visible = in.Visible;
-    out.Enabled = in.Enabled;
-    out.Frameless = in.Frameless;
-    out.StaysOnTop = in.StaysOnTop;
-    out.Minimized = in.Minimized;
-    out.HasIcon = in.HasIcon;
-    out.Dialog = in.Dialog;
-    out.TransientParent = in.TransientParent;
-    out.Geometry = in.Geometry;
-    out.MinWidth = in.MinWidth;
-    out.MinHeight = in.MinHeight;
-    out.Title = in.Title;
-    return out;
+    return w ? win::qt::NativeInfoOf(w->Native) : NativeWindowInfo{};
 }
 
 void SetFrameMarginsForTest(const RECT* margins) { win::qt::SetFrameMarginsForTest(margins); }
