@@ -88,19 +88,7 @@ void BM_DigitalTickMinuteNoSeconds(benchmark::State& state) {
 // 9:59:59 to 10:00:00: the text grows a digit, so the tick refits the font
 // and repaints whole before its own paint.
 void BM_DigitalTickHourDigit(benchmark::State& state) {
-    TBenchClock clock(Digital, true, int(state.range(0)), int(state.range(1)));
-    if (!clock.Ok()) {
-        state.SkipWithError("no window");
-        return;
-    }
-    const std::int64_t from = At(9, 59, 59), to = At(10, 0, 0);
-    clock.PaintAt(from);
-    Report(state, clock.Measure([&] { clock.TimerAt(to); }));
-    for (auto _ : state) {
-        clock.Rewind(from);
-        clock.TimerAt(to);
-    }
-    win::user::TakePushedRectsForTest();
+    RunTick(state, Digital, true, At(9, 59, 59), At(10, 0, 0));
 }
 
 void BM_AnalogTickSecond(benchmark::State& state) {
@@ -111,52 +99,34 @@ void BM_AnalogTickMinute(benchmark::State& state) {
     RunTick(state, Analog, true, At(10, 15, 59), At(10, 16, 0));
 }
 
-// A full paint with the font fitted anew, as after a resize or the
-// configuration dialog. Pixels: over the face of the second before.
-void BM_DigitalFullPaint(benchmark::State& state) {
-    TBenchClock clock(Digital, true, int(state.range(0)), int(state.range(1)));
+// A full paint at 10:15:30 over the face of the second before, measured
+// once for its pixels, then timed; `prepare` runs before every paint.
+template <typename F>
+void RunPaint(benchmark::State& state, int face, F prepare) {
+    TBenchClock clock(face, true, int(state.range(0)), int(state.range(1)));
     if (!clock.Ok()) {
         state.SkipWithError("no window");
         return;
     }
     clock.PaintAt(At(10, 15, 29));
     Report(state, clock.Measure([&] {
-        ResetNumbersFont();
+        prepare();
         clock.PaintAt(At(10, 15, 30));
     }));
     for (auto _ : state) {
-        ResetNumbersFont();
+        prepare();
         clock.PaintAt(At(10, 15, 30));
     }
     win::user::TakePushedRectsForTest();
 }
+
+// With the font fitted anew, as after a resize or the configuration dialog.
+void BM_DigitalFullPaint(benchmark::State& state) { RunPaint(state, Digital, ResetNumbersFont); }
 
 // The same with the cached font: what every other WM_PAINT costs.
-void BM_DigitalRepaint(benchmark::State& state) {
-    TBenchClock clock(Digital, true, int(state.range(0)), int(state.range(1)));
-    if (!clock.Ok()) {
-        state.SkipWithError("no window");
-        return;
-    }
-    clock.PaintAt(At(10, 15, 29));
-    Report(state, clock.Measure([&] { clock.PaintAt(At(10, 15, 30)); }));
-    for (auto _ : state)
-        clock.PaintAt(At(10, 15, 30));
-    win::user::TakePushedRectsForTest();
-}
+void BM_DigitalRepaint(benchmark::State& state) { RunPaint(state, Digital, [] {}); }
 
-void BM_AnalogFullPaint(benchmark::State& state) {
-    TBenchClock clock(Analog, true, int(state.range(0)), int(state.range(1)));
-    if (!clock.Ok()) {
-        state.SkipWithError("no window");
-        return;
-    }
-    clock.PaintAt(At(10, 15, 29));
-    Report(state, clock.Measure([&] { clock.PaintAt(At(10, 15, 30)); }));
-    for (auto _ : state)
-        clock.PaintAt(At(10, 15, 30));
-    win::user::TakePushedRectsForTest();
-}
+void BM_AnalogFullPaint(benchmark::State& state) { RunPaint(state, Analog, [] {}); }
 
 // The size the whole-process comparison runs at, and a wider one where the
 // digits are large.
