@@ -325,7 +325,8 @@ TEST_P(AnalogTick, ChangesOnlyThePixelsOfTheHandsThatMoved) {
     ASSERT_FALSE(pushed.empty());
     long pushedArea = 0;
     for (const RECT& r : pushed) {
-        EXPECT_TRUE(r.left >= box.left && r.top >= box.top && r.right <= box.right && r.bottom <= box.bottom)
+        EXPECT_TRUE(r.left >= box.left && r.top >= box.top && r.right <= box.right &&
+                    r.bottom <= box.bottom)
             << r.left << "," << r.top << " " << r.right << "," << r.bottom;
         pushedArea += long(r.right - r.left) * (r.bottom - r.top);
     }
@@ -342,12 +343,14 @@ TEST_P(AnalogTick, ChangesOnlyThePixelsOfTheHandsThatMoved) {
             const COLORREF flip = it == mask.end() ? 0 : it->second;
             ASSERT_EQ(after.At(x, y), before.At(x, y) ^ flip) << x << ", " << y;
             changed += flip != 0;
-            if (flip)
+            if (flip) {
                 ASSERT_TRUE(isPushed(x, y)) << x << ", " << y << " changed but not pushed";
+            }
         }
     EXPECT_GT(changed, 0);
     EXPECT_LE(pushedArea, 2L * changed + 32) << changed << " pixels changed";
-    EXPECT_LT(pushedArea, long(box.right - box.left) * (box.bottom - box.top)) << "less than the hands' box";
+    EXPECT_LT(pushedArea, long(box.right - box.left) * (box.bottom - box.top))
+        << "less than the hands' box";
     EXPECT_EQ(DrawnHandsTime.Second, c.To.Second);
     EXPECT_EQ(DrawnHandsTime.Minute, c.To.Minute);
     PaintAt(c.To);

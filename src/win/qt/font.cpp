@@ -9,10 +9,12 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QStringDecoder>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -27,15 +29,19 @@ namespace {
 struct Entry {
     QFont Font;
     std::optional<QFontMetrics> Metrics;
-    // The last few texts measured, since a measure shapes the whole text
-    // and a digital tick measures the same text more than once. Font ids are
-    // never reused, so an entry can never answer for another font.
-    struct Width {
+    // The last few texts measured or drawn, each shaped once: a digital
+    // tick measures its text and draws it up to three times (3D), and
+    // shaping is most of what text costs. Font ids are never reused, so an
+    // entry can never answer for another font.
+    struct Shaped {
         std::string Text;
-        int Value = -1;
+        std::unique_ptr<QTextLayout> Layout; // one line, no wrapping
+        int Width = 0;
+        bool Placed = false; // Value holds the glyph runs
+        ShapedText Value;
     };
-    std::array<Width, 8> Widths{};
-    unsigned NextWidth = 0;
+    std::array<Shaped, 8> Shapes{};
+    unsigned NextShape = 0;
 };
 
 std::unordered_map<int, Entry>& Fonts() {
@@ -148,7 +154,7 @@ int CreateQtFont(const LOGFONT& log) {
             font.setPixelSize(std::max(1, (log.lfHeight * log.lfHeight + cell / 2) / cell));
     }
     int id = NextFont++;
-    Fonts().emplace(id, Entry{font, std::nullopt});
+    Fonts().emplace(id, Entry{font, std::nullopt, {}, 0});
     return id;
 }
 
@@ -169,19 +175,65 @@ QtFontMetrics MetricsOf(int font) {
     return m;
 }
 
-int TextWidth(int font, const char* text, int length) {
-    const QFontMetrics* fm = QtMetrics(font);
-    if (!fm || !text || length <= 0)
-        return 0;
-    Entry* e = Find(font);
+namespace {
+
+// The entry's shaping of a text, made now when it is not among the last few.
+Entry::Shaped* ShapingOf(Entry& e, const char* text, int length) {
     const std::string_view key(text, std::size_t(length));
-    for (const Entry::Width& w : e->Widths)
-        if (w.Value >= 0 && w.Text == key)
-            return w.Value;
-    Entry::Width& slot = e->Widths[e->NextWidth++ % e->Widths.size()];
+    for (Entry::Shaped& s : e.Shapes)
+        if (s.Layout && s.Text == key)
+            return &s;
+    Entry::Shaped& slot = e.Shapes[e.NextShape++ % e.Shapes.size()];
     slot.Text.assign(key);
-    slot.Value = fm->horizontalAdvance(DecodeText(text, length));
-    return slot.Value;
+    slot.Layout = std::make_unique<QTextLayout>(DecodeText(text, length), e.Font);
+    slot.Placed = false;
+    slot.Value = ShapedText{};
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    slot.Layout->setTextOption(option);
+    slot.Layout->beginLayout();
+    QTextLine line = slot.Layout->createLine();
+    slot.Layout->endLayout();
+    // The same rounding of the same advances as QFontMetrics::horizontalAdvance.
+    slot.Width = line.isValid() ? qRound(line.horizontalAdvance()) : 0;
+    return &slot;
+}
+
+} // namespace
+
+int TextWidth(int font, const char* text, int length) {
+    Entry* e = Find(font);
+    if (!e || !text || length <= 0)
+        return 0;
+    return ShapingOf(*e, text, length)->Width;
+}
+
+const ShapedText* ShapedTextOf(int font, const char* text, int length) {
+    Entry* e = Find(font);
+    if (!e || !text || length <= 0)
+        return nullptr;
+    Entry::Shaped* shaped = ShapingOf(*e, text, length);
+    if (shaped->Placed)
+        return &shaped->Value;
+    shaped->Placed = true;
+    QTextLine line = shaped->Layout->lineAt(0);
+    if (!line.isValid())
+        return &shaped->Value;
+    // The line puts its glyphs on a baseline one ascent down; move them up
+    // to ours by exactly that much, so they land where drawText puts them.
+    const QPointF up(0, line.ascent());
+    QRectF ink;
+    for (QGlyphRun run : line.glyphRuns()) {
+        QList<QPointF> positions = run.positions();
+        for (QPointF& p : positions)
+            p -= up;
+        run.setPositions(positions);
+        run.setBoundingRect(QRectF()); // the ink of the glyphs, not the line's box
+        ink = ink.united(run.boundingRect());
+        shaped->Value.Glyphs.append(run);
+    }
+    shaped->Value.Ink = ink.toAlignedRect();
+    return &shaped->Value;
 }
 
 ResolvedFont DescribeFont(int font) {

@@ -3,6 +3,9 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QGlyphRun>
+#include <QList>
+#include <QRect>
 #include <QString>
 
 namespace win::qt {
@@ -11,5 +14,15 @@ const QFont* QtFont(int font);           // null when unknown
 const QFontMetrics* QtMetrics(int font); // likewise; kept with the font
 // The layer's strings: UTF-8, or Latin-1 when they are not valid UTF-8.
 QString DecodeText(const char* text, int length);
+
+// A text shaped once in a font: its glyphs placed with the baseline's start
+// at (0, 0), and the box their ink covers around that point.
+struct ShapedText {
+    QList<QGlyphRun> Glyphs;
+    QRect Ink;
+};
+// The shaping of one of the last few texts drawn in the font (null when
+// the font is unknown). Valid until the next call for that font.
+const ShapedText* ShapedTextOf(int font, const char* text, int length);
 
 } // namespace win::qt

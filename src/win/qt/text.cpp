@@ -21,14 +21,16 @@ RECT DrawTextRun(gdi::Surface& surface, const RECT& clip, int font, const TextRu
         area.bottom <= area.top)
         return RECT{};
 
-    QString text = DecodeText(run.Text, run.Length);
+    const ShapedText* shaped = ShapedTextOf(font, run.Text, run.Length);
+    if (!shaped)
+        return RECT{};
     // DrawText has just measured this run: the width is remembered.
     int width = TextWidth(font, run.Text, run.Length);
     int baseline = run.Y + fm->ascent();
     QRect cell(run.X, run.Y, width, fm->ascent() + fm->descent());
     // Glyphs may reach past their advance (italics, overhangs); smoothing
     // may reach a pixel further.
-    QRect ink = fm->boundingRect(text).translated(run.X, baseline).adjusted(-2, -2, 2, 2);
+    QRect ink = shaped->Ink.translated(run.X, baseline).adjusted(-2, -2, 2, 2);
     QRect clipRect(area.left, area.top, area.right - area.left, area.bottom - area.top);
     QRect touched = (run.Opaque ? cell : QRect()).united(ink).united(cell).intersected(clipRect);
     if (touched.isEmpty())
@@ -47,10 +49,10 @@ RECT DrawTextRun(gdi::Surface& surface, const RECT& clip, int font, const TextRu
         painter.setClipRect(clipRect);
         if (run.Opaque)
             painter.fillRect(cell, QColor::fromRgb(QRgb(run.BkRgb)));
-        painter.setFont(*qfont);
         QColor color = QColor::fromRgb(QRgb(run.Rgb));
         painter.setPen(color);
-        painter.drawText(QPoint(run.X, baseline), text);
+        for (const QGlyphRun& glyphs : shaped->Glyphs)
+            painter.drawGlyphRun(QPointF(run.X, baseline), glyphs);
         if (run.Underline >= 0 && run.Underline < run.Length) {
             // The prefix character's underline, as wide as the character.
             QString before = DecodeText(run.Text, run.Underline);
@@ -66,12 +68,13 @@ RECT DrawTextRun(gdi::Surface& surface, const RECT& clip, int font, const TextRu
         }
     }
     // The painter writes opaque alpha; the surface keeps 0x00RRGGBB.
-    for (int y = touched.top() * scale; y < (touched.bottom() + 1) * scale; ++y) {
-        std::uint32_t* p =
-            surface.Bits() + std::size_t(y) * surface.DeviceWidth() + touched.left() * scale;
-        for (int x = 0; x < touched.width() * scale; ++x)
-            p[x] &= 0x00FFFFFF;
-    }
+    const int rowLength = touched.width() * scale;
+    const std::size_t stride = std::size_t(surface.DeviceWidth());
+    std::uint32_t* row = surface.Bits() + std::size_t(touched.top() * scale) * stride +
+                         std::size_t(touched.left() * scale);
+    for (int y = 0; y < touched.height() * scale; ++y, row += stride)
+        for (int x = 0; x < rowLength; ++x)
+            row[x] &= 0x00FFFFFF;
     return RECT{touched.left(), touched.top(), touched.right() + 1, touched.bottom() + 1};
 }
 

@@ -91,12 +91,24 @@ std::vector<RECT> ChangedRects(const gdi::Surface& now, const gdi::Surface& show
             runLeft = -1;
             runChanged = 0;
         };
+        // Most rows of a tick's area hold no change: one compare skips them.
+        const std::size_t rowStart = std::size_t(y * scale) * stride + std::size_t(a.left) * scale;
+        const std::size_t rowBytes = sizeof(std::uint32_t) * std::size_t(a.right - a.left) * scale;
+        bool rowDiffers = false;
+        for (int dy = 0; dy < scale && !rowDiffers; ++dy)
+            rowDiffers = std::memcmp(np + rowStart + std::size_t(dy) * stride,
+                                     sp + rowStart + std::size_t(dy) * stride, rowBytes) != 0;
+        if (!rowDiffers) {
+            open.swap(next);
+            continue;
+        }
         for (int x = a.left; x < a.right; ++x) {
-            bool differs = false;
-            for (int dy = 0; dy < scale && !differs; ++dy) {
-                std::size_t at = std::size_t(y * scale + dy) * stride + std::size_t(x) * scale;
-                differs = std::memcmp(np + at, sp + at, sizeof(std::uint32_t) * scale) != 0;
-            }
+            const std::size_t at = rowStart + std::size_t(x - a.left) * scale;
+            bool differs = np[at] != sp[at];
+            for (int dy = 0; dy < scale && !differs; ++dy)
+                for (int dx = 0; dx < scale && !differs; ++dx)
+                    differs = np[at + std::size_t(dy) * stride + dx] !=
+                              sp[at + std::size_t(dy) * stride + dx];
             if (!differs)
                 continue;
             if (runLeft >= 0 && x - runRight >= RunGap)

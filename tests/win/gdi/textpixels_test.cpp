@@ -1,0 +1,97 @@
+// The layer's text against the toolkit's own drawing of it: DrawText must
+// put every glyph exactly where QPainter::drawText would at the same
+// baseline, and report a rectangle that holds every pixel it changed (a
+// tick pushes only that rectangle to the screen).
+#include "gdifixture.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <string>
+
+#include "win/gdi/objects.h"
+#include "win/qt/fontstore.h"
+
+using namespace win::gdi;
+using gditest::SurfaceTest;
+
+namespace {
+
+struct TextCase {
+    const char* Name;
+    const char* Face;
+    int Height; // negative: the em in pixels
+    bool Italic;
+    bool Underline;
+    const char* Text; // UTF-8
+};
+
+const TextCase Cases[] = {
+    {"DigitsSmall", "Nimbus Sans", -11, false, false, "12:34:56"},
+    {"DigitsOddCell", "Nimbus Sans", 27, false, false, "09:59:59 PM"},
+    {"DigitsLarge", "DejaVu Sans", -70, false, false, "10:00"},
+    {"Italic", "DejaVu Serif", -33, true, false, "fWjy 7"},
+    {"Underlined", "DejaVu Sans", -19, false, true, "Under lined"},
+    {"Kerning", "Liberation Serif", -41, false, false, "AVAToWa"},
+    {"AccentsAndFallback", "Liberation Sans", -23, false, false,
+     "\xc3\xa9t\xc3\xa9 \xe2\x82\xac \xe4\xb8\xad"},
+};
+
+class TextPixelsTest : public SurfaceTest, public ::testing::WithParamInterface<TextCase> {};
+
+TEST_P(TextPixelsTest, DrawTextMatchesTheToolkitAndReportsWhatItChanged) {
+    const TextCase& c = GetParam();
+    const int W = 420, H = 110, X = 7, Y = 5;
+    Open(W, H);
+    HFONT font = CreateFont(c.Height, 0, 0, 0, FW_NORMAL, c.Italic, c.Underline, 0, ANSI_CHARSET,
+                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                            VARIABLE_PITCH | FF_DONTCARE, c.Face);
+    ASSERT_NE(font, nullptr);
+    HGDIOBJ old = SelectObject(Dc, font);
+    SetBkMode(Dc, TRANSPARENT);
+    SetTextColor(Dc, RGB(20, 40, 200));
+    // Drawn twice, as a 3D face draws one text several times: the second
+    // is drawn from what the first shaped.
+    for (int pass = 0; pass < 2; ++pass) {
+        RECT box{X, Y, W, H};
+        DrawText(Dc, c.Text, -1, &box, DT_SINGLELINE);
+    }
+    SelectObject(Dc, old);
+    RECT touched = ReleaseSurfaceDC(Dc);
+    Dc = nullptr;
+
+    const QFont* qfont = win::qt::QtFont(QtFontOf(font));
+    ASSERT_NE(qfont, nullptr);
+    QImage want(W, H, QImage::Format_RGB32);
+    want.fill(QColor(255, 255, 255));
+    {
+        QPainter painter(&want);
+        painter.setClipRect(X, Y, W - X, H - Y); // DrawText clips to its box
+        painter.setFont(*qfont);
+        painter.setPen(QColor(20, 40, 200));
+        for (int pass = 0; pass < 2; ++pass)
+            painter.drawText(QPoint(X, Y + QFontMetrics(*qfont).ascent()),
+                             QString::fromUtf8(c.Text));
+    }
+    int changed = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            std::uint32_t got = Pixels.Pixel(x, y);
+            ASSERT_EQ(got, want.pixel(x, y) & 0xFFFFFFu) << c.Name << " at " << x << "," << y;
+            if (got != gditest::White) {
+                ++changed;
+                ASSERT_TRUE(x >= touched.left && x < touched.right && y >= touched.top &&
+                            y < touched.bottom)
+                    << c.Name << ": changed pixel " << x << "," << y << " outside the reported box";
+            }
+        }
+    EXPECT_GT(changed, 0) << c.Name;
+    DeleteObject(font);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, TextPixelsTest, ::testing::ValuesIn(Cases),
+                         [](const ::testing::TestParamInfo<TextCase>& info) {
+                             return std::string(info.param.Name);
+                         });
+
+} // namespace
