@@ -14,9 +14,8 @@ namespace win::qt {
 // number from 1 to gdi::MaxSurfaceScale. Whole numbers keep every program
 // pixel a square block of device pixels, which lines and fills need to stay
 // crisp; a ratio such as 1.5 is drawn at 2 and scaled down by the toolkit.
-// FIXME: USER asks at every resize of the image only; a window moved to a
-// screen of another ratio keeps its old scale (the toolkit scales it) until
-// its next resize. The icon drawn while minimized always has scale 1.
+// USER asks at every resize of the image and when the window goes to
+// another screen. The icon drawn while minimized always has scale 1.
 int DeviceScaleOf(HWND hwnd);
 
 // Tests: every window's scale from now on, 0 for the screen's again.

@@ -2,11 +2,11 @@
 
 #include <deque>
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QApplication>
 #include <QPainter>
 #include <QPointer>
 #include <QTimer>
@@ -58,9 +58,13 @@ bool LeftDown = false;
 
 } // namespace
 
-bool LeftButtonDown() { return LeftDown; }
+bool LeftButtonDown() {
+    return LeftDown;
+}
 
-void Defer(std::function<void()> work) { Pending().push_back(std::move(work)); }
+void Defer(std::function<void()> work) {
+    Pending().push_back(std::move(work));
+}
 
 void RunDeferred() {
     auto& pending = Pending();
@@ -77,6 +81,16 @@ WindowWidget::WindowWidget(HWND hwnd, QWidget* parent, Qt::WindowFlags flags)
     setAttribute(Qt::WA_NoSystemBackground);
     setMouseTracking(true);
     setFocusPolicy(isWindow() ? Qt::ClickFocus : Qt::NoFocus);
+}
+
+bool WindowWidget::event(QEvent* event) {
+    // Sent to a window's widgets when the window is on another screen,
+    // which may have another device pixel ratio.
+    if (event->type() == QEvent::ScreenChangeInternal) {
+        HWND hwnd = Hwnd_;
+        Defer([=] { user::NativeScreenChanged(hwnd); });
+    }
+    return QWidget::event(event);
 }
 
 void WindowWidget::paintEvent(QPaintEvent* event) {
@@ -144,7 +158,9 @@ void WindowWidget::mouseReleaseEvent(QMouseEvent* event) {
 // The toolkit delivers the second press of a double-click as this event
 // alone. It is a press like any other here: USER tells double-clicks apart
 // itself, so that only a class with CS_DBLCLKS gets them.
-void WindowWidget::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+void WindowWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    mousePressEvent(event);
+}
 
 void WindowWidget::mouseMoveEvent(QMouseEvent* event) {
     if (ManualMove) {
@@ -182,7 +198,9 @@ void WindowWidget::ReportGeometry() {
     auto state = (s & Qt::WindowMinimized)   ? user::NativeStateChange::Minimized
                  : (s & Qt::WindowMaximized) ? user::NativeStateChange::Maximized
                                              : user::NativeStateChange::Normal;
-    Defer([=] { user::NativeGeometryChanged(hwnd, g.x(), g.y(), g.width(), g.height(), margins, state); });
+    Defer([=] {
+        user::NativeGeometryChanged(hwnd, g.x(), g.y(), g.width(), g.height(), margins, state);
+    });
 }
 
 void WindowWidget::ReportGeometrySoon() {
@@ -190,9 +208,13 @@ void WindowWidget::ReportGeometrySoon() {
         QTimer::singleShot(ms, this, [this] { ReportGeometry(); });
 }
 
-void WindowWidget::moveEvent(QMoveEvent*) { ReportGeometry(); }
+void WindowWidget::moveEvent(QMoveEvent*) {
+    ReportGeometry();
+}
 
-void WindowWidget::resizeEvent(QResizeEvent*) { ReportGeometry(); }
+void WindowWidget::resizeEvent(QResizeEvent*) {
+    ReportGeometry();
+}
 
 void WindowWidget::closeEvent(QCloseEvent* event) {
     // The window procedure decides; DefWindowProc destroys the window.

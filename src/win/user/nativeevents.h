@@ -23,6 +23,9 @@ void NativeStateChanged(HWND hwnd, NativeStateChange state);
 void NativeActivated(HWND hwnd);
 void NativeFocused(HWND hwnd);
 void NativeCloseRequested(HWND hwnd);
+// The native window went to another screen: the image takes that screen's
+// scale and the window is painted again whole, so it is sharp there too.
+void NativeScreenChanged(HWND hwnd);
 
 // Mouse: `message` is WM_LBUTTONDOWN, WM_LBUTTONUP, WM_RBUTTONDOWN,
 // WM_RBUTTONUP or WM_MOUSEMOVE; x, y in native coordinates (the layer's

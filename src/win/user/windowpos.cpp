@@ -20,7 +20,9 @@ bool SameRect(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-bool IsEmptyRect(const RECT& r) { return r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0; }
+bool IsEmptyRect(const RECT& r) {
+    return r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0;
+}
 
 RECT MarginsFor(const WindowRecord* w) {
     if (w->IsChild() || !w->Decorated)
@@ -45,7 +47,9 @@ struct Snapshot {
     int Width, Height;
 };
 
-Snapshot Take(const WindowRecord* w) { return {ClientOrigin(w), w->ClientWidth(), w->ClientHeight()}; }
+Snapshot Take(const WindowRecord* w) {
+    return {ClientOrigin(w), w->ClientWidth(), w->ClientHeight()};
+}
 
 POINT MoveOrigin(const WindowRecord* w) {
     POINT p = ClientOrigin(w);
@@ -148,7 +152,8 @@ void PlaceWindow(HWND hwnd, const RECT& requested) {
     for (HWND child : w->Children)
         if (WindowRecord* c = Find(child)) {
             RECT r = NativeRectFor(c, c->Outer, RECT{});
-            win::qt::SetNativeGeometry(c->Native, r.left, r.top, r.right - r.left, r.bottom - r.top);
+            win::qt::SetNativeGeometry(c->Native, r.left, r.top, r.right - r.left,
+                                       r.bottom - r.top);
         }
     Tell(hwnd, before);
 }
@@ -248,6 +253,20 @@ void EnterNormal(HWND hwnd, bool fromNative) {
         SendMessage(hwnd, WM_NCPAINT, 1, 0);
 }
 
+void NativeScreenChanged(HWND hwnd) {
+    WindowRecord* w = Find(hwnd);
+    if (!w || w->Destroying || w->IsIconCaption)
+        return;
+    const int scale = win::qt::DeviceScaleOf(hwnd);
+    if (scale == w->Image.Scale())
+        return;
+    // The old picture, resampled, stands until the paint replaces it.
+    w->Image.SetScale(scale);
+    InvalidateAll(hwnd, true);
+    if (w->LayerBorder)
+        SendMessage(hwnd, WM_NCPAINT, 1, 0);
+}
+
 void NativeGeometryChanged(HWND hwnd, int x, int y, int width, int height, const RECT& reported,
                            NativeStateChange state) {
     WindowRecord* w = Find(hwnd);
@@ -290,7 +309,8 @@ void NativeGeometryChanged(HWND hwnd, int x, int y, int width, int height, const
         int b = parent ? parent->Border() : 0;
         outer = RECT{x - b, y - b, x - b + width, y - b + height};
     } else {
-        outer = RECT{x - margins.left, y - margins.top, x + width + margins.right, y + height + margins.bottom};
+        outer = RECT{x - margins.left, y - margins.top, x + width + margins.right,
+                     y + height + margins.bottom};
     }
     if (SameRect(outer, w->Outer) && SameRect(margins, w->Margins) && w->Image.Width() == width &&
         w->Image.Height() == height)
@@ -308,13 +328,21 @@ void NativeStateChanged(HWND hwnd, NativeStateChange state) {
     if (!w || w->Destroying)
         return;
     switch (state) {
-    case NativeStateChange::Minimized: EnterMinimized(hwnd, true); break;
-    case NativeStateChange::Maximized: EnterMaximized(hwnd, true); break;
-    case NativeStateChange::Normal: EnterNormal(hwnd, true); break;
+    case NativeStateChange::Minimized:
+        EnterMinimized(hwnd, true);
+        break;
+    case NativeStateChange::Maximized:
+        EnterMaximized(hwnd, true);
+        break;
+    case NativeStateChange::Normal:
+        EnterNormal(hwnd, true);
+        break;
     }
 }
 
-void StartSettlingAfterFrameChange(WindowRecord* w) { StartSettling(w); }
+void StartSettlingAfterFrameChange(WindowRecord* w) {
+    StartSettling(w);
+}
 
 } // namespace win::user
 
@@ -343,13 +371,15 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int width, int height, UI
         if (w->IconCaption && Find(w->IconCaption))
             ZInsert(w->IconCaption, hwnd);
         if (topChanged)
-            win::qt::SetNativeFrame(w->Native, w->Decorated, (w->Style & WS_THICKFRAME) != 0, w->TopMost);
+            win::qt::SetNativeFrame(w->Native, w->Decorated, (w->Style & WS_THICKFRAME) != 0,
+                                    w->TopMost);
     }
     if (flags & SWP_FRAMECHANGED) {
         bool wasDecorated = w->Decorated, hadBorder = w->LayerBorder;
         ApplyFrame(w);
         if (!w->IsChild())
-            win::qt::SetNativeFrame(w->Native, w->Decorated, (w->Style & WS_THICKFRAME) != 0, w->TopMost);
+            win::qt::SetNativeFrame(w->Native, w->Decorated, (w->Style & WS_THICKFRAME) != 0,
+                                    w->TopMost);
         frameChanged = wasDecorated != w->Decorated || hadBorder != w->LayerBorder;
     }
     RECT outer = w->Minimized() ? w->NormalOuter : w->Outer;
@@ -362,8 +392,8 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int width, int height, UI
         outer.bottom = outer.top + std::max(height, 0);
     }
     RECT current = w->Minimized() ? w->NormalOuter : w->Outer;
-    bool moved = outer.left != current.left || outer.top != current.top || outer.right != current.right ||
-                 outer.bottom != current.bottom;
+    bool moved = outer.left != current.left || outer.top != current.top ||
+                 outer.right != current.right || outer.bottom != current.bottom;
     if (moved || frameChanged)
         PlaceWindow(hwnd, outer);
     if (!(w = Find(hwnd)))

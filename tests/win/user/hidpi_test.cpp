@@ -3,6 +3,7 @@
 // window is painted from them one for one, so slopes stay sharp.
 #include "userfixture.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <sys/wait.h>
@@ -110,18 +111,70 @@ TEST_F(HiDpiWindow, AnOrdinaryScreenKeepsOneDevicePixelAPixel) {
     EXPECT_EQ(image->DeviceWidth(), 60);
 }
 
+TEST_F(HiDpiWindow, MovedToAScreenOfAnotherRatioItIsPaintedAgainAtThatRatio) {
+    if (std::getenv("QT_SCALE_FACTOR"))
+        GTEST_SKIP() << "this run has a scale factor of its own";
+    // The window paints the slope itself, as a program's window does.
+    usertest::OnMessage() = [](HWND hwnd, UINT message, WPARAM, LPARAM, LRESULT* result) {
+        if (message != WM_PAINT)
+            return false;
+        PAINTSTRUCT ps;
+        BeginPaint(hwnd, &ps);
+        EndPaint(hwnd, &ps);
+        DrawSlope(hwnd);
+        *result = 0;
+        return true;
+    };
+    // The picture a window made on a screen of ratio 2 paints.
+    win::qt::SetDeviceScaleForTest(2);
+    HWND there = Make(WS_POPUP | WS_BORDER | WS_VISIBLE, 10, 20, 70, 50);
+    ASSERT_NE(there, nullptr);
+    win::user::PumpMessagesForTest();
+    const win::gdi::Surface want = *win::user::ImageOf(there);
+    ASSERT_EQ(want.Scale(), 2);
+    DestroyWindow(there);
+
+    win::qt::SetDeviceScaleForTest(1);
+    HWND hwnd = Make(WS_POPUP | WS_BORDER | WS_VISIBLE, 10, 20, 70, 50);
+    ASSERT_NE(hwnd, nullptr);
+    win::user::PumpMessagesForTest();
+    ASSERT_EQ(win::user::ImageOf(hwnd)->Scale(), 1);
+
+    // Another screen of the same ratio: nothing to do.
+    const int paints = usertest::Count(hwnd, WM_PAINT);
+    win::user::NativeScreenChanged(hwnd);
+    win::user::PumpMessagesForTest();
+    EXPECT_EQ(usertest::Count(hwnd, WM_PAINT), paints);
+
+    win::qt::SetDeviceScaleForTest(2);
+    win::user::NativeScreenChanged(hwnd);
+    win::user::PumpMessagesForTest();
+    EXPECT_GT(usertest::Count(hwnd, WM_PAINT), paints);
+    const win::gdi::Surface* image = win::user::ImageOf(hwnd);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->Scale(), 2);
+    EXPECT_EQ(image->Width(), 70);
+    ASSERT_EQ(image->DeviceWidth(), want.DeviceWidth());
+    ASSERT_EQ(image->DeviceHeight(), want.DeviceHeight());
+    int wrong = 0;
+    for (int y = 0; y < want.DeviceHeight(); ++y)
+        for (int x = 0; x < want.DeviceWidth(); ++x)
+            wrong += image->DevicePixel(x, y) != want.DevicePixel(x, y);
+    EXPECT_EQ(wrong, 0) << "not painted again at the new ratio, frame included";
+}
+
 bool UnderScaleFactorTwo() {
     const char* factor = std::getenv("QT_SCALE_FACTOR");
     return factor && std::string(factor) == "2";
 }
 
 // Runs this test once more in a process of its own whose toolkit starts
-// with QT_SCALE_FACTOR=2, the way a user asks for it; its exit status.
-int RerunUnderScaleFactorTwo(const char* test) {
+// with `name` set to `value`; its exit status.
+int RerunWith(const char* test, const char* name, const std::string& value) {
     pid_t child = fork();
     if (child == 0) {
-        setenv("QT_SCALE_FACTOR", "2", 1);
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        setenv(name, value.c_str(), 1);
         std::string filter = std::string("--gtest_filter=") + test;
         execl("/proc/self/exe", "hidpi", filter.c_str(), static_cast<char*>(nullptr));
         _exit(127);
@@ -130,6 +183,11 @@ int RerunUnderScaleFactorTwo(const char* test) {
     if (child < 0 || waitpid(child, &status, 0) != child)
         return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// With QT_SCALE_FACTOR=2, the way a user asks for it.
+int RerunUnderScaleFactorTwo(const char* test) {
+    return RerunWith(test, "QT_SCALE_FACTOR", "2");
 }
 
 TEST_F(HiDpiWindow, UnderScaleFactorTwoTheScreenIsPaintedFromTheDevicePixels) {
@@ -155,6 +213,67 @@ TEST_F(HiDpiWindow, UnderScaleFactorTwoTheScreenIsPaintedFromTheDevicePixels) {
     ASSERT_EQ(painted.Width, image->DeviceWidth());
     ASSERT_EQ(painted.Height, image->DeviceHeight());
     // Not scaled up, not smoothed: the very device pixels GDI drew.
+    int wrong = 0;
+    for (int y = 0; y < painted.Height; ++y)
+        for (int x = 0; x < painted.Width; ++x)
+            wrong += painted.Pixels[std::size_t(y) * painted.Width + x] != image->DevicePixel(x, y);
+    EXPECT_EQ(wrong, 0);
+}
+
+// Two screens side by side, the right one of ratio 2, as the offscreen
+// platform's configuration file describes them.
+const char* const TwoScreensVariable = "TICKWELL_TEST_TWO_SCREENS";
+
+TEST_F(HiDpiWindow, MovedOntoAScreenOfRatioTwoItShowsItsDevicePixelsThere) {
+    if (!std::getenv(TwoScreensVariable)) {
+        char dir[] = "/tmp/tickwell-screens-XXXXXX";
+        ASSERT_NE(mkdtemp(dir), nullptr);
+        const std::string config = std::string(dir) + "/screens.json";
+        FILE* f = std::fopen(config.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs(
+            "{\"screens\": ["
+            "{\"name\": \"L\", \"x\": 0, \"y\": 0, \"width\": 800, \"height\": 600, \"dpr\": 1},"
+            "{\"name\": \"R\", \"x\": 800, \"y\": 0, \"width\": 800, \"height\": 600, \"dpr\": "
+            "2}]}",
+            f);
+        std::fclose(f);
+        setenv(TwoScreensVariable, "1", 1);
+        const int status =
+            RerunWith("HiDpiWindow.MovedOntoAScreenOfRatioTwoItShowsItsDevicePixelsThere",
+                      "QT_QPA_PLATFORM", "offscreen:configfile=" + config);
+        unsetenv(TwoScreensVariable);
+        std::remove(config.c_str());
+        rmdir(dir);
+        EXPECT_EQ(status, 0);
+        return;
+    }
+    usertest::OnMessage() = [](HWND hwnd, UINT message, WPARAM, LPARAM, LRESULT* result) {
+        if (message != WM_PAINT)
+            return false;
+        PAINTSTRUCT ps;
+        BeginPaint(hwnd, &ps);
+        EndPaint(hwnd, &ps);
+        DrawSlope(hwnd);
+        *result = 0;
+        return true;
+    };
+    HWND hwnd = Make(WS_POPUP | WS_VISIBLE, 10, 20, 70, 50);
+    ASSERT_NE(hwnd, nullptr);
+    win::user::PumpMessagesForTest();
+    ASSERT_EQ(win::user::ImageOf(hwnd)->Scale(), 1) << "not started on the left screen";
+
+    SetWindowPos(hwnd, nullptr, 900, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    win::user::PumpMessagesForTest();
+    win::user::PumpMessagesForTest();
+    const win::gdi::Surface* image = win::user::ImageOf(hwnd);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->Scale(), 2) << "the new screen's ratio did not reach the image";
+    EXPECT_GT(MixedBlocks(*image), 0) << "not painted again at the new ratio";
+    win::qt::PaintedImage painted = win::qt::PaintedImageForTest(hwnd);
+    EXPECT_DOUBLE_EQ(painted.Ratio, 2.0);
+    ASSERT_EQ(painted.Width, image->DeviceWidth());
+    ASSERT_EQ(painted.Height, image->DeviceHeight());
     int wrong = 0;
     for (int y = 0; y < painted.Height; ++y)
         for (int x = 0; x < painted.Width; ++x)
