@@ -21,6 +21,8 @@
 
 #include "win/qt/nativeclass.h"
 #include "win/qt/nativetesting.h"
+#include "win/qt/storepush.h"
+#include "win/user/nativeevents.h"
 #include "win/qt/windowwidget.h"
 
 namespace win::qt {
@@ -306,12 +308,7 @@ void FocusNative(NativeWindow* native) {
 }
 
 void PushNativeRect(NativeWindow* native, const RECT& rect) {
-    if (!native || !native->Widget || !native->Widget->isVisible())
-        return;
-    QRect r(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
-    if (r.isEmpty())
-        return;
-    native->Widget->repaint(r);
+    PushNativeRects(native, std::vector<RECT>{rect});
 }
 
 void PushNativeRects(NativeWindow* native, const std::vector<RECT>& rects) {
@@ -320,8 +317,12 @@ void PushNativeRects(NativeWindow* native, const std::vector<RECT>& rects) {
     QRegion region;
     for (const RECT& r : rects)
         region += QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
-    if (!region.isEmpty())
-        native->Widget->repaint(region);
+    if (region.isEmpty())
+        return;
+    const gdi::Surface* image = user::ImageOf(native->Hwnd);
+    if (image && PushThroughBackingStore(native->Widget, *image, region))
+        return;
+    native->Widget->repaint(region);
 }
 
 void SetNativeIcon(NativeWindow* native, const std::uint32_t* pixels, int width, int height, bool alpha) {

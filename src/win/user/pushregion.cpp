@@ -105,7 +105,7 @@ std::vector<RECT> ChangedRects(const gdi::Surface& now, const gdi::Surface& show
         for (int x = a.left; x < a.right; ++x) {
             const std::size_t at = rowStart + std::size_t(x - a.left) * scale;
             bool differs = np[at] != sp[at];
-            for (int dy = 0; dy < scale && !differs; ++dy)
+            for (int dy = 0; dy < scale && !differs && scale > 1; ++dy)
                 for (int dx = 0; dx < scale && !differs; ++dx)
                     differs = np[at + std::size_t(dy) * stride + dx] !=
                               sp[at + std::size_t(dy) * stride + dx];
