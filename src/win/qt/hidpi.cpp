@@ -34,12 +34,11 @@ void SetDeviceScaleForTest(int scale) {
     ForcedScale = std::clamp(scale, 0, gdi::MaxSurfaceScale);
 }
 
-PaintedImage PaintedImageForTest(HWND hwnd) {
+namespace {
+
+PaintedImage PaintedOf(const QImage& picture) {
     PaintedImage out;
-    QWidget* widget = WidgetOf(hwnd);
-    if (!widget)
-        return out;
-    QImage image = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
     out.Width = image.width();
     out.Height = image.height();
     out.Ratio = image.devicePixelRatio();
@@ -50,6 +49,20 @@ PaintedImage PaintedImageForTest(HWND hwnd) {
             out.Pixels.push_back(row[x] & 0xFFFFFF);
     }
     return out;
+}
+
+} // namespace
+
+PaintedImage PaintedImageForTest(HWND hwnd) {
+    QWidget* widget = WidgetOf(hwnd);
+    return widget ? PaintedOf(widget->grab().toImage()) : PaintedImage{};
+}
+
+PaintedImage ScreenImageForTest(HWND hwnd) {
+    QWidget* widget = WidgetOf(hwnd);
+    if (!widget || !widget->screen())
+        return {};
+    return PaintedOf(widget->screen()->grabWindow(widget->winId()).toImage());
 }
 
 double ScreenRatioForTest() {

@@ -30,6 +30,9 @@ struct PaintedImage {
     std::vector<std::uint32_t> Pixels;
 };
 PaintedImage PaintedImageForTest(HWND hwnd);
+// Tests: what the window's screen holds for it now, as last pushed or
+// painted there (empty where the platform cannot say).
+PaintedImage ScreenImageForTest(HWND hwnd);
 // The ratio the toolkit gives the primary screen.
 double ScreenRatioForTest();
 

@@ -23,6 +23,11 @@ bool PushThroughBackingStore(QWidget* widget, const gdi::Surface& image, const Q
     if (!window || !store || !window->isExposed() || window->devicePixelRatio() != 1.0 ||
         store->size() != widget->size())
         return false;
+    // Controls inside (a dialog's) hold pixels of their own in the store,
+    // which the image would cover.
+    for (QObject* child : widget->children())
+        if (auto* w = qobject_cast<QWidget*>(child); w && !w->isWindow() && w->isVisible())
+            return false;
     const QRegion shown = region & QRect(0, 0, std::min(image.Width(), widget->width()),
                                          std::min(image.Height(), widget->height()));
     if (shown.isEmpty())
