@@ -51,6 +51,29 @@ int MixedBlocks(const win::gdi::Surface& s) {
     return mixed;
 }
 
+// The test's windows paint the slope themselves, as a program's window does.
+void PaintSlopeOnPaint() {
+    usertest::OnMessage() = [](HWND hwnd, UINT message, WPARAM, LPARAM, LRESULT* result) {
+        if (message != WM_PAINT)
+            return false;
+        PAINTSTRUCT ps;
+        BeginPaint(hwnd, &ps);
+        EndPaint(hwnd, &ps);
+        DrawSlope(hwnd);
+        *result = 0;
+        return true;
+    };
+}
+
+// Device pixels of the painted picture that differ from the image's.
+int DifferingPixels(const win::qt::PaintedImage& painted, const win::gdi::Surface& image) {
+    int wrong = 0;
+    for (int y = 0; y < painted.Height; ++y)
+        for (int x = 0; x < painted.Width; ++x)
+            wrong += painted.Pixels[std::size_t(y) * painted.Width + x] != image.DevicePixel(x, y);
+    return wrong;
+}
+
 class HiDpiWindow : public UserTest {
 protected:
     void TearDown() override {
@@ -114,17 +137,7 @@ TEST_F(HiDpiWindow, AnOrdinaryScreenKeepsOneDevicePixelAPixel) {
 TEST_F(HiDpiWindow, MovedToAScreenOfAnotherRatioItIsPaintedAgainAtThatRatio) {
     if (std::getenv("QT_SCALE_FACTOR"))
         GTEST_SKIP() << "this run has a scale factor of its own";
-    // The window paints the slope itself, as a program's window does.
-    usertest::OnMessage() = [](HWND hwnd, UINT message, WPARAM, LPARAM, LRESULT* result) {
-        if (message != WM_PAINT)
-            return false;
-        PAINTSTRUCT ps;
-        BeginPaint(hwnd, &ps);
-        EndPaint(hwnd, &ps);
-        DrawSlope(hwnd);
-        *result = 0;
-        return true;
-    };
+    PaintSlopeOnPaint();
     // The picture a window made on a screen of ratio 2 paints.
     win::qt::SetDeviceScaleForTest(2);
     HWND there = Make(WS_POPUP | WS_BORDER | WS_VISIBLE, 10, 20, 70, 50);
@@ -213,11 +226,7 @@ TEST_F(HiDpiWindow, UnderScaleFactorTwoTheScreenIsPaintedFromTheDevicePixels) {
     ASSERT_EQ(painted.Width, image->DeviceWidth());
     ASSERT_EQ(painted.Height, image->DeviceHeight());
     // Not scaled up, not smoothed: the very device pixels GDI drew.
-    int wrong = 0;
-    for (int y = 0; y < painted.Height; ++y)
-        for (int x = 0; x < painted.Width; ++x)
-            wrong += painted.Pixels[std::size_t(y) * painted.Width + x] != image->DevicePixel(x, y);
-    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(DifferingPixels(painted, *image), 0);
 }
 
 // Two screens side by side, the right one of ratio 2, as the offscreen
@@ -248,16 +257,7 @@ TEST_F(HiDpiWindow, MovedOntoAScreenOfRatioTwoItShowsItsDevicePixelsThere) {
         EXPECT_EQ(status, 0);
         return;
     }
-    usertest::OnMessage() = [](HWND hwnd, UINT message, WPARAM, LPARAM, LRESULT* result) {
-        if (message != WM_PAINT)
-            return false;
-        PAINTSTRUCT ps;
-        BeginPaint(hwnd, &ps);
-        EndPaint(hwnd, &ps);
-        DrawSlope(hwnd);
-        *result = 0;
-        return true;
-    };
+    PaintSlopeOnPaint();
     HWND hwnd = Make(WS_POPUP | WS_VISIBLE, 10, 20, 70, 50);
     ASSERT_NE(hwnd, nullptr);
     win::user::PumpMessagesForTest();
@@ -274,11 +274,7 @@ TEST_F(HiDpiWindow, MovedOntoAScreenOfRatioTwoItShowsItsDevicePixelsThere) {
     EXPECT_DOUBLE_EQ(painted.Ratio, 2.0);
     ASSERT_EQ(painted.Width, image->DeviceWidth());
     ASSERT_EQ(painted.Height, image->DeviceHeight());
-    int wrong = 0;
-    for (int y = 0; y < painted.Height; ++y)
-        for (int x = 0; x < painted.Width; ++x)
-            wrong += painted.Pixels[std::size_t(y) * painted.Width + x] != image->DevicePixel(x, y);
-    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(DifferingPixels(painted, *image), 0);
 }
 
 } // namespace
