@@ -36,6 +36,7 @@ struct Entry {
     struct Shaped {
         std::string Text;
         std::unique_ptr<QTextLayout> Layout; // one line, no wrapping
+        bool OneLine = false;                // no separator inside broke the text into lines
         int Width = 0;
         bool Placed = false; // Value holds the glyph runs
         ShapedText Value;
@@ -194,8 +195,11 @@ Entry::Shaped* ShapingOf(Entry& e, const char* text, int length) {
     slot.Layout->beginLayout();
     QTextLine line = slot.Layout->createLine();
     slot.Layout->endLayout();
-    // The same rounding of the same advances as QFontMetrics::horizontalAdvance.
-    slot.Width = line.isValid() ? qRound(line.horizontalAdvance()) : 0;
+    slot.OneLine = line.isValid() && line.textLength() == slot.Layout->text().size();
+    // The same rounding of the same advances as QFontMetrics::horizontalAdvance,
+    // which also measures a text with a line separator inside as one line.
+    slot.Width = slot.OneLine ? qRound(line.horizontalAdvance())
+                              : QFontMetrics(e.Font).horizontalAdvance(slot.Layout->text());
     return &slot;
 }
 
@@ -213,6 +217,8 @@ const ShapedText* ShapedTextOf(int font, const char* text, int length) {
     if (!e || !text || length <= 0)
         return nullptr;
     Entry::Shaped* shaped = ShapingOf(*e, text, length);
+    if (!shaped->OneLine)
+        return nullptr;
     if (shaped->Placed)
         return &shaped->Value;
     shaped->Placed = true;

@@ -21,8 +21,10 @@ struct ShapedText {
     QList<QGlyphRun> Glyphs;
     QRect Ink;
 };
-// The shaping of one of the last few texts drawn in the font (null when
-// the font is unknown). Valid until the next call for that font.
+// The shaping of one of the last few texts drawn in the font. Null when the
+// font is unknown, or when a line or paragraph separator inside the text
+// breaks it into lines (the painter's drawText keeps such a text on one
+// line). Valid until the next call for that font.
 const ShapedText* ShapedTextOf(int font, const char* text, int length);
 
 } // namespace win::qt

@@ -22,15 +22,16 @@ RECT DrawTextRun(gdi::Surface& surface, const RECT& clip, int font, const TextRu
         return RECT{};
 
     const ShapedText* shaped = ShapedTextOf(font, run.Text, run.Length);
-    if (!shaped)
-        return RECT{};
+    const QString text = shaped ? QString() : DecodeText(run.Text, run.Length);
     // DrawText has just measured this run: the width is remembered.
     int width = TextWidth(font, run.Text, run.Length);
     int baseline = run.Y + fm->ascent();
     QRect cell(run.X, run.Y, width, fm->ascent() + fm->descent());
     // Glyphs may reach past their advance (italics, overhangs); smoothing
     // may reach a pixel further.
-    QRect ink = shaped->Ink.translated(run.X, baseline).adjusted(-2, -2, 2, 2);
+    QRect ink = (shaped ? shaped->Ink : fm->boundingRect(text))
+                    .translated(run.X, baseline)
+                    .adjusted(-2, -2, 2, 2);
     QRect clipRect(area.left, area.top, area.right - area.left, area.bottom - area.top);
     QRect touched = (run.Opaque ? cell : QRect()).united(ink).united(cell).intersected(clipRect);
     if (touched.isEmpty())
@@ -51,8 +52,13 @@ RECT DrawTextRun(gdi::Surface& surface, const RECT& clip, int font, const TextRu
             painter.fillRect(cell, QColor::fromRgb(QRgb(run.BkRgb)));
         QColor color = QColor::fromRgb(QRgb(run.Rgb));
         painter.setPen(color);
-        for (const QGlyphRun& glyphs : shaped->Glyphs)
-            painter.drawGlyphRun(QPointF(run.X, baseline), glyphs);
+        if (shaped) {
+            for (const QGlyphRun& glyphs : shaped->Glyphs)
+                painter.drawGlyphRun(QPointF(run.X, baseline), glyphs);
+        } else {
+            painter.setFont(*qfont);
+            painter.drawText(QPoint(run.X, baseline), text);
+        }
         if (run.Underline >= 0 && run.Underline < run.Length) {
             // The prefix character's underline, as wide as the character.
             QString before = DecodeText(run.Text, run.Underline);

@@ -33,6 +33,7 @@ const TextCase Cases[] = {
     {"Italic", "DejaVu Serif", -33, true, false, "fWjy 7"},
     {"Underlined", "DejaVu Sans", -19, false, true, "Under lined"},
     {"Kerning", "Liberation Serif", -41, false, false, "AVAToWa"},
+    {"LineSeparatorInside", "DejaVu Sans", -21, false, false, "12\xe2\x80\xa8:34\xe2\x80\xa9!"},
     {"AccentsAndFallback", "Liberation Sans", -23, false, false,
      "\xc3\xa9t\xc3\xa9 \xe2\x82\xac \xe4\xb8\xad"},
 };
