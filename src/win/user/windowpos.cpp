@@ -97,8 +97,15 @@ void Tell(HWND hwnd, const Snapshot& before) {
 }
 
 void ResizeImage(WindowRecord* w, int width, int height) {
-    width = std::max(width, 0);
-    height = std::max(height, 0);
+    w->NativeWidth = std::max(width, 0);
+    w->NativeHeight = std::max(height, 0);
+    // No window shows more than the desktop holds, whatever size it was
+    // given (a control of a dialog template, a size from a program): its
+    // image stops there, so that no size can take all memory. Drawing past
+    // it is clipped, and the toolkit shows white there.
+    const RECT desk = win::qt::VirtualDesktop();
+    width = std::min(w->NativeWidth, std::max(1, int(desk.right - desk.left)));
+    height = std::min(w->NativeHeight, std::max(1, int(desk.bottom - desk.top)));
     // HiDPI: the image holds the device pixels of the window's screen.
     w->Image.SetScale(win::qt::DeviceScaleOf(w->Handle));
     if (w->Image.Width() != width || w->Image.Height() != height)
@@ -312,8 +319,8 @@ void NativeGeometryChanged(HWND hwnd, int x, int y, int width, int height, const
         outer = RECT{x - margins.left, y - margins.top, x + width + margins.right,
                      y + height + margins.bottom};
     }
-    if (SameRect(outer, w->Outer) && SameRect(margins, w->Margins) && w->Image.Width() == width &&
-        w->Image.Height() == height)
+    if (SameRect(outer, w->Outer) && SameRect(margins, w->Margins) && w->NativeWidth == width &&
+        w->NativeHeight == height)
         return;
     w->Outer = outer;
     w->Margins = margins;

@@ -43,6 +43,10 @@ struct WindowRecord {
     // The retained image of the native window: the client area plus the
     // layer's own one-pixel border when the window has one.
     gdi::Surface Image;
+    // The native window's size, border included: the image's, except where
+    // the image stops at the size of the desktop.
+    int NativeWidth = 0;
+    int NativeHeight = 0;
     gdi::Surface Icon{IconSize, IconSize, 0xC0C0C0};
     // The image as the screen was last given it, so that a paint pushes
     // only the pixels it changed. Empty until the first push; of another

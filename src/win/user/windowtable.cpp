@@ -37,13 +37,13 @@ HWND Encode(std::size_t slot, std::uint32_t generation) {
 int WindowRecord::ClientWidth() const {
     if (Minimized())
         return IconSize;
-    return std::max(0, Image.Width() - 2 * Border());
+    return std::max(0, NativeWidth - 2 * Border());
 }
 
 int WindowRecord::ClientHeight() const {
     if (Minimized())
         return IconSize;
-    return std::max(0, Image.Height() - 2 * Border());
+    return std::max(0, NativeHeight - 2 * Border());
 }
 
 WindowRecord* Find(HWND hwnd) {

@@ -1,5 +1,11 @@
 #include "userfixture.h"
 
+#include "win/qt/nativewindow.h"
+
+#include "win/user/nativeevents.h"
+
+#include "win/gdi/surface.h"
+
 using namespace usertest;
 
 namespace {
@@ -18,7 +24,8 @@ protected:
         WORD high = HIWORD(style);
         high = on ? (high | 0x00C4) : ((high & 0x0F3B) | 0x0080);
         SetWindowLong(hwnd, GWL_STYLE, static_cast<LONG>((DWORD(high) << 16) | LOWORD(style)));
-        SetWindowPos(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_FRAMECHANGED | SWP_NOZORDER);
+        SetWindowPos(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                     SWP_FRAMECHANGED | SWP_NOZORDER);
         ShowWindow(hwnd, SW_SHOW);
     }
 };
@@ -27,11 +34,14 @@ TEST_F(FrameTest, StyleBitsTakeEffectOnlyWithFrameChanged) {
     HWND hwnd = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
     ASSERT_FALSE(win::user::NativeInfoForTest(hwnd).Frameless);
     LONG style = GetWindowLong(hwnd, GWL_STYLE);
-    SetWindowLong(hwnd, GWL_STYLE, static_cast<LONG>((DWORD(style) & ~(WS_CAPTION | WS_THICKFRAME | WS_VISIBLE)) | WS_BORDER));
+    SetWindowLong(
+        hwnd, GWL_STYLE,
+        static_cast<LONG>((DWORD(style) & ~(WS_CAPTION | WS_THICKFRAME | WS_VISIBLE)) | WS_BORDER));
     EXPECT_FALSE(win::user::NativeInfoForTest(hwnd).Frameless) << "only the bits changed";
     EXPECT_TRUE(win::user::NativeInfoForTest(hwnd).Visible) << "clearing WS_VISIBLE does not unmap";
     EXPECT_FALSE(IsWindowVisible(hwnd));
-    SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+    SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                 SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
     auto info = win::user::NativeInfoForTest(hwnd);
     EXPECT_TRUE(info.Frameless);
     EXPECT_TRUE(info.Visible) << "decorations switched in place";
@@ -86,8 +96,8 @@ TEST_F(FrameTest, MinimumTrackingSizeLimitsTheNativeWindow) {
 
 TEST_F(FrameTest, ADialogFrameIsTransientForItsOwner) {
     HWND owner = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
-    HWND dialog = Make(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE, 30, 30, 200, 100,
-                       "Recorder", owner);
+    HWND dialog = Make(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE, 30, 30, 200,
+                       100, "Recorder", owner);
     ASSERT_TRUE(dialog);
     auto info = win::user::NativeInfoForTest(dialog);
     EXPECT_TRUE(info.Dialog);
@@ -124,7 +134,41 @@ TEST_F(FrameTest, ChildRectanglesAreInScreenCoordinates) {
     EXPECT_EQ(r, (RECT{111, 221, 141, 261}));
     GetClientRect(child, &r);
     EXPECT_EQ(r, (RECT{0, 0, 30, 40}));
-    EXPECT_EQ(win::user::NativeInfoForTest(child).Geometry, (RECT{11, 21, 41, 61})) << "in the parent's widget";
+    EXPECT_EQ(win::user::NativeInfoForTest(child).Geometry, (RECT{11, 21, 41, 61}))
+        << "in the parent's widget";
+}
+
+// A size no screen can show (a control of a broken dialog template, a
+// program's mistake) is the window's size all the same, but its retained
+// image stops at the desktop's size instead of taking gigabytes.
+TEST_F(FrameTest, AHugeWindowKeepsItsSizeAndAnImageNoLargerThanTheDesktop) {
+    const RECT desk = win::qt::VirtualDesktop();
+    const int deskW = desk.right - desk.left, deskH = desk.bottom - desk.top;
+    HWND parent = Make(WS_POPUP | WS_VISIBLE, 0, 0, 200, 100);
+    ASSERT_NE(parent, nullptr);
+    HWND child = Make(WS_CHILD | WS_VISIBLE, 5, 5, 30000, 20000, "Recorder", parent, 3);
+    ASSERT_NE(child, nullptr);
+    SetWindowPos(parent, nullptr, 0, 0, 40000, 30000, SWP_NOMOVE | SWP_NOZORDER);
+    win::user::PumpMessagesForTest();
+    for (HWND hwnd : {child, parent}) {
+        RECT client;
+        GetClientRect(hwnd, &client);
+        EXPECT_GE(client.right, 30000);
+        EXPECT_GE(client.bottom, 20000);
+        const win::gdi::Surface* image = win::user::ImageOf(hwnd);
+        ASSERT_NE(image, nullptr);
+        EXPECT_LE(image->Width(), deskW);
+        EXPECT_LE(image->Height(), deskH);
+        EXPECT_GT(image->Width(), 0);
+    }
+    // Drawing still works where the image is, and is clipped past it.
+    HDC dc = GetDC(child);
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    RECT all{0, 0, 30000, 20000};
+    FillRect(dc, &all, red);
+    DeleteObject(red);
+    ReleaseDC(child, dc);
+    EXPECT_EQ(win::user::ImagePixelForTest(child, 10, 10) & 0xFFFFFF, 0xFF0000u);
 }
 
 } // namespace
