@@ -3,6 +3,7 @@
 #include "win/gdi/raster.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 using namespace win::gdi;
@@ -15,7 +16,12 @@ BOOL BitBlt(HDC destHandle, int x, int y, int width, int height, HDC srcHandle, 
     if (!dest || !src || rop != SRCCOPY || width < 0 || height < 0)
         return FALSE;
     Canvas to, from;
-    if (!OpenCanvas(*dest, to) || !OpenCanvas(*src, from))
+    // Only the copied rectangle of the source needs its drawing done (a
+    // memory bitmap may still hold a list of drawing calls).
+    auto edge = [](long long v) { return int(std::clamp<long long>(v, INT_MIN, INT_MAX)); };
+    const long long left = (long long)src->Origin.x + srcX, top = (long long)src->Origin.y + srcY;
+    const RECT reading{edge(left), edge(top), edge(left + width), edge(top + height)};
+    if (!OpenCanvas(*dest, to) || !OpenCanvas(*src, from, &reading))
         return TRUE;
     // Both rectangles in device pixels of the destination, then cut down to
     // what lies inside the destination's clip and the source's.

@@ -71,6 +71,8 @@ HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
         width = height = 1;
     BitmapObject bitmap;
     bitmap.Pixels = std::make_unique<Surface>(width, height, 0x000000, ScaleOf(context));
+    // Pictures are composed on memory bitmaps and copied out in parts.
+    bitmap.Pixels->DeferDrawing();
     return AddBitmap(std::move(bitmap));
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 using namespace win::gdi;
 
@@ -18,17 +19,19 @@ bool Sane(int v) {
     return v > -CoordinateLimit && v < CoordinateLimit;
 }
 
+// Copies, not handles: drawing kept for later must not depend on objects
+// the program may delete before it is done.
 struct Tools {
-    const PenObject* Pen = nullptr;     // null: no outline
-    const BrushObject* Brush = nullptr; // null: no fill
+    std::optional<PenObject> Pen;     // none: no outline
+    std::optional<BrushObject> Brush; // none: no fill
 };
 
 Tools ToolsOf(const DeviceContext& dc) {
     Tools tools;
     if (const PenObject* pen = FindPen(dc.Pen); pen && pen->Style != PS_NULL)
-        tools.Pen = pen;
+        tools.Pen = *pen;
     if (const BrushObject* brush = FindBrush(dc.Brush); brush && brush->Style != BS_NULL)
-        tools.Brush = brush;
+        tools.Brush = *brush;
     return tools;
 }
 
@@ -60,6 +63,9 @@ int PenCentre(int v, int origin, int width, int scale) {
 
 EllipseRows Outer, Inner;
 
+void DrawRectangle(DeviceContext& dc, const RECT& box, const Tools& tools);
+void DrawEllipse(DeviceContext& dc, const RECT& logicalBox, const Tools& tools);
+
 } // namespace
 
 BOOL LineTo(HDC handle, int x, int y) {
@@ -68,16 +74,20 @@ BOOL LineTo(HDC handle, int x, int y) {
         return FALSE;
     POINT from = dc->Position;
     dc->Position = POINT{x, y};
-    Canvas canvas;
     Tools tools = ToolsOf(*dc);
-    if (!tools.Pen || !OpenCanvas(*dc, canvas))
+    if (!tools.Pen)
         return TRUE;
-    int s = canvas.Scale, w = tools.Pen->Width;
-    DrawLine(canvas, PenCentre(from.x, canvas.Origin.x, w, s),
-             PenCentre(from.y, canvas.Origin.y, w, s), PenCentre(x, canvas.Origin.x, w, s),
-             PenCentre(y, canvas.Origin.y, w, s), s == 1 ? w : std::max(w, 1) * s, tools.Pen->Rgb,
-             s - 1);
-    CloseCanvas(*dc, canvas);
+    DrawOn(*dc, [from, x, y, pen = *tools.Pen](DeviceContext& d) {
+        Canvas canvas;
+        if (!OpenCanvas(d, canvas))
+            return;
+        int s = canvas.Scale, w = pen.Width;
+        DrawLine(canvas, PenCentre(from.x, canvas.Origin.x, w, s),
+                 PenCentre(from.y, canvas.Origin.y, w, s), PenCentre(x, canvas.Origin.x, w, s),
+                 PenCentre(y, canvas.Origin.y, w, s), s == 1 ? w : std::max(w, 1) * s, pen.Rgb,
+                 s - 1);
+        CloseCanvas(d, canvas);
+    });
     return TRUE;
 }
 
@@ -85,18 +95,24 @@ BOOL Rectangle(HDC handle, int left, int top, int right, int bottom) {
     DeviceContext* dc = FindDC(handle);
     if (!dc || !Sane(left) || !Sane(top) || !Sane(right) || !Sane(bottom))
         return FALSE;
+    DrawOn(*dc, [box = NormalBox(left, top, right, bottom),
+                 tools = ToolsOf(*dc)](DeviceContext& d) { DrawRectangle(d, box, tools); });
+    return TRUE;
+}
+
+namespace {
+
+void DrawRectangle(DeviceContext& dc, const RECT& box, const Tools& tools) {
     Canvas canvas;
-    if (!OpenCanvas(*dc, canvas))
-        return TRUE;
-    Tools tools = ToolsOf(*dc);
-    RECT box = NormalBox(left, top, right, bottom);
+    if (!OpenCanvas(dc, canvas))
+        return;
     if (!tools.Pen) {
         // No outline: the fill stops one pixel short on the right and bottom.
         if (tools.Brush)
             canvas.Fill(canvas.Box(RECT{box.left, box.top, box.right - 1, box.bottom - 1}),
                         tools.Brush->Rgb);
-        CloseCanvas(*dc, canvas);
-        return TRUE;
+        CloseCanvas(dc, canvas);
+        return;
     }
     RECT logicalOuter = OutlineBox(*tools.Pen, box);
     int w = tools.Pen->Width;
@@ -116,19 +132,26 @@ BOOL Rectangle(HDC handle, int left, int top, int right, int bottom) {
             canvas.Span(y, outer.left, outer.right, pen);
         }
     }
-    CloseCanvas(*dc, canvas);
-    return TRUE;
+    CloseCanvas(dc, canvas);
 }
+
+} // namespace
 
 BOOL Ellipse(HDC handle, int left, int top, int right, int bottom) {
     DeviceContext* dc = FindDC(handle);
     if (!dc || !Sane(left) || !Sane(top) || !Sane(right) || !Sane(bottom))
         return FALSE;
+    DrawOn(*dc, [box = NormalBox(left, top, right, bottom),
+                 tools = ToolsOf(*dc)](DeviceContext& d) { DrawEllipse(d, box, tools); });
+    return TRUE;
+}
+
+namespace {
+
+void DrawEllipse(DeviceContext& dc, const RECT& logicalBox, const Tools& tools) {
     Canvas canvas;
-    if (!OpenCanvas(*dc, canvas))
-        return TRUE;
-    Tools tools = ToolsOf(*dc);
-    RECT logicalBox = NormalBox(left, top, right, bottom);
+    if (!OpenCanvas(dc, canvas))
+        return;
     RECT box = canvas.Box(logicalBox);
     int s = canvas.Scale;
     if (!tools.Pen) {
@@ -140,8 +163,8 @@ BOOL Ellipse(HDC handle, int left, int top, int right, int bottom) {
                     canvas.Span(box.top + int(j), box.left + Outer.Left[j],
                                 box.left + Outer.Right[j] + 1, tools.Brush->Rgb);
         }
-        CloseCanvas(*dc, canvas);
-        return TRUE;
+        CloseCanvas(dc, canvas);
+        return;
     }
     RECT outer = canvas.Box(OutlineBox(*tools.Pen, logicalBox));
     Outer.Make(outer.right - outer.left, outer.bottom - outer.top);
@@ -164,22 +187,27 @@ BOOL Ellipse(HDC handle, int left, int top, int right, int bottom) {
             canvas.Span(y, i0, i1, tools.Brush->Rgb);
         canvas.Span(y, i1, x1, pen);
     }
-    CloseCanvas(*dc, canvas);
-    return TRUE;
+    CloseCanvas(dc, canvas);
 }
+
+} // namespace
 
 int FillRect(HDC handle, const RECT* rect, HBRUSH brushHandle) {
     DeviceContext* dc = FindDC(handle);
     const BrushObject* brush = FindBrush(brushHandle);
     if (!dc || !rect || !brush)
         return 0;
-    Canvas canvas;
-    if (brush->Style == BS_NULL || !OpenCanvas(*dc, canvas))
+    if (brush->Style == BS_NULL)
         return 1;
-    canvas.Rop = R2_COPYPEN; // a fill ignores the context's raster operation
-    canvas.Fill(canvas.Box(NormalBox(rect->left, rect->top, rect->right, rect->bottom)),
-                brush->Rgb);
-    CloseCanvas(*dc, canvas);
+    DrawOn(*dc, [box = NormalBox(rect->left, rect->top, rect->right, rect->bottom),
+                 rgb = brush->Rgb](DeviceContext& d) {
+        Canvas canvas;
+        if (!OpenCanvas(d, canvas))
+            return;
+        canvas.Rop = R2_COPYPEN; // a fill ignores the context's raster operation
+        canvas.Fill(canvas.Box(box), rgb);
+        CloseCanvas(d, canvas);
+    });
     return 1;
 }
 

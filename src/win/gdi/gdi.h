@@ -8,13 +8,13 @@
 HPEN CreatePen(int style, int width, COLORREF color);
 HBRUSH CreateBrushIndirect(const LOGBRUSH* brush);
 HBRUSH CreateSolidBrush(COLORREF color);
-HFONT CreateFont(int height, int width, int escapement, int orientation, int weight,
-                 BYTE italic, BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outPrecision,
+HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,
+                 BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outPrecision,
                  BYTE clipPrecision, BYTE quality, BYTE pitchAndFamily, LPCSTR faceName);
 HFONT CreateFontIndirect(const LOGFONT* font);
 HGDIOBJ GetStockObject(int object);
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object); // returns the previous one
-BOOL DeleteObject(HGDIOBJ object);             // stock objects are never deleted
+BOOL DeleteObject(HGDIOBJ object);            // stock objects are never deleted
 
 // --- contexts and bitmaps
 HDC CreateCompatibleDC(HDC dc);

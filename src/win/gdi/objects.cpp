@@ -298,6 +298,8 @@ BOOL DeleteObject(HGDIOBJ object) {
         if (!font || font->Selections > 0)
             return FALSE;
         if (!font->Stock) {
+            // Drawing kept for later on a memory bitmap may still use it.
+            Surface::FinishDrawingWith(font->QtFont);
             win::qt::ReleaseQtFont(font->QtFont);
             t.Fonts.Remove(object);
         }

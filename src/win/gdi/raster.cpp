@@ -6,13 +6,13 @@
 
 namespace win::gdi {
 
-bool OpenCanvas(DeviceContext& dc, Canvas& canvas) {
+bool OpenCanvas(DeviceContext& dc, Canvas& canvas, const RECT* reading) {
     Surface* s = dc.Target;
     if (!s || s->Width() == 0 || s->Height() == 0)
         return false;
     int scale = s->Scale();
     RECT clip = IntersectRect(dc.Clip, RECT{0, 0, s->Width(), s->Height()});
-    canvas.Bits = s->Bits();
+    canvas.Bits = reading ? const_cast<std::uint32_t*>(s->BitsWithin(*reading)) : s->Bits();
     canvas.Stride = s->DeviceWidth();
     canvas.Clip =
         RECT{clip.left * scale, clip.top * scale, clip.right * scale, clip.bottom * scale};

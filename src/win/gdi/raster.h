@@ -32,10 +32,31 @@ struct Canvas {
     void Fill(RECT r, std::uint32_t rgb);
 };
 
-// Null when the context is not found or has nothing to draw on.
-bool OpenCanvas(DeviceContext& dc, Canvas& canvas);
+// Null when the context is not found or has nothing to draw on. With
+// `reading`, a rectangle of the surface's pixels, only that part of the
+// canvas is sure to hold what was drawn before (see Surface::BitsWithin).
+bool OpenCanvas(DeviceContext& dc, Canvas& canvas, const RECT* reading = nullptr);
 // Records what the call touched in the context and on its surface.
 void CloseCanvas(DeviceContext& dc, const Canvas& canvas);
+
+// Runs `draw` on the context now, or, on a surface that defers its drawing,
+// keeps it with the context's state as it is now, to run on whatever part
+// of the surface is read. `draw` must take everything it needs from the
+// context it is given or from its own copies, never from handles that may
+// be gone by then; `font` is the toolkit font it uses, if any.
+template <class Draw> void DrawOn(DeviceContext& dc, Draw draw, int font = 0) {
+    if (dc.Target && dc.Target->DefersDrawing()) {
+        dc.Target->Defer(
+            [state = dc, draw](const RECT& within) mutable {
+                DeviceContext now = state;
+                now.Clip = IntersectRect(state.Clip, within);
+                draw(now);
+            },
+            font);
+        return;
+    }
+    draw(dc);
+}
 
 // A binary raster operation (R2_*) of pen and destination, on 0xRRGGBB.
 inline std::uint32_t Rop2(int rop, std::uint32_t pen, std::uint32_t dst) {

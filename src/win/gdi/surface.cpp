@@ -9,11 +9,61 @@ Surface::Surface(int width, int height, std::uint32_t fill, int scale)
       Scale_(std::clamp(scale, 1, MaxSurfaceScale)),
       Pixels_(std::size_t(DeviceWidth()) * std::size_t(DeviceHeight()), fill) {}
 
+Surface::Surface(const Surface& other)
+    : Width_(other.Width_), Height_(other.Height_), Scale_(other.Scale_), Defers_(other.Defers_),
+      Pixels_((other.RealizeAll(), other.Pixels_)), DirtyRect_(other.DirtyRect_) {}
+
+Surface::Surface(Surface&& other) noexcept
+    : Width_(other.Width_), Height_(other.Height_), Scale_(other.Scale_), Defers_(other.Defers_),
+      Pixels_((other.RealizeAll(), std::move(other.Pixels_))), DirtyRect_(other.DirtyRect_) {}
+
+Surface& Surface::operator=(const Surface& other) {
+    if (this != &other) {
+        Surface copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+Surface& Surface::operator=(Surface&& other) noexcept {
+    if (this == &other)
+        return *this;
+    Forget();
+    other.RealizeAll();
+    Width_ = other.Width_;
+    Height_ = other.Height_;
+    Scale_ = other.Scale_;
+    Defers_ = other.Defers_;
+    Pixels_ = std::move(other.Pixels_);
+    DirtyRect_ = other.DirtyRect_;
+    return *this;
+}
+
+Surface::~Surface() {
+    Forget();
+}
+
+std::uint32_t* Surface::Bits() {
+    RealizeAll();
+    return Pixels_.data();
+}
+
+const std::uint32_t* Surface::Bits() const {
+    RealizeAll();
+    return Pixels_.data();
+}
+
+const std::uint32_t* Surface::BitsWithin(const RECT& area) const {
+    Realize(area);
+    return Pixels_.data();
+}
+
 void Surface::Resize(int width, int height, std::uint32_t fill) {
     width = std::max(width, 0);
     height = std::max(height, 0);
     if (width == Width_ && height == Height_)
         return;
+    RealizeAll();
     int s = Scale_;
     std::vector<std::uint32_t> pixels(std::size_t(width * s) * std::size_t(height * s), fill);
     int keepWidth = std::min(width, Width_) * s;
@@ -35,6 +85,7 @@ void Surface::SetScale(int scale) {
     scale = std::clamp(scale, 1, MaxSurfaceScale);
     if (scale == Scale_)
         return;
+    RealizeAll();
     int w = Width_ * scale, h = Height_ * scale;
     std::vector<std::uint32_t> pixels(std::size_t(w) * std::size_t(h));
     for (int y = 0; y < h; ++y)
@@ -47,12 +98,13 @@ void Surface::SetScale(int scale) {
 std::uint32_t Surface::Pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= Width_ || y >= Height_)
         return 0;
-    return Pixels_[std::size_t(y * Scale_) * DeviceWidth() + x * Scale_];
+    return Bits()[std::size_t(y * Scale_) * DeviceWidth() + x * Scale_];
 }
 
 void Surface::SetPixel(int x, int y, std::uint32_t rgb) {
     if (x < 0 || y < 0 || x >= Width_ || y >= Height_)
         return;
+    RealizeAll();
     for (int j = 0; j < Scale_; ++j)
         std::fill_n(Pixels_.data() + std::size_t(y * Scale_ + j) * DeviceWidth() + x * Scale_,
                     Scale_, rgb);
@@ -61,7 +113,7 @@ void Surface::SetPixel(int x, int y, std::uint32_t rgb) {
 std::uint32_t Surface::DevicePixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= DeviceWidth() || y >= DeviceHeight())
         return 0;
-    return Pixels_[std::size_t(y) * DeviceWidth() + x];
+    return Bits()[std::size_t(y) * DeviceWidth() + x];
 }
 
 void Surface::Touch(const RECT& rect) {

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "win/types.h"
@@ -20,15 +22,42 @@ class Surface {
 public:
     Surface() = default;
     Surface(int width, int height, std::uint32_t fill = 0xFFFFFF, int scale = 1);
+    // A copy or a move takes the finished picture, never drawing still pending.
+    Surface(const Surface& other);
+    Surface(Surface&& other) noexcept;
+    Surface& operator=(const Surface& other);
+    Surface& operator=(Surface&& other) noexcept;
+    ~Surface();
 
     int Width() const { return Width_; }
     int Height() const { return Height_; }
     int Scale() const { return Scale_; }
     int DeviceWidth() const { return Width_ * Scale_; }
     int DeviceHeight() const { return Height_ * Scale_; }
-    // DeviceWidth() x DeviceHeight() pixels.
-    std::uint32_t* Bits() { return Pixels_.data(); }
-    const std::uint32_t* Bits() const { return Pixels_.data(); }
+    // DeviceWidth() x DeviceHeight() pixels, with everything drawn so far.
+    std::uint32_t* Bits();
+    const std::uint32_t* Bits() const;
+    // The same pixels, of which only `area` (program pixels) is sure to hold
+    // all that was drawn: for copying that area out.
+    const std::uint32_t* BitsWithin(const RECT& area) const;
+
+    // Drawing kept for later. A memory bitmap often holds a picture composed
+    // off-screen of which only a part is copied out (a digital tick copies
+    // the digits that changed out of a whole face); keeping the drawing as a
+    // list and doing it only where the pixels are read costs just that part.
+    // Every drawing call gives the same pixels inside a clip rectangle as
+    // without it, so a list drawn piece by piece gives the picture drawn at
+    // once.
+    using Drawing = std::function<void(const RECT& within)>;
+    void DeferDrawing() { Defers_ = true; }
+    bool DefersDrawing() const { return Defers_; }
+    // Keeps `draw`, which touches nothing outside the rectangle it is given
+    // (program pixels). `font` is the toolkit font it draws with, or 0.
+    void Defer(Drawing draw, int font = 0);
+    bool HasPending() const { return Pending_ && !Pending_->Drawings.empty(); }
+    // Does what is still pending wherever a drawing uses `font`, before the
+    // font goes away.
+    static void FinishDrawingWith(int font);
     // Keeps what overlaps the old size; new pixels get the fill.
     void Resize(int width, int height, std::uint32_t fill = 0xFFFFFF);
     // Keeps the picture, each device pixel taken from the nearest old one.
@@ -46,10 +75,24 @@ public:
     bool IsDirty() const { return DirtyRect_.right > DirtyRect_.left; }
 
 private:
+    struct PendingDrawing {
+        std::vector<Drawing> Drawings;
+        std::vector<int> Fonts;
+        RECT Done{};          // where Drawings are already on the pixels
+        bool Running = false; // Drawings are running: their reads see the pixels as they are
+    };
+    void Realize(const RECT& area) const;
+    void RealizeAll() const;
+    void Replay(const RECT& area) const;
+    void Forget() const;
+
     int Width_ = 0;
     int Height_ = 0;
     int Scale_ = 1;
-    std::vector<std::uint32_t> Pixels_;
+    bool Defers_ = false;
+    // Mutable: reading the pixels does the drawing that is due on them.
+    mutable std::vector<std::uint32_t> Pixels_;
+    mutable std::unique_ptr<PendingDrawing> Pending_;
     RECT DirtyRect_{};
 };
 

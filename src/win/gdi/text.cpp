@@ -17,7 +17,40 @@ struct Line {
     std::string Text;
     int Underline = -1; // byte offset in Text
     int Width = 0;
+    int X = 0, Y = 0; // where it is drawn, surface coordinates
 };
+
+struct Ink {
+    std::uint32_t Rgb;
+    std::uint32_t BkRgb;
+    bool Opaque;
+};
+
+// The lines onto the surface; what they touched is added to the context's
+// record when there is one.
+void DrawLines(Surface& target, DeviceContext* dc, const RECT& clip, int font, const Ink& ink,
+               const std::vector<Line>& lines) {
+    if (IsEmpty(clip))
+        return;
+    RECT touched{};
+    for (const Line& line : lines) {
+        win::qt::TextRun run;
+        run.Text = line.Text.data();
+        run.Length = int(line.Text.size());
+        run.Underline = line.Underline;
+        run.X = line.X;
+        run.Y = line.Y;
+        run.Rgb = ink.Rgb;
+        run.Opaque = ink.Opaque;
+        run.BkRgb = ink.BkRgb;
+        touched = UnionRect(touched, win::qt::DrawTextRun(target, clip, font, run));
+    }
+    if (IsEmpty(touched))
+        return;
+    if (dc)
+        dc->Touched = UnionRect(dc->Touched, touched);
+    target.Touch(touched);
+}
 
 // "&x" underlines x and "&&" is one '&'; the '&' itself is never shown.
 Line Shown(const char* text, int length, bool prefix) {
@@ -106,28 +139,25 @@ int DrawText(HDC handle, LPCSTR text, int count, RECT* rect, UINT format) {
         else if (format & DT_BOTTOM)
             top = box.bottom - lineHeight;
     }
-    RECT touched{};
     for (std::size_t i = 0; i < Lines.size(); ++i) {
-        const Line& line = Lines[i];
-        int x = box.left;
+        Line& line = Lines[i];
+        line.X = box.left;
         if (format & DT_CENTER)
-            x = box.left + (box.right - box.left - line.Width) / 2;
+            line.X = box.left + (box.right - box.left - line.Width) / 2;
         else if (format & DT_RIGHT)
-            x = box.right - line.Width;
-        win::qt::TextRun run;
-        run.Text = line.Text.data();
-        run.Length = int(line.Text.size());
-        run.Underline = line.Underline;
-        run.X = x;
-        run.Y = top + int(i) * lineHeight;
-        run.Rgb = dc->TextRgb;
-        run.Opaque = dc->BkMode == OPAQUE;
-        run.BkRgb = dc->BkRgb;
-        touched = UnionRect(touched, win::qt::DrawTextRun(*dc->Target, clip, font, run));
+            line.X = box.right - line.Width;
+        line.Y = top + int(i) * lineHeight;
     }
-    if (!IsEmpty(touched)) {
-        dc->Touched = UnionRect(dc->Touched, touched);
-        dc->Target->Touch(touched);
+    const Ink ink{dc->TextRgb, dc->BkRgb, dc->BkMode == OPAQUE};
+    if (dc->Target->DefersDrawing()) {
+        Surface* target = dc->Target;
+        target->Defer(
+            [target, clip, font, ink, lines = Lines](const RECT& within) {
+                DrawLines(*target, nullptr, IntersectRect(clip, within), font, ink, lines);
+            },
+            font);
+    } else {
+        DrawLines(*dc->Target, dc, clip, font, ink, Lines);
     }
     return height;
 }

@@ -1,0 +1,121 @@
+// Drawing kept for later on surfaces that defer it (memory bitmaps): what
+// is drawn where, and when it has to be done.
+#include "win/gdi/surface.h"
+
+#include <algorithm>
+
+namespace win::gdi {
+namespace {
+
+// A list that is never read would grow for as long as a program draws;
+// past this many calls it is drawn and starts again.
+constexpr std::size_t MostPending = 256;
+
+// The surfaces with drawing pending, so that a font going away can have
+// the drawings that use it done first. The layer runs on one thread.
+std::vector<const Surface*>& WithPending() {
+    static std::vector<const Surface*> surfaces;
+    return surfaces;
+}
+
+RECT Cut(const RECT& a, const RECT& b) {
+    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+           std::min(a.bottom, b.bottom)};
+    if (r.right <= r.left || r.bottom <= r.top)
+        return RECT{};
+    return r;
+}
+
+bool Empty(const RECT& r) {
+    return r.right <= r.left || r.bottom <= r.top;
+}
+
+bool Inside(const RECT& inner, const RECT& outer) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
+} // namespace
+
+void Surface::Defer(Drawing draw, int font) {
+    if (!Pending_)
+        Pending_ = std::make_unique<PendingDrawing>();
+    // Part of the picture already holds the list: a new call would have to
+    // go onto it now and onto the rest later. Finish the picture instead.
+    if (!Empty(Pending_->Done) || Pending_->Drawings.size() >= MostPending)
+        RealizeAll();
+    if (Pending_->Drawings.empty())
+        WithPending().push_back(this);
+    Pending_->Drawings.push_back(std::move(draw));
+    if (font != 0 &&
+        std::find(Pending_->Fonts.begin(), Pending_->Fonts.end(), font) == Pending_->Fonts.end())
+        Pending_->Fonts.push_back(font);
+}
+
+void Surface::Realize(const RECT& area) const {
+    if (!HasPending() || Pending_->Running)
+        return;
+    RECT want = Cut(area, RECT{0, 0, Width_, Height_});
+    if (Empty(want))
+        return;
+    RECT& done = Pending_->Done;
+    if (Empty(done)) {
+        Replay(want);
+        done = want;
+    } else if (!Inside(want, done)) {
+        RealizeAll();
+    }
+}
+
+void Surface::RealizeAll() const {
+    if (!HasPending() || Pending_->Running)
+        return;
+    const RECT whole{0, 0, Width_, Height_};
+    const RECT done = Pending_->Done;
+    if (Empty(done)) {
+        Replay(whole);
+    } else {
+        // What is left around the part already done: the rows above and
+        // below it, then the columns beside it.
+        Replay(RECT{0, 0, Width_, done.top});
+        Replay(RECT{0, done.bottom, Width_, Height_});
+        Replay(RECT{0, done.top, done.left, done.bottom});
+        Replay(RECT{done.right, done.top, Width_, done.bottom});
+    }
+    Forget();
+}
+
+void Surface::Replay(const RECT& area) const {
+    if (Empty(area))
+        return;
+    Pending_->Running = true;
+    for (const Drawing& draw : Pending_->Drawings)
+        draw(area);
+    Pending_->Running = false;
+}
+
+void Surface::Forget() const {
+    if (!Pending_)
+        return;
+    if (!Pending_->Drawings.empty()) {
+        auto& list = WithPending();
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    }
+    Pending_->Drawings.clear();
+    Pending_->Fonts.clear();
+    Pending_->Done = RECT{};
+}
+
+void Surface::FinishDrawingWith(int font) {
+    if (font == 0)
+        return;
+    // RealizeAll takes the surface off the list: walk a copy.
+    std::vector<const Surface*> surfaces = WithPending();
+    for (const Surface* s : surfaces) {
+        const std::vector<int>& fonts = s->Pending_->Fonts;
+        if (std::find(fonts.begin(), fonts.end(), font) != fonts.end())
+            s->RealizeAll();
+    }
+}
+
+} // namespace win::gdi
