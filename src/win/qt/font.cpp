@@ -21,6 +21,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "win/qt/clocktext.h"
 #include "win/qt/fontstore.h"
 
 namespace win::qt {
@@ -40,9 +41,12 @@ struct Entry {
         int Width = 0;
         bool Placed = false; // Value holds the glyph runs
         ShapedText Value;
+        bool Used = false;
+        bool Composed = false;
     };
     std::array<Shaped, 8> Shapes{};
     unsigned NextShape = 0;
+    ClockText Digits;
 };
 
 std::unordered_map<int, Entry>& Fonts() {
@@ -155,7 +159,7 @@ int CreateQtFont(const LOGFONT& log) {
             font.setPixelSize(std::max(1, (log.lfHeight * log.lfHeight + cell / 2) / cell));
     }
     int id = NextFont++;
-    Fonts().emplace(id, Entry{font, std::nullopt, {}, 0});
+    Fonts().emplace(id, Entry{font, std::nullopt, {}, 0, {}});
     return id;
 }
 
@@ -182,13 +186,25 @@ namespace {
 Entry::Shaped* ShapingOf(Entry& e, const char* text, int length) {
     const std::string_view key(text, std::size_t(length));
     for (Entry::Shaped& s : e.Shapes)
-        if (s.Layout && s.Text == key)
+        if (s.Used && s.Text == key)
             return &s;
     Entry::Shaped& slot = e.Shapes[e.NextShape++ % e.Shapes.size()];
     slot.Text.assign(key);
+    slot.Used = true;
+    slot.Value = ShapedText{};
+    slot.Composed = e.Digits.Compose(e.Font, key, slot.Value.Glyphs, slot.Width);
+    if (slot.Composed) {
+        slot.Layout.reset();
+        slot.OneLine = true;
+        slot.Placed = true;
+        QRectF ink;
+        for (const QGlyphRun& run : slot.Value.Glyphs)
+            ink = ink.united(run.boundingRect());
+        slot.Value.Ink = ink.toAlignedRect();
+        return &slot;
+    }
     slot.Layout = std::make_unique<QTextLayout>(DecodeText(text, length), e.Font);
     slot.Placed = false;
-    slot.Value = ShapedText{};
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     slot.Layout->setTextOption(option);
@@ -216,6 +232,11 @@ const ShapedText* ShapedTextOf(int font, const char* text, int length) {
     Entry* e = Find(font);
     if (!e || !text || length <= 0)
         return nullptr;
+    // A glyph run draws its own underline and strike-out lines, ending
+    // them a pixel away from where drawText ends them: such fonts go
+    // through drawText.
+    if (e->Font.underline() || e->Font.strikeOut() || e->Font.overline())
+        return nullptr;
     Entry::Shaped* shaped = ShapingOf(*e, text, length);
     if (!shaped->OneLine)
         return nullptr;
@@ -240,6 +261,11 @@ const ShapedText* ShapedTextOf(int font, const char* text, int length) {
     }
     shaped->Value.Ink = ink.toAlignedRect();
     return &shaped->Value;
+}
+
+bool ComposedFromGlyphs(int font, const char* text, int length) {
+    Entry* e = Find(font);
+    return e && text && length > 0 && ShapingOf(*e, text, length)->Composed;
 }
 
 ResolvedFont DescribeFont(int font) {

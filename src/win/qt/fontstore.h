@@ -26,5 +26,8 @@ struct ShapedText {
 // breaks it into lines (the painter's drawText keeps such a text on one
 // line). Valid until the next call for that font.
 const ShapedText* ShapedTextOf(int font, const char* text, int length);
+// Whether that shaping was put together from glyphs shaped earlier (a clock
+// text, see clocktext.h) rather than shaped whole: for tests.
+bool ComposedFromGlyphs(int font, const char* text, int length);
 
 } // namespace win::qt

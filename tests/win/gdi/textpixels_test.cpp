@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <cstring>
 #include <string>
 
 #include "win/gdi/objects.h"
@@ -92,6 +93,97 @@ TEST_P(TextPixelsTest, DrawTextMatchesTheToolkitAndReportsWhatItChanged) {
 
 INSTANTIATE_TEST_SUITE_P(Fonts, TextPixelsTest, ::testing::ValuesIn(Cases),
                          [](const ::testing::TestParamInfo<TextCase>& info) {
+                             return std::string(info.param.Name);
+                         });
+
+} // namespace
+
+namespace {
+
+// A clock's font shows a new text every second; after the first few, the
+// layer puts each one together from glyphs it shaped before. Every text,
+// either way, must be drawn and measured exactly as the toolkit does it.
+struct ClockFontCase {
+    const char* Name;
+    const char* Face;
+    int Height;
+    bool Italic;
+    bool Underline;
+};
+
+const ClockFontCase ClockFonts[] = {
+    {"SansSmall", "Helvetica", -11, false, false},
+    {"SansCell", "Nimbus Sans", 27, false, false},
+    {"SansLarge", "DejaVu Sans", -70, false, false}, // past the toolkit's glyph cache
+    {"Mono", "DejaVu Sans Mono", -23, false, false},
+    {"SerifItalic", "Liberation Serif", -31, true, false},
+    {"Underlined", "Liberation Sans", -19, false, true},
+    {"NoSuchFont", "No Such Font At All", -17, false, false},
+};
+
+void PrintTo(const ClockFontCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class ClockTextTest : public SurfaceTest, public ::testing::WithParamInterface<ClockFontCase> {};
+
+TEST_P(ClockTextTest, EveryTextMatchesTheToolkitTickAfterTick) {
+    const ClockFontCase& c = GetParam();
+    const int W = 330, H = 100, X = 4, Y = 3;
+    HFONT font = CreateFont(c.Height, 0, 0, 0, FW_NORMAL, c.Italic, c.Underline, 0, ANSI_CHARSET,
+                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                            VARIABLE_PITCH | FF_SWISS, c.Face);
+    ASSERT_NE(font, nullptr);
+    const char* texts[] = {"12:34:56", "12:34:57", "12:34:58", "12:34:59", "12:35:00",
+                           "1:00:00",  "10:11:11", "9:59",     "7",        ":",
+                           "88:88:88", "12:34:58", "4:07:19",  "11:01"};
+    int composed = 0;
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        Open(W, H);
+        HGDIOBJ old = SelectObject(Dc, font);
+        SetBkMode(Dc, TRANSPARENT);
+        SetTextColor(Dc, RGB(200, 30, 30));
+        RECT measured{0, 0, 0, 0};
+        DrawText(Dc, text, -1, &measured, DT_CALCRECT | DT_SINGLELINE);
+        RECT box{X, Y, W, H};
+        DrawText(Dc, text, -1, &box, DT_SINGLELINE);
+        SelectObject(Dc, old);
+        ReleaseSurfaceDC(Dc);
+        Dc = nullptr;
+
+        const int id = QtFontOf(font);
+        const QFont* qfont = win::qt::QtFont(id);
+        ASSERT_NE(qfont, nullptr);
+        composed += win::qt::ComposedFromGlyphs(id, text, int(std::strlen(text))) ? 1 : 0;
+        const QString qtext = QString::fromLatin1(text);
+        EXPECT_EQ(measured.right, QFontMetrics(*qfont).horizontalAdvance(qtext));
+        QImage want(W, H, QImage::Format_RGB32);
+        want.fill(QColor(255, 255, 255));
+        {
+            QPainter painter(&want);
+            painter.setClipRect(X, Y, W - X, H - Y);
+            painter.setFont(*qfont);
+            painter.setPen(QColor(200, 30, 30));
+            painter.drawText(QPoint(X, Y + QFontMetrics(*qfont).ascent()), qtext);
+        }
+        int differing = 0, inked = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                differing += Pixels.Pixel(x, y) != (want.pixel(x, y) & 0xFFFFFFu) ? 1 : 0;
+                inked += Pixels.Pixel(x, y) != gditest::White ? 1 : 0;
+            }
+        EXPECT_EQ(differing, 0);
+        EXPECT_GT(inked, 0);
+    }
+    // Monospaced digits are never kerned: that font must have taken the short way.
+    if (std::string(c.Name) == "Mono")
+        EXPECT_GT(composed, 0);
+    DeleteObject(font);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, ClockTextTest, ::testing::ValuesIn(ClockFonts),
+                         [](const ::testing::TestParamInfo<ClockFontCase>& info) {
                              return std::string(info.param.Name);
                          });
 

@@ -1,0 +1,134 @@
+#include "win/qt/clocktext.h"
+
+#include <QTextLayout>
+#include <QTextOption>
+
+namespace win::qt {
+namespace {
+
+int IndexOf(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    return c == ':' ? 10 : -1;
+}
+
+QChar CharOf(int index) {
+    return QChar(index == 10 ? u':' : char16_t(u'0' + index));
+}
+
+// One line of text as the toolkit shapes and places it.
+struct Line {
+    bool Valid = false;
+    QList<QGlyphRun> Runs;
+    qreal Advance = 0;
+    qreal Ascent = 0;
+};
+
+Line LayOut(const QFont& font, const QString& text) {
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    Line laid;
+    if (!line.isValid() || line.textLength() != text.size())
+        return laid;
+    laid.Valid = true;
+    laid.Runs = line.glyphRuns();
+    laid.Advance = line.horizontalAdvance();
+    laid.Ascent = line.ascent();
+    return laid;
+}
+
+// Fonts used for a text or two (the fitting loop tries several sizes on
+// one text) are never worth learning; a clock's font shows a new text
+// every second.
+constexpr int TextsBeforeLearning = 2;
+
+// Longer texts are no clock's.
+constexpr std::size_t LongestText = 32;
+
+} // namespace
+
+bool ClockText::Learn(const QFont& font, int c) {
+    Line line = LayOut(font, QString(CharOf(c)));
+    if (!line.Valid || line.Runs.size() != 1)
+        return false;
+    const QGlyphRun& run = line.Runs.front();
+    if (run.glyphIndexes().size() != 1 || run.positions().front() != QPointF(0, line.Ascent))
+        return false;
+    if (run.flags() != QGlyphRun::GlyphRunFlags())
+        return false; // underlined and the like are drawn as whole texts
+    const bool first = !Raw.isValid();
+    if (first) {
+        Raw = run.rawFont();
+        Flags = run.flags();
+        Ascent = line.Ascent;
+    } else if (run.rawFont() != Raw || run.flags() != Flags || line.Ascent != Ascent) {
+        return false; // another font stands in for it, or the line sits differently
+    }
+    Glyph[c] = run.glyphIndexes().front();
+    Advance[c] = line.Advance;
+    Known[c] = true;
+    return true;
+}
+
+bool ClockText::Independent(const QFont& font, int a, int b) {
+    QString text;
+    text += CharOf(a);
+    text += CharOf(b);
+    Line line = LayOut(font, text);
+    if (!line.Valid || line.Runs.size() != 1 || line.Ascent != Ascent ||
+        line.Advance != Advance[a] + Advance[b])
+        return false;
+    const QGlyphRun& run = line.Runs.front();
+    return run.rawFont() == Raw && run.flags() == Flags &&
+           run.glyphIndexes() == QList<quint32>{Glyph[a], Glyph[b]} &&
+           run.positions() == QList<QPointF>{QPointF(0, Ascent), QPointF(Advance[a], Ascent)};
+}
+
+bool ClockText::Compose(const QFont& font, std::string_view text, QList<QGlyphRun>& runs,
+                        int& width) {
+    if (Off || text.empty() || text.size() > LongestText)
+        return false;
+    std::array<int, LongestText> index{};
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if ((index[i] = IndexOf(text[i])) < 0)
+            return false;
+    if (++Requests <= TextsBeforeLearning)
+        return false;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (!Known[index[i]] && !Learn(font, index[i])) {
+            Off = true;
+            return false;
+        }
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        signed char& pair = Pairs[index[i] * Characters + index[i + 1]];
+        if (pair == 0)
+            pair = Independent(font, index[i], index[i + 1]) ? 1 : -1;
+        if (pair < 0)
+            return false;
+    }
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+    glyphs.reserve(qsizetype(text.size()));
+    positions.reserve(qsizetype(text.size()));
+    qreal x = 0; // sums of 1/64ths of a pixel: exact, as the toolkit's own sums
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        glyphs.append(Glyph[index[i]]);
+        positions.append(QPointF(x, 0));
+        x += Advance[index[i]];
+    }
+    QGlyphRun run;
+    run.setRawFont(Raw);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    run.setFlags(Flags);
+    runs = {run};
+    width = qRound(x);
+    return true;
+}
+
+} // namespace win::qt
