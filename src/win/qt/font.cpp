@@ -47,6 +47,7 @@ struct Entry {
     std::array<Shaped, 8> Shapes{};
     unsigned NextShape = 0;
     ClockText Digits;
+    std::optional<QtFontMetrics> Figures;
 };
 
 std::unordered_map<int, Entry>& Fonts() {
@@ -159,7 +160,7 @@ int CreateQtFont(const LOGFONT& log) {
             font.setPixelSize(std::max(1, (log.lfHeight * log.lfHeight + cell / 2) / cell));
     }
     int id = NextFont++;
-    Fonts().emplace(id, Entry{font, std::nullopt, {}, 0, {}});
+    Fonts().emplace(id, Entry{font, std::nullopt, {}, 0, {}, std::nullopt});
     return id;
 }
 
@@ -168,16 +169,21 @@ void ReleaseQtFont(int font) {
 }
 
 QtFontMetrics MetricsOf(int font) {
+    Entry* e = Find(font);
     const QFontMetrics* fm = QtMetrics(font);
-    if (!fm)
+    if (!e || !fm)
         return {};
-    QtFontMetrics m;
-    m.Ascent = fm->ascent();
-    m.Descent = fm->descent();
-    m.Height = m.Ascent + m.Descent;
-    m.AveCharWidth = fm->averageCharWidth();
-    m.MaxCharWidth = fm->maxWidth();
-    return m;
+    // Every DrawText asks; the toolkit looks each figure up anew.
+    if (!e->Figures) {
+        QtFontMetrics m;
+        m.Ascent = fm->ascent();
+        m.Descent = fm->descent();
+        m.Height = m.Ascent + m.Descent;
+        m.AveCharWidth = fm->averageCharWidth();
+        m.MaxCharWidth = fm->maxWidth();
+        e->Figures = m;
+    }
+    return *e->Figures;
 }
 
 namespace {

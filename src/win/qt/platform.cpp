@@ -17,6 +17,7 @@
 #include <QSessionManager>
 #include <QSocketNotifier>
 
+#include "win/qt/text.h"
 #include "win/qt/windowwidget.h"
 #include "win/user/nativeevents.h"
 
@@ -122,10 +123,13 @@ void StopPlatform() {
     std::fflush(nullptr);
     user::DestroyAllWindows();
     RunDeferred();
+    ReleaseTextImage();
     delete App;
     App = nullptr;
 }
 
-bool PlatformStarted() { return App != nullptr; }
+bool PlatformStarted() {
+    return App != nullptr;
+}
 
 } // namespace win::qt

@@ -6,11 +6,35 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <memory>
 
 #include "win/qt/font.h"
 #include "win/qt/fontstore.h"
 
 namespace win::qt {
+namespace {
+
+// The image over the surface drawn on last. An image makes its paint
+// engine when it is first painted on and keeps it; a tick draws its text
+// three times onto one surface, and an image made for each drawing cost
+// more than the drawing itself.
+std::unique_ptr<QImage> Wrapped;
+
+QImage& ImageOver(gdi::Surface& surface) {
+    uchar* bits = reinterpret_cast<uchar*>(surface.Bits());
+    if (!Wrapped || Wrapped->constBits() != bits || Wrapped->width() != surface.DeviceWidth() ||
+        Wrapped->height() != surface.DeviceHeight())
+        Wrapped =
+            std::make_unique<QImage>(bits, surface.DeviceWidth(), surface.DeviceHeight(),
+                                     qsizetype(surface.DeviceWidth()) * 4, QImage::Format_RGB32);
+    return *Wrapped;
+}
+
+} // namespace
+
+void ReleaseTextImage() {
+    Wrapped.reset();
+}
 
 RECT DrawTextRun(gdi::Surface& surface, const RECT& clip, int font, const TextRun& run) {
     const QFont* qfont = QtFont(font);
@@ -40,9 +64,7 @@ RECT DrawTextRun(gdi::Surface& surface, const RECT& clip, int font, const TextRu
     // A scaled surface gets its glyphs rasterised at device resolution; the
     // layout stays in the program's pixels.
     const int scale = surface.Scale();
-    QImage image(reinterpret_cast<uchar*>(surface.Bits()), surface.DeviceWidth(),
-                 surface.DeviceHeight(), qsizetype(surface.DeviceWidth()) * 4,
-                 QImage::Format_RGB32);
+    QImage& image = ImageOver(surface);
     {
         QPainter painter(&image);
         if (scale != 1)

@@ -23,4 +23,8 @@ struct TextRun {
 // rectangle it may have changed (empty when nothing).
 RECT DrawTextRun(gdi::Surface& surface, const RECT& clip, int font, const TextRun& run);
 
+// Lets go of the toolkit image kept over the last surface drawn on; for
+// the toolkit's shutdown.
+void ReleaseTextImage();
+
 } // namespace win::qt
