@@ -2,8 +2,10 @@
 // own pixels, so nothing is copied.
 #include "win/qt/text.h"
 
+#include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
+#include <QRawFont>
 
 #include <algorithm>
 #include <memory>
@@ -28,6 +30,34 @@ QImage& ImageOver(gdi::Surface& surface) {
             std::make_unique<QImage>(bits, surface.DeviceWidth(), surface.DeviceHeight(),
                                      qsizetype(surface.DeviceWidth()) * 4, QImage::Format_RGB32);
     return *Wrapped;
+}
+
+// The glyphs of a run whose ink reaches into `clip`. The painter would clip
+// the others away pixel by pixel, and a tick copies one or two digits out
+// of a text drawn whole.
+QGlyphRun GlyphsInside(const QGlyphRun& glyphs, const QPointF& origin, const QRect& clip) {
+    const QList<quint32> indexes = glyphs.glyphIndexes();
+    const QList<QPointF> positions = glyphs.positions();
+    const QRawFont font = glyphs.rawFont();
+    // Smoothing and hinting may reach a pixel past a glyph's box.
+    const QRectF area = QRectF(clip).adjusted(-2, -2, 2, 2).translated(-origin);
+    QList<quint32> keptIndexes;
+    QList<QPointF> keptPositions;
+    for (qsizetype i = 0; i < indexes.size() && i < positions.size(); ++i)
+        if (font.boundingRect(indexes[i]).translated(positions[i]).intersects(area)) {
+            keptIndexes.append(indexes[i]);
+            keptPositions.append(positions[i]);
+        }
+    if (keptIndexes.size() == indexes.size())
+        return glyphs;
+    QGlyphRun kept;
+    if (keptIndexes.isEmpty())
+        return kept;
+    kept.setRawFont(font);
+    kept.setGlyphIndexes(keptIndexes);
+    kept.setPositions(keptPositions);
+    kept.setFlags(glyphs.flags());
+    return kept;
 }
 
 } // namespace
@@ -75,8 +105,16 @@ RECT DrawTextRun(gdi::Surface& surface, const RECT& clip, int font, const TextRu
         QColor color = QColor::fromRgb(QRgb(run.Rgb));
         painter.setPen(color);
         if (shaped) {
-            for (const QGlyphRun& glyphs : shaped->Glyphs)
-                painter.drawGlyphRun(QPointF(run.X, baseline), glyphs);
+            const QPointF origin(run.X, baseline);
+            const bool whole = clipRect.contains(ink);
+            for (const QGlyphRun& glyphs : shaped->Glyphs) {
+                if (whole) {
+                    painter.drawGlyphRun(origin, glyphs);
+                } else if (QGlyphRun some = GlyphsInside(glyphs, origin, clipRect);
+                           !some.isEmpty()) {
+                    painter.drawGlyphRun(origin, some);
+                }
+            }
         } else {
             painter.setFont(*qfont);
             painter.drawText(QPoint(run.X, baseline), text);
