@@ -23,6 +23,7 @@
 
 #include "win/qt/clocktext.h"
 #include "win/qt/fontstore.h"
+#include "win/qt/glyphmasks.h"
 
 namespace win::qt {
 namespace {
@@ -48,6 +49,7 @@ struct Entry {
     unsigned NextShape = 0;
     ClockText Digits;
     std::optional<QtFontMetrics> Figures;
+    GlyphMasks Masks;
 };
 
 std::unordered_map<int, Entry>& Fonts() {
@@ -160,7 +162,7 @@ int CreateQtFont(const LOGFONT& log) {
             font.setPixelSize(std::max(1, (log.lfHeight * log.lfHeight + cell / 2) / cell));
     }
     int id = NextFont++;
-    Fonts().emplace(id, Entry{font, std::nullopt, {}, 0, {}, std::nullopt});
+    Fonts().emplace(id, Entry{font, std::nullopt, {}, 0, {}, std::nullopt, {}});
     return id;
 }
 
@@ -267,6 +269,11 @@ const ShapedText* ShapedTextOf(int font, const char* text, int length) {
     }
     shaped->Value.Ink = ink.toAlignedRect();
     return &shaped->Value;
+}
+
+GlyphMasks* MasksOf(int font) {
+    Entry* e = Find(font);
+    return e ? &e->Masks : nullptr;
 }
 
 bool ComposedFromGlyphs(int font, const char* text, int length) {

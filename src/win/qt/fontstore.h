@@ -10,6 +10,8 @@
 
 namespace win::qt {
 
+class GlyphMasks;
+
 const QFont* QtFont(int font);           // null when unknown
 const QFontMetrics* QtMetrics(int font); // likewise; kept with the font
 // The layer's strings: UTF-8, or Latin-1 when they are not valid UTF-8.
@@ -26,6 +28,8 @@ struct ShapedText {
 // breaks it into lines (the painter's drawText keeps such a text on one
 // line). Valid until the next call for that font.
 const ShapedText* ShapedTextOf(int font, const char* text, int length);
+// The font's glyph coverage, for blending its glyphs without a painter.
+GlyphMasks* MasksOf(int font);
 // Whether that shaping was put together from glyphs shaped earlier (a clock
 // text, see clocktext.h) rather than shaped whole: for tests.
 bool ComposedFromGlyphs(int font, const char* text, int length);

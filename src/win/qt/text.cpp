@@ -12,6 +12,7 @@
 
 #include "win/qt/font.h"
 #include "win/qt/fontstore.h"
+#include "win/qt/glyphmasks.h"
 
 namespace win::qt {
 namespace {
@@ -94,6 +95,15 @@ RECT DrawTextRun(gdi::Surface& surface, const RECT& clip, int font, const TextRu
     // A scaled surface gets its glyphs rasterised at device resolution; the
     // layout stays in the program's pixels.
     const int scale = surface.Scale();
+    // Plain text at a size the painter draws from its glyph cache: blended
+    // from the font's own masks, which give the same pixels.
+    GlyphMasks* masks = MasksOf(font);
+    if (shaped && masks && !run.Opaque && run.Underline < 0 && scale == 1 &&
+        qfont->pixelSize() > 0 && qfont->pixelSize() <= GlyphMasks::LargestPixelSize) {
+        masks->Blend(surface, clipRect, shaped->Glyphs, QPointF(run.X, baseline), run.Rgb);
+        return RECT{touched.left(), touched.top(), touched.right() + 1, touched.bottom() + 1};
+    }
+
     QImage& image = ImageOver(surface);
     {
         QPainter painter(&image);

@@ -130,6 +130,7 @@ class ClockTextTest : public SurfaceTest, public ::testing::WithParamInterface<C
 TEST_P(ClockTextTest, EveryTextMatchesTheToolkitTickAfterTick) {
     const ClockFontCase& c = GetParam();
     const int W = 330, H = 100, X = 4, Y = 3;
+    const std::uint32_t Teal = 0x008080;
     HFONT font = CreateFont(c.Height, 0, 0, 0, FW_NORMAL, c.Italic, c.Underline, 0, ANSI_CHARSET,
                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                             VARIABLE_PITCH | FF_SWISS, c.Face);
@@ -140,10 +141,12 @@ TEST_P(ClockTextTest, EveryTextMatchesTheToolkitTickAfterTick) {
     int composed = 0;
     for (const char* text : texts) {
         SCOPED_TRACE(text);
-        Open(W, H);
+        // A face's colours, not black on white: the blending must match
+        // over any background.
+        Open(W, H, Teal);
         HGDIOBJ old = SelectObject(Dc, font);
         SetBkMode(Dc, TRANSPARENT);
-        SetTextColor(Dc, RGB(200, 30, 30));
+        SetTextColor(Dc, RGB(255, 255, 0));
         RECT measured{0, 0, 0, 0};
         DrawText(Dc, text, -1, &measured, DT_CALCRECT | DT_SINGLELINE);
         RECT box{X, Y, W, H};
@@ -159,19 +162,19 @@ TEST_P(ClockTextTest, EveryTextMatchesTheToolkitTickAfterTick) {
         const QString qtext = QString::fromLatin1(text);
         EXPECT_EQ(measured.right, QFontMetrics(*qfont).horizontalAdvance(qtext));
         QImage want(W, H, QImage::Format_RGB32);
-        want.fill(QColor(255, 255, 255));
+        want.fill(QColor::fromRgb(Teal));
         {
             QPainter painter(&want);
             painter.setClipRect(X, Y, W - X, H - Y);
             painter.setFont(*qfont);
-            painter.setPen(QColor(200, 30, 30));
+            painter.setPen(QColor(255, 255, 0));
             painter.drawText(QPoint(X, Y + QFontMetrics(*qfont).ascent()), qtext);
         }
         int differing = 0, inked = 0;
         for (int y = 0; y < H; ++y)
             for (int x = 0; x < W; ++x) {
                 differing += Pixels.Pixel(x, y) != (want.pixel(x, y) & 0xFFFFFFu) ? 1 : 0;
-                inked += Pixels.Pixel(x, y) != gditest::White ? 1 : 0;
+                inked += Pixels.Pixel(x, y) != Teal ? 1 : 0;
             }
         EXPECT_EQ(differing, 0);
         EXPECT_GT(inked, 0);
