@@ -9,6 +9,7 @@
 #  3. Accuracy: how long after the second boundary each visible change comes.
 #
 # Environment: BENCH_SECONDS (60) the span of each whole-process figure,
+# BENCH_WARM (75) the seconds before it begins,
 # BENCH_ACCURACY_SECONDS (600) the span of the accuracy run, BENCH_FRAME_RUNS
 # (9) starts per program for the first frame, BENCH_OUT (docs/performance.md)
 # the file whose results section is rewritten ("-" for none),
@@ -25,7 +26,10 @@ SPAN=${BENCH_SECONDS:-60}
 ACC_SPAN=${BENCH_ACCURACY_SECONDS:-600}
 FRAME_RUNS=${BENCH_FRAME_RUNS:-9}
 OUT=${BENCH_OUT:-$SRC/docs/performance.md}
-WARM=5 # seconds after start before the steady figures begin
+# Seconds after the start before the steady figures begin. A digital face
+# spends its first minute learning the glyphs and pairs of the seconds
+# (see docs/performance.md); a clock runs all day.
+WARM=${BENCH_WARM:-75}
 
 TW=$BUILD/tickwell
 BENCH=$BUILD/bench/tickwell_bench

@@ -30,6 +30,11 @@ public:
     // outlines, not one cached glyph at a time.
     static constexpr int LargestPixelSize = 48;
 
+    // Whether the font has drawn often enough for its masks to pay: a font
+    // made for one paint (a new size) draws through the painter, which
+    // costs less than a mask for every glyph.
+    bool WorthKeeping() { return ++Drawings > DrawingsBeforeMasks; }
+
     // Blends the runs, placed at `origin`, onto an unscaled surface within
     // `clip` (surface coordinates).
     void Blend(gdi::Surface& surface, const QRect& clip, const QList<QGlyphRun>& runs,
@@ -47,6 +52,9 @@ private:
     // (a text with a fallback glyph brings a second one).
     using Key = std::tuple<quint32, qreal, qreal>;
     std::vector<std::pair<QRawFont, std::map<Key, Mask>>> Fonts;
+    // A paint draws a clock's text up to three times (3D).
+    static constexpr int DrawingsBeforeMasks = 3;
+    int Drawings = 0;
 };
 
 } // namespace win::qt

@@ -39,6 +39,8 @@ const TextCase Cases[] = {
      "\xc3\xa9t\xc3\xa9 \xe2\x82\xac \xe4\xb8\xad"},
 };
 
+constexpr int Passes = 5;
+
 class TextPixelsTest : public SurfaceTest, public ::testing::WithParamInterface<TextCase> {};
 
 TEST_P(TextPixelsTest, DrawTextMatchesTheToolkitAndReportsWhatItChanged) {
@@ -52,9 +54,10 @@ TEST_P(TextPixelsTest, DrawTextMatchesTheToolkitAndReportsWhatItChanged) {
     HGDIOBJ old = SelectObject(Dc, font);
     SetBkMode(Dc, TRANSPARENT);
     SetTextColor(Dc, RGB(20, 40, 200));
-    // Drawn twice, as a 3D face draws one text several times: the second
-    // is drawn from what the first shaped.
-    for (int pass = 0; pass < 2; ++pass) {
+    // Drawn again and again, as a 3D face draws one text several times:
+    // the later drawings come from what the first shaped, and from the
+    // fourth on the font blends its glyphs from masks of its own.
+    for (int pass = 0; pass < Passes; ++pass) {
         RECT box{X, Y, W, H};
         DrawText(Dc, c.Text, -1, &box, DT_SINGLELINE);
     }
@@ -71,7 +74,7 @@ TEST_P(TextPixelsTest, DrawTextMatchesTheToolkitAndReportsWhatItChanged) {
         painter.setClipRect(X, Y, W - X, H - Y); // DrawText clips to its box
         painter.setFont(*qfont);
         painter.setPen(QColor(20, 40, 200));
-        for (int pass = 0; pass < 2; ++pass)
+        for (int pass = 0; pass < Passes; ++pass)
             painter.drawText(QPoint(X, Y + QFontMetrics(*qfont).ascent()),
                              QString::fromUtf8(c.Text));
     }
