@@ -12,10 +12,11 @@ namespace {
 constexpr std::size_t MostPending = 256;
 
 // The surfaces with drawing pending, so that a font going away can have
-// the drawings that use it done first. The layer runs on one thread.
+// the drawings that use it done first. The layer runs on one thread. Never
+// destroyed: bitmaps still alive at exit go after every static.
 std::vector<const Surface*>& WithPending() {
-    static std::vector<const Surface*> surfaces;
-    return surfaces;
+    static auto* surfaces = new std::vector<const Surface*>;
+    return *surfaces;
 }
 
 RECT Cut(const RECT& a, const RECT& b) {
