@@ -6,8 +6,15 @@ namespace win::gdi {
 
 Surface::Surface(int width, int height, std::uint32_t fill, int scale)
     : Width_(std::max(width, 0)), Height_(std::max(height, 0)),
-      Scale_(std::clamp(scale, 1, MaxSurfaceScale)),
-      Pixels_(std::size_t(DeviceWidth()) * std::size_t(DeviceHeight()), fill) {}
+      Scale_(std::clamp(scale, 1, MaxSurfaceScale)) {
+    const std::size_t count = std::size_t(DeviceWidth()) * std::size_t(DeviceHeight());
+    // Black, as every new bitmap is, clears as one memset rather than a
+    // loop over the pixels.
+    if (fill == 0)
+        Pixels_.resize(count);
+    else
+        Pixels_.assign(count, fill);
+}
 
 Surface::Surface(const Surface& other)
     : Width_(other.Width_), Height_(other.Height_), Scale_(other.Scale_), Defers_(other.Defers_),
