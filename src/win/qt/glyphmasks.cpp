@@ -45,8 +45,6 @@ const GlyphMasks::Mask& GlyphMasks::MaskOf(const QRawFont& font, quint32 glyph, 
     const Key key{glyph, fx, fy};
     if (auto it = masks.find(key); it != masks.end())
         return it->second;
-    if (masks.size() >= MostMasks)
-        masks.clear();
 
     Mask mask;
     const QRectF box = font.boundingRect(glyph);
@@ -73,21 +71,34 @@ const GlyphMasks::Mask& GlyphMasks::MaskOf(const QRawFont& font, quint32 glyph, 
             painter.drawGlyphRun(QPointF(-mask.Left, -mask.Top), one);
         }
         mask.Coverage.resize(pixels.size());
-        for (std::size_t i = 0; i < pixels.size(); ++i)
-            mask.Coverage[i] = std::uint8_t(pixels[i] & 0xFF);
+        for (std::size_t i = 0; i < pixels.size(); ++i) {
+            const std::uint32_t p = pixels[i];
+            mask.Coverage[i] = std::uint8_t(p & 0xFF);
+            // Colour fringes: the font is drawn with subpixel smoothing,
+            // one coverage a colour channel, which one mask cannot hold.
+            if (((p >> 16) & 0xFF) != (p & 0xFF) || ((p >> 8) & 0xFF) != (p & 0xFF))
+                Grey = false;
+        }
     } else {
         mask.Width = mask.Height = 0;
     }
     return masks.emplace(key, std::move(mask)).first->second;
 }
 
-void GlyphMasks::Blend(gdi::Surface& surface, const QRect& clip, const QList<QGlyphRun>& runs,
+bool GlyphMasks::Blend(gdi::Surface& surface, const QRect& clip, const QList<QGlyphRun>& runs,
                        const QPointF& origin, std::uint32_t rgb) {
+    if (!Grey)
+        return false;
     const QRect area = clip & QRect(0, 0, surface.Width(), surface.Height());
     if (area.isEmpty())
-        return;
-    std::uint32_t* bits = surface.Bits();
-    const std::size_t stride = std::size_t(surface.DeviceWidth());
+        return true;
+    // Trimmed before, not while, the masks are picked: a pick must stay put.
+    for (auto& kept : Fonts)
+        if (kept.second.size() >= MostMasks)
+            kept.second.clear();
+    // Every mask first, then the pixels: a font found to need more than one
+    // mask leaves the surface untouched for the painter.
+    Picked.clear();
     for (const QGlyphRun& run : runs) {
         const QRawFont font = run.rawFont();
         const QList<quint32> glyphs = run.glyphIndexes();
@@ -96,22 +107,32 @@ void GlyphMasks::Blend(gdi::Surface& surface, const QRect& clip, const QList<QGl
             const QPointF at = origin + positions[i];
             const qreal wx = std::floor(at.x()), wy = std::floor(at.y());
             const Mask& mask = MaskOf(font, glyphs[i], at.x() - wx, at.y() - wy);
+            if (!Grey)
+                return false;
             const int left = int(wx) + mask.Left, top = int(wy) + mask.Top;
-            const QRect cut = QRect(left, top, mask.Width, mask.Height) & area;
-            for (int y = cut.top(); y <= cut.bottom(); ++y) {
-                const std::uint8_t* a =
-                    mask.Coverage.data() + std::size_t(y - top) * std::size_t(mask.Width);
-                std::uint32_t* row = bits + std::size_t(y) * stride;
-                for (int x = cut.left(); x <= cut.right(); ++x) {
-                    const std::uint32_t c = a[x - left];
-                    if (c == 255)
-                        row[x] = rgb;
-                    else if (c != 0)
-                        row[x] = Over(row[x], rgb, c);
-                }
+            if (!(QRect(left, top, mask.Width, mask.Height) & area).isEmpty())
+                Picked.push_back(Pick{&mask, left, top});
+        }
+    }
+    std::uint32_t* bits = surface.Bits();
+    const std::size_t stride = std::size_t(surface.DeviceWidth());
+    for (const Pick& pick : Picked) {
+        const Mask& mask = *pick.Glyph;
+        const QRect cut = QRect(pick.Left, pick.Top, mask.Width, mask.Height) & area;
+        for (int y = cut.top(); y <= cut.bottom(); ++y) {
+            const std::uint8_t* a =
+                mask.Coverage.data() + std::size_t(y - pick.Top) * std::size_t(mask.Width);
+            std::uint32_t* row = bits + std::size_t(y) * stride;
+            for (int x = cut.left(); x <= cut.right(); ++x) {
+                const std::uint32_t c = a[x - pick.Left];
+                if (c == 255)
+                    row[x] = rgb;
+                else if (c != 0)
+                    row[x] = Over(row[x], rgb, c);
             }
         }
     }
+    return true;
 }
 
 } // namespace win::qt

@@ -36,8 +36,9 @@ public:
     bool WorthKeeping() { return ++Drawings > DrawingsBeforeMasks; }
 
     // Blends the runs, placed at `origin`, onto an unscaled surface within
-    // `clip` (surface coordinates).
-    void Blend(gdi::Surface& surface, const QRect& clip, const QList<QGlyphRun>& runs,
+    // `clip` (surface coordinates). False, with nothing drawn, for a font
+    // drawn with subpixel smoothing (colour fringes): the painter draws it.
+    bool Blend(gdi::Surface& surface, const QRect& clip, const QList<QGlyphRun>& runs,
                const QPointF& origin, std::uint32_t rgb);
 
 private:
@@ -55,6 +56,12 @@ private:
     // A paint draws a clock's text up to three times (3D).
     static constexpr int DrawingsBeforeMasks = 3;
     int Drawings = 0;
+    bool Grey = true; // every mask so far had one coverage for all channels
+    struct Pick {
+        const Mask* Glyph;
+        int Left, Top; // of the mask on the surface
+    };
+    std::vector<Pick> Picked; // reused by each Blend
 };
 
 } // namespace win::qt

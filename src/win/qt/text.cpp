@@ -100,10 +100,9 @@ RECT DrawTextRun(gdi::Surface& surface, const RECT& clip, int font, const TextRu
     GlyphMasks* masks = MasksOf(font);
     if (shaped && masks && !run.Opaque && run.Underline < 0 && scale == 1 &&
         qfont->pixelSize() > 0 && qfont->pixelSize() <= GlyphMasks::LargestPixelSize &&
-        masks->WorthKeeping()) {
-        masks->Blend(surface, clipRect, shaped->Glyphs, QPointF(run.X, baseline), run.Rgb);
+        masks->WorthKeeping() &&
+        masks->Blend(surface, clipRect, shaped->Glyphs, QPointF(run.X, baseline), run.Rgb))
         return RECT{touched.left(), touched.top(), touched.right() + 1, touched.bottom() + 1};
-    }
 
     QImage& image = ImageOver(surface);
     {
