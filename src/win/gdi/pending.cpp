@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "win/gdi/objects.h"
+
 namespace win::gdi {
 namespace {
 
@@ -19,18 +21,6 @@ std::vector<const Surface*>& WithPending() {
     return *surfaces;
 }
 
-RECT Cut(const RECT& a, const RECT& b) {
-    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-           std::min(a.bottom, b.bottom)};
-    if (r.right <= r.left || r.bottom <= r.top)
-        return RECT{};
-    return r;
-}
-
-bool Empty(const RECT& r) {
-    return r.right <= r.left || r.bottom <= r.top;
-}
-
 bool Inside(const RECT& inner, const RECT& outer) {
     return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
            inner.bottom <= outer.bottom;
@@ -43,7 +33,7 @@ void Surface::Defer(Drawing draw, int font) {
         Pending_ = std::make_unique<PendingDrawing>();
     // Part of the picture already holds the list: a new call would have to
     // go onto it now and onto the rest later. Finish the picture instead.
-    if (!Empty(Pending_->Done) || Pending_->Drawings.size() >= MostPending)
+    if (!IsEmpty(Pending_->Done) || Pending_->Drawings.size() >= MostPending)
         RealizeAll();
     if (Pending_->Drawings.empty())
         WithPending().push_back(this);
@@ -56,11 +46,11 @@ void Surface::Defer(Drawing draw, int font) {
 void Surface::Realize(const RECT& area) const {
     if (!HasPending() || Pending_->Running)
         return;
-    RECT want = Cut(area, RECT{0, 0, Width_, Height_});
-    if (Empty(want))
+    RECT want = IntersectRect(area, RECT{0, 0, Width_, Height_});
+    if (IsEmpty(want))
         return;
     RECT& done = Pending_->Done;
-    if (Empty(done)) {
+    if (IsEmpty(done)) {
         Replay(want);
         done = want;
     } else if (!Inside(want, done)) {
@@ -73,7 +63,7 @@ void Surface::RealizeAll() const {
         return;
     const RECT whole{0, 0, Width_, Height_};
     const RECT done = Pending_->Done;
-    if (Empty(done)) {
+    if (IsEmpty(done)) {
         Replay(whole);
     } else {
         // What is left around the part already done: the rows above and
@@ -87,7 +77,7 @@ void Surface::RealizeAll() const {
 }
 
 void Surface::Replay(const RECT& area) const {
-    if (Empty(area))
+    if (IsEmpty(area))
         return;
     Pending_->Running = true;
     for (const Drawing& draw : Pending_->Drawings)

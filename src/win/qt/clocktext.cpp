@@ -1,7 +1,8 @@
 #include "win/qt/clocktext.h"
 
 #include <QTextLayout>
-#include <QTextOption>
+
+#include "win/qt/fontstore.h"
 
 namespace win::qt {
 namespace {
@@ -26,12 +27,7 @@ struct Line {
 
 Line LayOut(const QFont& font, const QString& text) {
     QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    layout.endLayout();
+    QTextLine line = LayOutOneLine(layout);
     Line laid;
     if (!line.isValid() || line.textLength() != text.size())
         return laid;
@@ -61,12 +57,10 @@ bool ClockText::Learn(const QFont& font, int c) {
         return false;
     if (run.flags() != QGlyphRun::GlyphRunFlags())
         return false; // underlined and the like are drawn as whole texts
-    const bool first = !Raw.isValid();
-    if (first) {
+    if (!Raw.isValid()) {
         Raw = run.rawFont();
-        Flags = run.flags();
         Ascent = line.Ascent;
-    } else if (run.rawFont() != Raw || run.flags() != Flags || line.Ascent != Ascent) {
+    } else if (run.rawFont() != Raw || line.Ascent != Ascent) {
         return false; // another font stands in for it, or the line sits differently
     }
     Glyph[c] = run.glyphIndexes().front();
@@ -84,8 +78,7 @@ bool ClockText::Independent(const QFont& font, int a, int b) {
         line.Advance != Advance[a] + Advance[b])
         return false;
     const QGlyphRun& run = line.Runs.front();
-    return run.rawFont() == Raw && run.flags() == Flags &&
-           run.glyphIndexes() == QList<quint32>{Glyph[a], Glyph[b]} &&
+    return run.rawFont() == Raw && run.glyphIndexes() == QList<quint32>{Glyph[a], Glyph[b]} &&
            run.positions() == QList<QPointF>{QPointF(0, Ascent), QPointF(Advance[a], Ascent)};
 }
 
@@ -125,7 +118,6 @@ bool ClockText::Compose(const QFont& font, std::string_view text, QList<QGlyphRu
     run.setRawFont(Raw);
     run.setGlyphIndexes(glyphs);
     run.setPositions(positions);
-    run.setFlags(Flags);
     runs = {run};
     width = qRound(x);
     return true;

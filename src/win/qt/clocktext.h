@@ -36,8 +36,7 @@ private:
     std::array<qreal, Characters> Advance{};
     // 0 not shaped yet, 1 side by side, -1 kerned or joined
     std::array<signed char, Characters * Characters> Pairs{};
-    QRawFont Raw;
-    QGlyphRun::GlyphRunFlags Flags;
+    QRawFont Raw; // every glyph's font: no other font stands in for one
     qreal Ascent = 0;
 };
 

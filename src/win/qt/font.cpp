@@ -39,8 +39,7 @@ struct Entry {
         std::string Text;
         std::unique_ptr<QTextLayout> Layout; // one line, no wrapping
         bool OneLine = false;                // no separator inside broke the text into lines
-        int Width = 0;
-        bool Placed = false; // Value holds the glyph runs
+        bool Placed = false;                 // Value holds the glyph runs
         ShapedText Value;
         bool Used = false;
         bool Composed = false;
@@ -119,6 +118,16 @@ QString DecodeText(const char* text, int length) {
     return QString::fromLatin1(bytes);
 }
 
+QTextLine LayOutOneLine(QTextLayout& layout) {
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    return line;
+}
+
 const QFont* QtFont(int font) {
     Entry* e = Find(font);
     return e ? &e->Font : nullptr;
@@ -162,7 +171,7 @@ int CreateQtFont(const LOGFONT& log) {
             font.setPixelSize(std::max(1, (log.lfHeight * log.lfHeight + cell / 2) / cell));
     }
     int id = NextFont++;
-    Fonts().emplace(id, Entry{font, std::nullopt, {}, 0, {}, std::nullopt, {}});
+    Fonts()[id].Font = font;
     return id;
 }
 
@@ -200,7 +209,7 @@ Entry::Shaped* ShapingOf(Entry& e, const char* text, int length) {
     slot.Text.assign(key);
     slot.Used = true;
     slot.Value = ShapedText{};
-    slot.Composed = e.Digits.Compose(e.Font, key, slot.Value.Glyphs, slot.Width);
+    slot.Composed = e.Digits.Compose(e.Font, key, slot.Value.Glyphs, slot.Value.Width);
     if (slot.Composed) {
         slot.Layout.reset();
         slot.OneLine = true;
@@ -213,17 +222,12 @@ Entry::Shaped* ShapingOf(Entry& e, const char* text, int length) {
     }
     slot.Layout = std::make_unique<QTextLayout>(DecodeText(text, length), e.Font);
     slot.Placed = false;
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    slot.Layout->setTextOption(option);
-    slot.Layout->beginLayout();
-    QTextLine line = slot.Layout->createLine();
-    slot.Layout->endLayout();
+    QTextLine line = LayOutOneLine(*slot.Layout);
     slot.OneLine = line.isValid() && line.textLength() == slot.Layout->text().size();
     // The same rounding of the same advances as QFontMetrics::horizontalAdvance,
     // which also measures a text with a line separator inside as one line.
-    slot.Width = slot.OneLine ? qRound(line.horizontalAdvance())
-                              : QFontMetrics(e.Font).horizontalAdvance(slot.Layout->text());
+    slot.Value.Width = slot.OneLine ? qRound(line.horizontalAdvance())
+                                    : QFontMetrics(e.Font).horizontalAdvance(slot.Layout->text());
     return &slot;
 }
 
@@ -233,7 +237,7 @@ int TextWidth(int font, const char* text, int length) {
     Entry* e = Find(font);
     if (!e || !text || length <= 0)
         return 0;
-    return ShapingOf(*e, text, length)->Width;
+    return ShapingOf(*e, text, length)->Value.Width;
 }
 
 const ShapedText* ShapedTextOf(int font, const char* text, int length) {

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QRect>
 #include <QString>
+#include <QTextLayout>
 
 namespace win::qt {
 
@@ -16,12 +17,16 @@ const QFont* QtFont(int font);           // null when unknown
 const QFontMetrics* QtMetrics(int font); // likewise; kept with the font
 // The layer's strings: UTF-8, or Latin-1 when they are not valid UTF-8.
 QString DecodeText(const char* text, int length);
+// Lays the layout's text out as one line, never wrapped; the line is
+// invalid, or shorter than the text, where a separator inside breaks it.
+QTextLine LayOutOneLine(QTextLayout& layout);
 
 // A text shaped once in a font: its glyphs placed with the baseline's start
 // at (0, 0), and the box their ink covers around that point.
 struct ShapedText {
     QList<QGlyphRun> Glyphs;
     QRect Ink;
+    int Width = 0; // as TextWidth gives it
 };
 // The shaping of one of the last few texts drawn in the font. Null when the
 // font is unknown, or when a line or paragraph separator inside the text

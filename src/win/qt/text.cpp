@@ -79,7 +79,7 @@ RECT DrawTextRun(gdi::Surface& surface, const RECT& clip, int font, const TextRu
     const ShapedText* shaped = ShapedTextOf(font, run.Text, run.Length);
     const QString text = shaped ? QString() : DecodeText(run.Text, run.Length);
     // DrawText has just measured this run: the width is remembered.
-    int width = TextWidth(font, run.Text, run.Length);
+    int width = shaped ? shaped->Width : TextWidth(font, run.Text, run.Length);
     int baseline = run.Y + fm->ascent();
     QRect cell(run.X, run.Y, width, fm->ascent() + fm->descent());
     // Glyphs may reach past their advance (italics, overhangs); smoothing

@@ -183,8 +183,9 @@ TEST_P(ClockTextTest, EveryTextMatchesTheToolkitTickAfterTick) {
         EXPECT_GT(inked, 0);
     }
     // Monospaced digits are never kerned: that font must have taken the short way.
-    if (std::string(c.Name) == "Mono")
+    if (std::string(c.Name) == "Mono") {
         EXPECT_GT(composed, 0);
+    }
     DeleteObject(font);
 }
 
