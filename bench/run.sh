@@ -4,8 +4,9 @@
 #  1. In process: the cost of each kind of tick and paint on the real layer
 #     (Google Benchmark, offscreen), with the pixels each pushes to the screen
 #     next to the pixels it changes.
-#  2. Whole process, against xclock and a bare Qt window of the same size:
-#     CPU, memory, wakeups, the X server's CPU, time to the first frame.
+#  2. Whole process, against xclock, a bare Qt window of the same size and
+#     a plain Qt clock: CPU, memory, wakeups, the X server's CPU, time to the
+#     first frame.
 #  3. Accuracy: how long after the second boundary each visible change comes.
 #
 # Environment: BENCH_SECONDS (60) the span of each whole-process figure,
@@ -34,8 +35,9 @@ WARM=${BENCH_WARM:-75}
 TW=$BUILD/tickwell
 BENCH=$BUILD/bench/tickwell_bench
 BARE=$BUILD/bench/tickwell_barewindow
+QTCLOCK=$BUILD/bench/tickwell_qtclock
 WATCH=$BUILD/bench/tickwell_framewatch
-for f in "$TW" "$BENCH" "$BARE" "$WATCH"; do
+for f in "$TW" "$BENCH" "$BARE" "$QTCLOCK" "$WATCH"; do
     [ -x "$f" ] || { echo "missing $f: build with -DTICKWELL_BENCH=ON" >&2; exit 2; }
 done
 for tool in Xvfb openbox xclock xdpyinfo awk sort; do
@@ -114,7 +116,7 @@ start_x() {
 
 # ---- the programs -----------------------------------------------------------
 
-CLIENTS=(tw-analog tw-digital tw-digital-plain xclock-analog xclock-digital xclock-digital-plain bare)
+CLIENTS=(tw-analog tw-digital tw-digital-plain xclock-analog xclock-digital xclock-digital-plain qt-clock bare)
 declare -A LABEL=(
     [tw-analog]="tickwell analog, seconds"
     [tw-digital]="tickwell digital, seconds"
@@ -122,12 +124,13 @@ declare -A LABEL=(
     [xclock-analog]="xclock -update 1"
     [xclock-digital]="xclock -digital -update 1"
     [xclock-digital-plain]="xclock -digital -strftime '%H:%M' -update 60"
+    [qt-clock]="plain Qt widgets clock, seconds"
     [bare]="bare Qt widgets window"
 )
 declare -A TITLE=([tw-analog]=Tikwel [tw-digital]=Tikwel [tw-digital-plain]=Tikwel
-    [xclock-analog]=xclock [xclock-digital]=xclock [xclock-digital-plain]=xclock [bare]=Bare)
+    [xclock-analog]=xclock [xclock-digital]=xclock [xclock-digital-plain]=xclock [qt-clock]=QtClock [bare]=Bare)
 # Those that wake every second (the others hardly ever do).
-declare -A EVERY_SECOND=([tw-analog]=1 [tw-digital]=1 [tw-digital-plain]=1 [xclock-analog]=1 [xclock-digital]=1)
+declare -A EVERY_SECOND=([tw-analog]=1 [tw-digital]=1 [tw-digital-plain]=1 [xclock-analog]=1 [xclock-digital]=1 [qt-clock]=1)
 # What each is compared with.
 declare -A BASE=([tw-analog]=xclock-analog [tw-digital]=xclock-digital [tw-digital-plain]=xclock-digital-plain)
 
@@ -152,6 +155,7 @@ client_cmd() {
     xclock-analog) CMD=(xclock -update 1 -geometry "100x100+$x+$y") ;;
     xclock-digital) CMD=(xclock -digital -update 1 -geometry "100x100+$x+$y") ;;
     xclock-digital-plain) CMD=(xclock -digital -strftime '%H:%M' -update 60 -geometry "100x100+$x+$y") ;;
+    qt-clock) CMD=("$QTCLOCK" -geometry "100x100+$x+$y") ;;
     bare) CMD=("$BARE" -geometry "100x100+$x+$y") ;;
     esac
 }
@@ -222,12 +226,12 @@ done
 # ---- 2b, 3. the long runs, concurrently -------------------------------------
 
 log "whole-process runs: ${SPAN}s each after ${WARM}s, and the accuracy run (${ACC_SPAN}s), all at once"
-# All six side by side on one server.
+# All of them side by side on one server.
 start_x shared 1024x768
 declare -A SHARED_PID
 col=0
 for name in "${CLIENTS[@]}"; do
-    start_client "$name" "$X_shared_DISPLAY" $((col * 140)) 0 -shared "$TMP/$name-shared.trace"
+    start_client "$name" "$X_shared_DISPLAY" $((col % 7 * 140)) $((col / 7 * 140)) -shared "$TMP/$name-shared.trace"
     SHARED_PID[$name]=$STARTED
     col=$((col + 1))
 done
@@ -391,6 +395,8 @@ REPORT=$TMP/report.md
         echo "| ${LABEL[$name]} | ${CPUH[$name]} | $r_cpu | ${RUNH[$name]} | ${WAKE[$name]} | ${WAKEMAIN[$name]} | ${THREADS[$name]} | ${HWM[$name]} | ${RSS[$name]} | $(ratio "${RSS[$name]}" "${RSS[bare]}") | ${GROW[$name]} | ${XCPUH[$name]} | $r_x | ${MAPPED[$name]} | ${FRAME[$name]} | $r_frame |"
     done
     echo "| (X server with nobody on it) | | | | | | | | | | | $XFLOOR | | | | |"
+    echo
+    echo "The plain Qt clock (\`bench/qtclock.cpp\`: a timer, \`update()\` of the seconds, a \`QPainter\`) shows what the same change costs a Qt program written the usual way: tickwell digital with seconds uses $(ratio "${RUNH[tw-digital]}" "${RUNH[qt-clock]}")x its CPU."
     echo
     echo "CPU ratios are of the schedstat figures (nanoseconds; utime+stime counts in ${HZ}ths of a second). Ratios: tickwell to xclock of the same face and update rate; RSS to the bare window. First frame: median of $FRAME_RUNS starts."
     echo
