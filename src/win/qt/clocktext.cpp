@@ -90,7 +90,8 @@ bool ClockText::Compose(const QFont& font, std::string_view text, QList<QGlyphRu
     for (std::size_t i = 0; i < text.size(); ++i)
         if ((index[i] = IndexOf(text[i])) < 0)
             return false;
-    if (++Requests <= TextsBeforeLearning)
+    // Counts no further than it needs: a clock shows new texts for years.
+    if (Requests <= TextsBeforeLearning && ++Requests <= TextsBeforeLearning)
         return false;
     for (std::size_t i = 0; i < text.size(); ++i)
         if (!Known[index[i]] && !Learn(font, index[i])) {

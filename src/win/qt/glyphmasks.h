@@ -33,7 +33,12 @@ public:
     // Whether the font has drawn often enough for its masks to pay: a font
     // made for one paint (a new size) draws through the painter, which
     // costs less than a mask for every glyph.
-    bool WorthKeeping() { return ++Drawings > DrawingsBeforeMasks; }
+    bool WorthKeeping() {
+        // Counts no further than it needs: a clock draws for years.
+        if (Drawings <= DrawingsBeforeMasks)
+            ++Drawings;
+        return Drawings > DrawingsBeforeMasks;
+    }
 
     // Blends the runs, placed at `origin`, onto an unscaled surface within
     // `clip` (surface coordinates). False, with nothing drawn, for a font
