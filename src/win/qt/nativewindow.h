@@ -70,6 +70,10 @@ bool MoveButtonDown();
 // The window manager's move with the pointer; false where it offers none.
 bool StartNativeSystemMove(NativeWindow* native);
 bool StartNativeSystemResize(NativeWindow* native);
+// The window manager's move with the keyboard (arrows, then Enter; the
+// pointer moves it too), as a move chosen from a menu starts; false where
+// the window manager offers none.
+bool StartNativeKeyboardMove(NativeWindow* native);
 // Moves the window with the pointer until the button is released, running
 // `pump` between events so that messages keep flowing.
 // `grab` is where the pointer took the window, in native coordinates.
