@@ -470,6 +470,39 @@ RECT VirtualDesktop() {
     return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
 
+namespace {
+
+std::optional<std::vector<NativeMonitor>>& TestMonitors() {
+    static std::optional<std::vector<NativeMonitor>> monitors;
+    return monitors;
+}
+
+RECT RectOf(const QRect& r) { return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
+
+} // namespace
+
+std::vector<NativeMonitor> Monitors() {
+    if (TestMonitors())
+        return *TestMonitors();
+    std::vector<NativeMonitor> out;
+    QScreen* primary = QGuiApplication::primaryScreen();
+    if (primary)
+        out.push_back({RectOf(primary->geometry()), RectOf(primary->availableGeometry())});
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen != primary)
+            out.push_back({RectOf(screen->geometry()), RectOf(screen->availableGeometry())});
+    if (out.empty())
+        out.push_back({RECT{0, 0, 640, 480}, RECT{0, 0, 640, 480}});
+    return out;
+}
+
+void SetMonitorsForTest(const std::vector<NativeMonitor>* monitors) {
+    if (monitors)
+        TestMonitors() = *monitors;
+    else
+        TestMonitors().reset();
+}
+
 POINT CursorPosition() {
     QPoint p = QCursor::pos();
     return POINT{p.x(), p.y()};

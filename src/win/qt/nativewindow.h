@@ -81,6 +81,16 @@ void RunManualMove(NativeWindow* native, POINT grab, void (*pump)());
 
 // --- the desktop
 RECT VirtualDesktop();
+// The monitors, the primary one first: each one's rectangle and the part
+// of it that panels leave free, in the desktop's coordinates.
+struct NativeMonitor {
+    RECT Rect;
+    RECT Work;
+};
+std::vector<NativeMonitor> Monitors();
+// Tests: these monitors from now on (the first one primary), null for the
+// toolkit's again.
+void SetMonitorsForTest(const std::vector<NativeMonitor>* monitors);
 POINT CursorPosition();
 int DoubleClickTime();
 int DoubleClickDistance();

@@ -165,6 +165,11 @@ void PlaceWindow(HWND hwnd, const RECT& requested) {
     Tell(hwnd, before);
 }
 
+POINT DefaultMaxTrackSize() {
+    const RECT desk = win::qt::VirtualDesktop();
+    return POINT{2 * std::max(1, int(desk.right - desk.left)), 2 * std::max(1, int(desk.bottom - desk.top))};
+}
+
 void QueryMinMax(HWND hwnd) {
     WindowRecord* w = Find(hwnd);
     if (!w || w->IsChild())
@@ -174,7 +179,7 @@ void QueryMinMax(HWND hwnd) {
     info.ptMaxSize = POINT{desk.right - desk.left, desk.bottom - desk.top};
     info.ptMaxPosition = POINT{0, 0};
     info.ptMinTrackSize = POINT{1, 1};
-    info.ptMaxTrackSize = POINT{desk.right - desk.left, desk.bottom - desk.top};
+    info.ptMaxTrackSize = DefaultMaxTrackSize();
     SendMessage(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
     if (!(w = Find(hwnd)))
         return;
