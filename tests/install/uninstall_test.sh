@@ -4,7 +4,7 @@
 # made; it keeps a file that the package owns or that changed since.
 #
 # The package is really installed with dpkg, but in a private mount
-# namespace where /usr and /var are overlays whose changes land in a
+# namespace where /usr, /var and /etc are overlays whose changes land in a
 # temporary directory: the machine's /usr and package database never see it,
 # and tests running beside this one are not disturbed.
 #   uninstall_test.sh BUILD_DIR SOURCE_DIR
@@ -21,7 +21,7 @@ if [ "${1:-}" != --inside ]; then
         command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
     done
     # Under /tmp whatever TMPDIR says: the work must not lie under the
-    # overlaid /usr or /var.
+    # overlaid /usr, /var or /etc.
     work=$(mktemp -d -p /tmp tickwell-uninstall.XXXXXX)
     trap 'rm -rf "$work"' EXIT
     if ! cpack -G DEB -B "$work/deb" --config "$build/CPackConfig.cmake" >"$work/cpack.log" 2>&1; then
@@ -42,7 +42,7 @@ fail() {
     failures=$((failures + 1))
 }
 
-for dir in usr var; do
+for dir in usr var etc; do
     mkdir -p "$work/overlay/$dir/upper" "$work/overlay/$dir/work"
     mount -t overlay overlay \
         -o "lowerdir=/$dir,upperdir=$work/overlay/$dir/upper,workdir=$work/overlay/$dir/work" "/$dir" ||
