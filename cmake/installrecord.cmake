@@ -13,6 +13,8 @@
 # record is $TICKWELL_INSTALL_RECORD if set, else the path given at
 # configure time; cmake/uninstall.cmake reads it.
 
+include(${CMAKE_CURRENT_LIST_DIR}/packageowners.cmake)
+
 # CPack installs into a staging tree of its own to build a package; that is
 # not an install anybody will uninstall.
 function(TickwellRecordSkipped out)
@@ -83,11 +85,13 @@ function(TickwellRecordEnd default_record)
             endif()
         endforeach()
     endif()
+    set(written)
     foreach(installed IN LISTS CMAKE_INSTALL_MANIFEST_FILES)
         TickwellStagedPath("${installed}" path)
         if(IS_DIRECTORY "${path}" OR NOT EXISTS "${path}")
             continue()
         endif()
+        list(APPEND written "${path}")
         file(SHA256 "${path}" sum)
         list(FIND files "${path}" at)
         if(at EQUAL -1)
@@ -96,6 +100,16 @@ function(TickwellRecordEnd default_record)
         else()
             list(REMOVE_AT sums ${at})
             list(INSERT sums ${at} "${sum}")
+        endif()
+    endforeach()
+    # Written over a package's files (an install to /usr beside the .deb):
+    # said now, since the uninstall will leave them to the package.
+    TickwellAskPackages(owners ${written})
+    foreach(path IN LISTS written)
+        TickwellOwner(owners "${path}" packages)
+        if(NOT packages STREQUAL "")
+            message(WARNING "${path} belongs to package ${packages}: this install "
+                "replaced the package's copy, and make uninstall will leave it")
         endif()
     endforeach()
     get_property(missing GLOBAL PROPERTY TICKWELL_RECORD_MISSING_DIRS)

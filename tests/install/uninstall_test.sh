@@ -110,6 +110,8 @@ fi
 # --- an install over the package's files: the package owns every one of
 # them, so the uninstall removes none and says so.
 do_install over /usr
+grep -q "/usr/bin/tickwell belongs to package tickwell" "$work/over.install.log" ||
+    fail "over: the install does not warn that it replaced the package's files"
 uninstall over
 [ "$uninstall_status" -ne 0 ] || fail "over: make uninstall succeeded while keeping the package's files"
 package_intact over
