@@ -117,25 +117,37 @@ BOOL WriteProfileFile(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
     if (!MakeDirectories(DirectoryOf(target)))
         return FALSE;
 
+    // One directory for every step, opened once: a directory renamed or
+    // swapped under the write gets all of it or none of it.
+    const TDirectory dir(DirectoryOf(target));
+    if (!dir.Opened())
+        return FALSE;
+    const std::string name = BaseOf(target);
+
     // One writer at a time from reading the file to renaming the new one
     // into place, or two clocks would each drop the other's key.
-    const std::string lockPath = ProfileLockPath(target);
     std::optional<FileLock> lock;
-    if (!ProfileLockHeldByGroup(lockPath)) {
-        lock.emplace(lockPath);
+    switch (ProfileLockOfGroup(ProfileLockPath(target))) {
+    case GroupLock::Held:
+        break;
+    case GroupLock::Missed:
+        return FALSE;
+    case GroupLock::None:
+        lock.emplace(dir, ProfileLockName(name), name);
         if (!lock->Held())
-            return FALSE;
+            return FALSE; // held elsewhere too long: not written, tried again next time
+        break;
     }
     std::string text;
-    if (ReadWholeFile(target, text) == ReadStatus::Failed)
+    if (ReadWholeFileAt(dir, name, text) == ReadStatus::Failed)
         return FALSE; // what we cannot read we cannot keep
     std::string edited = EditIni(text, section, key, value);
     if (edited == text)
         return TRUE;
-    if (!MayReplace(target))
+    if (!MayReplaceAt(dir, name))
         return FALSE;
-    RemoveStaleTemporaries(target);
-    return ReplaceFileAtomically(target, edited) ? TRUE : FALSE;
+    RemoveStaleTemporariesAt(dir, name);
+    return ReplaceFileAt(dir, name, edited) ? TRUE : FALSE;
 }
 
 } // namespace
