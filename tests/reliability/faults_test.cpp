@@ -289,9 +289,10 @@ TEST_F(ReliabilityTest, AProfileTooLargeToReadIsNeverReplaced) {
 // as it was and no temporary file behind.
 TEST(FileSizeLimit, TheClockSurvivesAWritePastTheLimit) {
     namespace fs = std::filesystem;
-    const char* build = std::getenv("TICKWELL_BUILD_DIR");
-    ASSERT_NE(build, nullptr) << "TICKWELL_BUILD_DIR names the build tree";
-    const std::string program = std::string(build) + "/tickwell";
+    // The test binaries are built in tests/ of the build tree, the program
+    // at its top.
+    const std::string program =
+        fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "tickwell";
     ASSERT_EQ(access(program.c_str(), X_OK), 0) << program;
 
     std::string pattern = (fs::temp_directory_path() / "tickwell-fsize-XXXXXX").string();
