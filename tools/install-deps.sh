@@ -9,7 +9,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     fontconfig fonts-dejavu-core fonts-liberation2
     xvfb xauth openbox xdotool x11-utils x11-apps imagemagick faketime
-    desktop-file-utils appstream man-db groff-base
+    desktop-file-utils libglib2.0-bin appstream man-db groff-base
 )
 
 missing=()
