@@ -280,4 +280,24 @@ TEST_F(AutoLoad, TheSessionsAutostartEntryFollowsTheOption) {
     EXPECT_FALSE(std::filesystem::exists(entry));
 }
 
+// The desktop's own switch for the login start counts: switched off there,
+// the option reads off; turned on in the dialog, it is on everywhere again.
+TEST_F(AutoLoad, ReadsOffWhileTheDesktopKeepsTheClockFromStarting) {
+    UseModule("/usr/bin/tickwell");
+    const std::string entry = dirs.AutostartFile();
+    StoreLoad("A.EXE");
+    SetAutoLoad(TRUE, GetCurrentInstance());
+    ASSERT_EQ(IsAutoLoadOn(GetCurrentInstance()), 1);
+    const std::string line = *StoredLoad();
+    ScratchDirs::WriteFile(entry, ScratchDirs::ReadFile(entry).value_or("") + "Hidden=true\n");
+
+    EXPECT_EQ(IsAutoLoadOn(GetCurrentInstance()), 0);
+    EXPECT_EQ(WritesDuring(FALSE), 0) << "off is off already";
+    EXPECT_NE(ScratchDirs::ReadFile(entry).value_or("").find("Hidden=true"), std::string::npos);
+    SetAutoLoad(TRUE, GetCurrentInstance());
+    EXPECT_EQ(IsAutoLoadOn(GetCurrentInstance()), 1);
+    EXPECT_EQ(StoredLoad(), line);
+    EXPECT_EQ(ScratchDirs::ReadFile(entry).value_or("").find("Hidden=true"), std::string::npos);
+}
+
 } // namespace
