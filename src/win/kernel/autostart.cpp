@@ -97,8 +97,12 @@ std::string EscapeValue(std::string_view text) {
 constexpr std::string_view LoadEntryKey = "X-Tickwell-Load";
 
 std::optional<std::string> EntryText(const std::string& program, const std::string& loadEntry) {
-    if (!IsExpressible(program) || !IsExpressible(loadEntry))
+    if (!IsExpressible(program))
         return std::nullopt;
+    // The note is for us only; an entry it cannot spell goes without it.
+    const std::string note = IsExpressible(loadEntry)
+                                 ? std::string(LoadEntryKey) + "=" + EscapeValue(loadEntry) + "\n"
+                                 : std::string();
     return "[Desktop Entry]\n"
            "Type=Application\n"
            "Name=Tickwell\n"
@@ -108,8 +112,7 @@ std::optional<std::string> EntryText(const std::string& program, const std::stri
            "\n"
            "Terminal=false\n"
            "X-GNOME-Autostart-enabled=true\n" +
-           std::string(LoadEntryKey) + "=" + EscapeValue(loadEntry) + "\n" + std::string(OwnerKey) +
-           "=true\n";
+           note + std::string(OwnerKey) + "=true\n";
 }
 
 // A key of the [Desktop Entry] group, compared as the desktops compare it:
@@ -269,8 +272,10 @@ void SyncAutostart(std::string_view loadLine, AutostartSync when) {
         return;
     }
 
-    // Ours: edit only the keys that must change, keeping every other line
-    // (the desktop's own, the user's) as it is.
+    // Ours (an entry of an older version too, whose deletion must count
+    // from now on): edit only the keys that must change, keeping every
+    // other line (the desktop's own, the user's) as it is.
+    Record(path, true);
     std::string edited = current;
     const bool sameEntry = DesktopValue(current, LoadEntryKey) == EscapeValue(*entry);
     const std::string program = ProgramOfEntry(*entry, module);
@@ -278,19 +283,19 @@ void SyncAutostart(std::string_view loadLine, AutostartSync when) {
     // A bare name stays with the program the entry was written for; a path
     // names its file, whichever copy of the program runs now.
     if (!sameEntry && (absolute || when == AutostartSync::Write)) {
-        if (!IsExpressible(program) || !IsExpressible(*entry))
+        if (!IsExpressible(program))
             return;
         if (DesktopValue(current, "Exec") != DesktopExecValue(program))
             edited = EditIni(edited, "Desktop Entry", "Exec", DesktopExecValue(program).c_str());
         edited = EditIni(edited, "Desktop Entry", std::string(LoadEntryKey).c_str(),
-                         EscapeValue(*entry).c_str());
+                         IsExpressible(*entry) ? EscapeValue(*entry).c_str() : nullptr);
     }
     if (when == AutostartSync::Write && SwitchedOff(edited)) {
         edited = EditIni(edited, "Desktop Entry", "Hidden", nullptr);
         edited = EditIni(edited, "Desktop Entry", "X-GNOME-Autostart-enabled", "true");
     }
-    if (edited != current && ReplaceFileAtomically(path, edited))
-        Record(path, true);
+    if (edited != current)
+        ReplaceFileAtomically(path, edited);
 }
 
 std::string SessionLoadLine(std::string_view loadLine) {
