@@ -325,7 +325,8 @@ std::string SessionLoadLine(std::string_view loadLine) {
         }
         pos = end + 1;
     }
-    return line;
+    // Read back from the file, a line never starts or ends with a blank.
+    return std::string(TrimBlanks(line));
 }
 
 } // namespace win::kernel
