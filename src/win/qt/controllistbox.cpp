@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include "win/qt/accessiblecaption.h"
 #include "win/qt/controlsupport.h"
 #include "win/user/controlprotocol.h"
 #include "win/windows.h"
@@ -119,6 +120,9 @@ void UserSelect(TListBox* list, int index) {
 QWidget* MakeListBox(const NativeCreate& create, QWidget* parent) {
     auto* list = new TListBox(create.Hwnd, create.Style, parent);
     SetUpControl(list, create);
+    // A list has no text of its own: a screen reader calls it by the
+    // caption of its group ("Font list").
+    NameByCaption(list);
     return list;
 }
 
