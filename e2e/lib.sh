@@ -754,8 +754,8 @@ start_a11y_bus() {
     log "session bus $DBUS_SESSION_BUS_ADDRESS"
 }
 
-# atspi SCRIPT ARGS...: runs an AT-SPI probe (e2e/atspi/*.py) with the
+# atspi COMMAND ARGS...: runs the AT-SPI probe (e2e/atspi/probe.py) with the
 # system's Python, which has pyatspi.
 atspi() {
-    /usr/bin/python3 "$E2E_DIR/atspi/$1" "${@:2}"
+    /usr/bin/python3 "$E2E_DIR/atspi/probe.py" "$@"
 }

@@ -2,6 +2,7 @@
 // LBN_SELCHANGE with LBS_NOTIFY when the user changes the selection.
 #include "win/qt/controllistbox.h"
 
+#include <QFocusEvent>
 #include <QListWidget>
 #include <QString>
 
@@ -43,6 +44,15 @@ public:
     int Selected() const {
         const QList<QListWidgetItem*> items = selectedItems();
         return items.isEmpty() ? LB_ERR : row(items.first());
+    }
+
+    // A list with the focus shows it on an entry, the selected one or else
+    // the first, as Windows draws its focus rectangle there; a screen
+    // reader then says the entry. The toolkit does this only the first time.
+    void focusInEvent(QFocusEvent* event) override {
+        if (!currentIndex().isValid() && count() > 0 && event->reason() != Qt::MouseFocusReason)
+            setCurrentRow(0, QItemSelectionModel::NoUpdate);
+        QListWidget::focusInEvent(event);
     }
 
     void Select(int index) {
