@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVariant>
 #include <QWidget>
 
@@ -249,52 +250,58 @@ QAccessibleInterface* Factory(const QString& className, QObject* object) {
     return nullptr;
 }
 
-// The last focus told, so that a list's own focus, which follows its
-// entry's, is not told again.
-QPointer<QObject> LastFocusObject;
-int LastFocusChild = -1;
+// An entry's focus told in this turn of the event loop: the list's own
+// focus that follows it (in the same call that moved the focus) is the
+// same news. A later focus on the list, after the window was away, is not.
+QPointer<QObject> EntryFocusObject;
+int EntryFocusChild = -1;
 
-} // namespace
-
-// A list view that gets the focus tells the entry it is on first, then
-// itself; a screen reader ends up on the list and never says the entry.
-// The list's own focus becomes its current entry's, told once.
-void OnAccessibilityUpdate(QAccessibleEvent* event);
-
-namespace {
-
-void Install() {
-    QAccessible::installUpdateHandler(&OnAccessibilityUpdate);
+void RememberEntryFocus(QObject* view, int child) {
+    EntryFocusObject = view;
+    EntryFocusChild = child;
+    QTimer::singleShot(0, [] {
+        EntryFocusObject = nullptr;
+        EntryFocusChild = -1;
+    });
 }
 
-} // namespace
+void OnUpdate(QAccessibleEvent* event);
 
-void OnAccessibilityUpdate(QAccessibleEvent* event) {
-    if (event->type() == QAccessible::Focus) {
-        QObject* object = event->object();
-        int child = event->child();
-        if (auto* view = qobject_cast<QAbstractItemView*>(object); view && child < 0) {
-            const QModelIndex current = view->currentIndex();
-            if (current.isValid()) {
-                if (LastFocusObject == object && LastFocusChild == current.row())
-                    return;
-                QAccessibleEvent entry(view, QAccessible::Focus);
-                entry.setChild(current.row());
-                LastFocusObject = object;
-                LastFocusChild = current.row();
-                QAccessible::installUpdateHandler(nullptr);
-                QAccessible::updateAccessibility(&entry);
-                Install();
-                return;
-            }
-        }
-        LastFocusObject = object;
-        LastFocusChild = child;
-    }
+// The platform's own handler is the one that runs while ours is away.
+void Tell(QAccessibleEvent* event) {
     QAccessible::installUpdateHandler(nullptr);
     QAccessible::updateAccessibility(event);
-    Install();
+    QAccessible::installUpdateHandler(&OnUpdate);
 }
+
+// A list view that gets the focus tells the entry it is on first, then
+// itself: a screen reader ends up on the list and never says the entry.
+// The list's own focus becomes its current entry's, told once.
+void OnUpdate(QAccessibleEvent* event) {
+    auto* view = qobject_cast<QAbstractItemView*>(event->object());
+    if (event->type() != QAccessible::Focus || !view) {
+        Tell(event);
+        return;
+    }
+    if (event->child() >= 0) {
+        RememberEntryFocus(view, event->child());
+        Tell(event);
+        return;
+    }
+    const QModelIndex current = view->currentIndex();
+    if (!current.isValid()) {
+        Tell(event);
+        return;
+    }
+    if (EntryFocusObject == view && EntryFocusChild == current.row())
+        return;
+    QAccessibleEvent entry(view, QAccessible::Focus);
+    entry.setChild(current.row());
+    RememberEntryFocus(view, current.row());
+    Tell(&entry);
+}
+
+} // namespace
 
 void InstallAccessibility() {
     static bool done = false;
@@ -302,7 +309,7 @@ void InstallAccessibility() {
         return;
     done = true;
     QAccessible::installFactory(&Factory);
-    Install();
+    QAccessible::installUpdateHandler(&OnUpdate);
 }
 
 void NameByCaption(QWidget* control) {
