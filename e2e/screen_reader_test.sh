@@ -132,6 +132,11 @@ listen_done
 grep -q '^window:activate | [0-9]* | dialog | Tickwell Config |' "$EVENTS" &&
     ok "window:activate from the dialog Tickwell Config" ||
     soft_fail "no window:activate from a dialog named Tickwell Config"
+# Filling the lists (the stored font selected) moves no focus: the dialog
+# opens on its first button, and nothing else is said to have the focus.
+stray=$(focus_events | grep '^ list item')
+[ -z "$stray" ] && ok "no entry of a list took the focus while the dialog was filled" ||
+    soft_fail "a list entry was said to have the focus as the dialog opened: $stray"
 wait_until 10 "the dialog in the tree" _tree_matches '^1 [a-z ]+ \| Tickwell Config \|'
 in_tree '^1 dialog \| Tickwell Config \|' "the dialog Tickwell Config"
 

@@ -276,7 +276,8 @@ void Tell(QAccessibleEvent* event) {
 
 // A list view that gets the focus tells the entry it is on first, then
 // itself: a screen reader ends up on the list and never says the entry.
-// The list's own focus becomes its current entry's, told once.
+// The list's own focus becomes its current entry's, told once; an entry's
+// focus in a list without the focus is not told at all.
 void OnUpdate(QAccessibleEvent* event) {
     auto* view = qobject_cast<QAbstractItemView*>(event->object());
     if (event->type() != QAccessible::Focus || !view) {
@@ -284,6 +285,12 @@ void OnUpdate(QAccessibleEvent* event) {
         return;
     }
     if (event->child() >= 0) {
+        // The toolkit's list tells its current entry as focused whenever
+        // the entry changes, also when the program selects one in a list
+        // that does not have the focus (a dialog filling its lists): a
+        // screen reader would jump there.
+        if (!view->hasFocus())
+            return;
         RememberEntryFocus(view, event->child());
         Tell(event);
         return;
