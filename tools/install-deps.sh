@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev libxcb1-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fontconfig fonts-dejavu-core fonts-liberation2
-    xvfb xauth openbox xdotool x11-utils x11-apps imagemagick faketime
+    xvfb xauth openbox xdotool x11-utils x11-apps x11-xserver-utils imagemagick faketime
     desktop-file-utils appstream man-db groff-base
 )
 
