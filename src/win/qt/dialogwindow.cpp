@@ -2,15 +2,14 @@
 
 #include <QEvent>
 #include <QGuiApplication>
-#include <QPointer>
 #include <QRect>
 #include <QScreen>
-#include <QTimer>
 #include <QWidget>
 
 #include <climits>
 
 #include "win/qt/nativeclass.h"
+#include "win/qt/windowwidget.h"
 #include "win/windows.h"
 
 namespace win::qt {
@@ -49,34 +48,51 @@ RECT MonitorWorkArea(const RECT& rect) {
 
 namespace {
 
+void Restore(HWND hwnd) {
+    QWidget* widget = IsWindow(hwnd) ? WidgetOf(hwnd) : nullptr;
+    if (!widget || !widget->isMinimized())
+        return;
+    widget->showNormal();
+}
+
+// Watches a dialog and its owner for as long as the dialog lives. Windows
+// minimizes neither: the dialog has no minimize box, the owner is disabled
+// under it. A window manager that minimizes them anyway (openbox does, and
+// takes the whole group) is undone before the program hears of it: a
+// minimized owner would look for the caption under its icon and could take
+// the dialog for it.
 class TReachable : public QObject {
 public:
-    TReachable(QWidget* dialog, QWidget* owner)
-        : QObject(dialog), Dialog(dialog), Owner(owner),
-          OwnerWasMinimized(owner && owner->isMinimized()) {}
+    TReachable(QWidget* dialogWidget, HWND dialog, QWidget* ownerWidget, HWND owner)
+        : QObject(dialogWidget), DialogWidget(dialogWidget), OwnerWidget(ownerWidget),
+          Dialog(dialog), Owner(owner),
+          OwnerWasMinimized(ownerWidget && ownerWidget->isMinimized()) {}
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override {
-        if (object == Dialog && event->type() == QEvent::WindowStateChange &&
-            Dialog->isMinimized())
-            // After the toolkit has taken in the new state.
-            QTimer::singleShot(0, this, [this] { Restore(); });
-        return false;
+        if (event->type() != QEvent::WindowStateChange)
+            return false;
+        const bool isDialog = object == DialogWidget;
+        const bool isOwner = object == OwnerWidget && !OwnerWasMinimized;
+        if (!(isDialog || isOwner) || !static_cast<QWidget*>(object)->isMinimized())
+            return false;
+        Defer([dialog = Dialog, owner = Owner, restoreOwner = isOwner] {
+            if (restoreOwner)
+                Restore(owner);
+            Restore(dialog);
+            if (QWidget* widget = IsWindow(dialog) ? WidgetOf(dialog) : nullptr) {
+                widget->raise();
+                widget->activateWindow();
+            }
+        });
+        return true;
     }
 
 private:
-    void Restore() {
-        if (!Dialog || !Dialog->isMinimized())
-            return;
-        if (Owner && Owner->isMinimized() && !OwnerWasMinimized)
-            Owner->showNormal();
-        Dialog->showNormal();
-        Dialog->raise();
-        Dialog->activateWindow();
-    }
-
-    QPointer<QWidget> Dialog;
-    QPointer<QWidget> Owner;
+    QObject* DialogWidget;
+    QObject* OwnerWidget;
+    HWND Dialog;
+    HWND Owner;
     bool OwnerWasMinimized;
 };
 
@@ -84,12 +100,17 @@ private:
 
 void KeepDialogReachable(HWND dialog, HWND owner) {
     QWidget* widget = WidgetOf(dialog);
-    if (!widget || !widget->isWindow())
-        return;
-    if (GetWindowLong(dialog, GWL_STYLE) & WS_MINIMIZEBOX)
+    if (!widget || !widget->isWindow() || (GetWindowLong(dialog, GWL_STYLE) & WS_MINIMIZEBOX))
         return;
     QWidget* ownerWidget = owner ? WidgetOf(owner) : nullptr;
-    widget->installEventFilter(new TReachable(widget, ownerWidget ? ownerWidget->window() : nullptr));
+    if (ownerWidget && !ownerWidget->isWindow())
+        ownerWidget = nullptr;
+    // A child of the dialog's widget: it goes with the dialog, and takes
+    // its filters along.
+    auto* watch = new TReachable(widget, dialog, ownerWidget, owner);
+    widget->installEventFilter(watch);
+    if (ownerWidget)
+        ownerWidget->installEventFilter(watch);
 }
 
 bool ShiftPressed() {

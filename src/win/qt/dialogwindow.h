@@ -11,9 +11,9 @@ void KeepDialogEnabled(HWND dialog);
 // The work area of the monitor that holds most of a rectangle of the
 // screen (the one nearest to it when none does), in screen coordinates.
 RECT MonitorWorkArea(const RECT& rect);
-// A dialog the window manager minimized although it offers no minimize
-// box comes back at once, and the owner minimized with it too, so that
-// neither is left where the user cannot reach it.
+// A dialog without a minimize box that the window manager minimizes all
+// the same comes back at once, and so does its owner minimized with it,
+// before the program hears of either: neither is left out of reach.
 void KeepDialogReachable(HWND dialog, HWND owner);
 // Whether the toolkit last saw a Shift key held down.
 bool ShiftPressed();
