@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "config/configdriver.h"
+#include "win/user/controlprotocol.h"
 #include "win/user/testing.h"
 
 namespace configtest {
@@ -49,6 +50,33 @@ TEST_F(ConfigTest, EveryBoxAndRadioButtonShowsItsWholeText) {
         }
         d.PressCancel();
     });
+}
+
+// A list without LBS_NOINTEGRALHEIGHT shows whole lines: the room between
+// its borders is a whole number of entries, in either face of the dialog.
+TEST_F(ConfigTest, BothListsShowOnlyWholeLines) {
+    for (BYTE face : {BYTE(1), BYTE(2)}) {
+        ClockSettings.FaceType = face;
+        Run([&](TScriptedConfig& d) {
+            for (int id : {IdFontList, IdColorList}) {
+                SCOPED_TRACE(::testing::Message() << "face " << int(face) << ", list " << id);
+                HWND list = GetDlgItem(d.HWindow, id);
+                ASSERT_GT(d.Send(id, LB_GETCOUNT), 0);
+                const int row = int(d.Send(id, win::ctl::LB_GETITEMHEIGHT));
+                ASSERT_GT(row, 0);
+                RECT first{};
+                ASSERT_EQ(d.Send(id, win::ctl::LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first)), 1);
+                EXPECT_EQ(first.bottom - first.top, row);
+                RECT client{};
+                GetClientRect(list, &client);
+                // The border is as wide below the lines as above them.
+                const int lines = client.bottom - 2 * first.top;
+                EXPECT_EQ(lines % row, 0) << lines << " pixels of lines " << row << " high";
+                EXPECT_GE(lines / row, 1);
+            }
+            d.PressCancel();
+        });
+    }
 }
 
 } // namespace
