@@ -2,8 +2,8 @@
 # The configuration dialog as a user drives it, mouse and keyboard together,
 # on a screen of two monitors side by side: it opens where its template puts
 # it from the clock's client area, kept whole on the clock's monitor; Tab,
-# the arrows and Enter go on from the control a click reached; the colour
-# chooser writes no file; a minimize the window manager offers anyway leaves
+# Shift+Tab, the arrows and Enter go on from the control a click reached; the
+# colour chooser writes no file; a minimize the window manager offers anyway leaves
 # neither the dialog nor the clock out of reach.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
@@ -12,7 +12,7 @@ set_monitors 512x768+0+0 512x768+512+0
 # The template: its size and its place (2,15), and the points we click, in
 # dialog units.
 DLG_W=307 DLG_H=184 DLG_X=2 DLG_Y=15
-ANALOG="12 27" STAY_ON_TOP="65 26" FIRST_COLOUR="30 92" CUSTOM="161 130"
+ANALOG="12 27" STAY_ON_TOP="65 26" SHOW_SECONDS="65 41" FIRST_COLOUR="30 92" CUSTOM="161 130"
 
 new_profile
 write_ini "$INI" <<'EOF'
@@ -110,6 +110,16 @@ poll_until 10 ini_is "$INI" Clock Top 0 && ok "the click unticked Stay on top, a
 has_entry() { ini_get "$WININI" windows load | tr ' ' '\n' | grep -qxF "$TW_BIN"; }
 poll_until 10 has_entry && ok "Tab went on to Auto Load, which Space ticked" ||
     soft_fail "Auto Load was not ticked: load='$(ini_get "$WININI" windows load)'"
+
+check "a click on a check box, then Shift+Tab and Space: the box before it toggles"
+open_config
+press_du "$SHOW_SECONDS"
+xdotool key shift+Tab space Return
+poll_until 10 dialog_closed || { soft_fail "Space or Enter closed nothing"; close_dialog; }
+poll_until 10 ini_is "$INI" Clock ShowSeconds 0 && ok "the click unticked Show Seconds" ||
+    soft_fail "ShowSeconds=$(ini_get "$INI" Clock ShowSeconds) after the click and Enter"
+poll_until 10 eval '! has_entry' && ok "Shift+Tab went back to Auto Load, which Space unticked" ||
+    soft_fail "Auto Load is still ticked: load='$(ini_get "$WININI" windows load)'"
 
 check "a click in the colour list, then Tab and Enter: Reset, the dialog stays"
 open_config
