@@ -3,8 +3,8 @@
 # on a screen of two monitors side by side: it opens where its template puts
 # it from the clock's client area, kept whole on the clock's monitor; Tab,
 # Shift+Tab, the arrows and Enter go on from the control a click reached; the
-# colour chooser writes no file; a minimize the window manager offers anyway leaves
-# neither the dialog nor the clock out of reach.
+# colour chooser writes no file; a minimize the window manager offers
+# anyway leaves neither the dialog nor the clock out of reach.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 set_monitors 512x768+0+0 512x768+512+0
