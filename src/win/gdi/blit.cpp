@@ -49,7 +49,7 @@ BOOL BitBlt(HDC destHandle, int x, int y, int width, int height, HDC srcHandle, 
             for (int i = 0; i < w; ++i)
                 d[i] = s[sx + (area.left + i - dx) * fs / ts];
         }
-        to.Touched = area;
+        to.Mark(area);
         CloseCanvas(*dest, to);
         return TRUE;
     }
@@ -62,7 +62,7 @@ BOOL BitBlt(HDC destHandle, int x, int y, int width, int height, HDC srcHandle, 
         const std::uint32_t* s = from.Bits + std::size_t(srcTop + row) * from.Stride + srcLeft;
         std::memmove(d, s, std::size_t(w) * sizeof(std::uint32_t));
     }
-    to.Touched = area;
+    to.Mark(area);
     CloseCanvas(*dest, to);
     return TRUE;
 }

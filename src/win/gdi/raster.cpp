@@ -20,6 +20,7 @@ bool OpenCanvas(DeviceContext& dc, Canvas& canvas, const RECT* reading) {
     canvas.Scale = scale;
     canvas.Rop = dc.Rop;
     canvas.Touched = RECT{};
+    canvas.Sink = s->DamageSink();
     return !IsEmpty(canvas.Clip);
 }
 
@@ -31,8 +32,6 @@ void CloseCanvas(DeviceContext& dc, const Canvas& canvas) {
     const RECT& t = canvas.Touched;
     RECT touched{t.left / s, t.top / s, (t.right + s - 1) / s, (t.bottom + s - 1) / s};
     dc.Touched = UnionRect(dc.Touched, touched);
-    if (dc.Target)
-        dc.Target->Touch(touched);
 }
 
 void Canvas::Span(int y, int x0, int x1, std::uint32_t rgb) {
@@ -58,7 +57,7 @@ void Canvas::Span(int y, int x0, int x1, std::uint32_t rgb) {
         for (; p != end; ++p)
             *p = Rop2(Rop, rgb, *p);
     }
-    Touched = UnionRect(Touched, RECT{x0, y, x1, y + 1});
+    Mark(RECT{x0, y, x1, y + 1});
 }
 
 void Canvas::Column(int x, int y0, int y1, std::uint32_t rgb) {
@@ -71,7 +70,7 @@ void Canvas::Column(int x, int y0, int y1, std::uint32_t rgb) {
     std::uint32_t* p = Bits + std::size_t(y0) * Stride + x;
     for (int y = y0; y < y1; ++y, p += Stride)
         *p = Rop2(Rop, rgb, *p);
-    Touched = UnionRect(Touched, RECT{x, y0, x + 1, y1});
+    Mark(RECT{x, y0, x + 1, y1});
 }
 
 void Canvas::Fill(RECT r, std::uint32_t rgb) {

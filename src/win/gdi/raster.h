@@ -19,7 +19,19 @@ struct Canvas {
     POINT Origin;   // logical (0, 0)
     int Scale = 1;  // device pixels a logical pixel, each way
     int Rop = R2_COPYPEN;
-    RECT Touched;
+    RECT Touched;            // device pixels, the bounding box of this call
+    Damage* Sink = nullptr;  // the surface's damage, where it keeps one
+
+    // Records device pixels written: in the call's box, and, in program
+    // pixels (every one partly written counts), in the surface's damage.
+    void Mark(const RECT& r) {
+        Touched = UnionRect(Touched, r);
+        if (Sink)
+            Sink->Add(Scale == 1 ? r
+                                 : RECT{r.left / Scale, r.top / Scale,
+                                        (r.right + Scale - 1) / Scale,
+                                        (r.bottom + Scale - 1) / Scale});
+    }
 
     // A rectangle of logical coordinates in device pixels.
     RECT Box(const RECT& logical) const {

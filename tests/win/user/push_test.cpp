@@ -1,4 +1,4 @@
-// What a paint sends to the screen: only the pixels it changed, in a few
+// What a paint sends to the screen: what its drawing calls wrote, in a few
 // rectangles, not the box around everything it touched.
 #include "userfixture.h"
 
@@ -12,7 +12,7 @@ using namespace usertest;
 
 namespace {
 
-class PushRegion : public UserTest {
+class Push : public UserTest {
 protected:
     void TearDown() override {
         UserTest::TearDown();
@@ -81,7 +81,7 @@ struct TLineCase {
     int Scale;
 };
 
-TEST_F(PushRegion, AThinLineGoesAsBandsThatCoverItAndNothingWhenDrawnAgain) {
+TEST_F(Push, AThinLineGoesAsBandsThatCoverItTheSameEachTimeItIsDrawn) {
     const TLineCase cases[] = {
         {"diagonal", {10, 10}, {170, 140}, 1},
         {"steep", {60, 5}, {90, 150}, 1},
@@ -126,16 +126,17 @@ TEST_F(PushRegion, AThinLineGoesAsBandsThatCoverItAndNothingWhenDrawnAgain) {
             << "far less than the line's box; " << changed << " pixels changed, " << AreaOf(pushed)
             << " pushed in " << pushed.size();
 
+        // What was drawn goes, whether or not the pixels were already so:
+        // nothing compares the picture with what the screen was given.
         DrawLine(hwnd, c.From, c.To, RGB(200, 0, 0));
-        EXPECT_TRUE(PushedTo(hwnd).empty())
-            << "the same picture again changes nothing on the screen";
+        EXPECT_EQ(PushedTo(hwnd), pushed) << "the same line again goes as the same bands";
         DestroyWindow(hwnd);
     }
 }
 
 // Two dots far apart are two tiny pushes, not the box between them,
 // whether they share a row, a column or neither.
-TEST_F(PushRegion, FarApartChangesArePushedApart) {
+TEST_F(Push, FarApartChangesArePushedApart) {
     const POINT pairs[][2] = {
         {{3, 4}, {190, 150}},
         {{10, 80}, {180, 80}},
@@ -158,8 +159,8 @@ TEST_F(PushRegion, FarApartChangesArePushedApart) {
 }
 
 // Once the screen was given a pixel, putting back what was there before is
-// a change again: the copy follows what was pushed, not what was drawn first.
-TEST_F(PushRegion, UndoingAPushedChangeIsPushed) {
+// a change again.
+TEST_F(Push, UndoingAPushedChangeIsPushed) {
     HWND hwnd = Shown(1);
     const DWORD was = win::user::ImagePixelForTest(hwnd, 50, 60);
     HDC dc = GetDC(hwnd);
@@ -172,9 +173,9 @@ TEST_F(PushRegion, UndoingAPushedChangeIsPushed) {
     EXPECT_EQ(PushedTo(hwnd), (std::vector<RECT>{{50, 60, 51, 61}}));
 }
 
-// A resized picture is compared afresh: a change in the part the window
-// gained still reaches the screen.
-TEST_F(PushRegion, AResizedWindowStartsAfresh) {
+// After a resize, a change in the part the window gained still reaches the
+// screen, and alone.
+TEST_F(Push, AResizedWindowStartsAfresh) {
     HWND hwnd = Shown(1);
     SetWindowPos(hwnd, nullptr, 0, 0, 120, 90, SWP_NOMOVE | SWP_NOZORDER);
     win::user::PumpMessagesForTest();

@@ -1,0 +1,32 @@
+// What drawing changed on a surface, as a few rectangles: every drawing
+// call reports the spans and rectangles it wrote (clipped), and these are
+// gathered into bands, so that what goes to the screen costs in proportion
+// to what was drawn, never to the size of the picture.
+#pragma once
+
+#include <vector>
+
+#include "win/types.h"
+
+namespace win::gdi {
+
+class Damage {
+public:
+    // Program pixels. An empty rectangle adds nothing.
+    void Add(const RECT& rect);
+    bool Empty() const { return Pieces_.empty(); }
+    // Everything added since the last Take, cut to [0, width) x [0, height);
+    // the rectangles together cover every pixel added.
+    std::vector<RECT> Take(int width, int height);
+    void Clear() { Pieces_.clear(); }
+
+private:
+    struct Piece {
+        RECT Rect;
+        long Covered; // pixels added inside, counted once per addition
+    };
+    void Halve();
+    std::vector<Piece> Pieces_;
+};
+
+} // namespace win::gdi
