@@ -47,10 +47,10 @@ bool Near(const RECT& a, const RECT& b) {
 
 } // namespace
 
-void Damage::Add(const RECT& rect) {
+void Damage::Add(const RECT& rect, long drawn) {
     if (rect.right <= rect.left || rect.bottom <= rect.top)
         return;
-    const long area = Area(rect);
+    const long area = drawn >= 0 ? std::min(drawn, Area(rect)) : Area(rect);
     const std::size_t n = Pieces_.size();
     for (std::size_t k = 0; k < std::min(n, LookBack); ++k) {
         Piece& p = Pieces_[n - 1 - k];
@@ -60,7 +60,7 @@ void Damage::Add(const RECT& rect) {
             continue;
         const RECT box = Bound(p.Rect, rect);
         const long covered = p.Covered + area;
-        if (Area(box) <= Area(p.Rect) + area || Area(box) - covered <= Slack ||
+        if (Area(box) <= Area(p.Rect) + Area(rect) || Area(box) - covered <= Slack ||
             Area(box) * 10 <= covered * MergeRatioTenths) {
             p.Rect = box;
             p.Covered += area;

@@ -12,8 +12,10 @@ namespace win::gdi {
 
 class Damage {
 public:
-    // Program pixels. An empty rectangle adds nothing.
-    void Add(const RECT& rect);
+    // Program pixels. An empty rectangle adds nothing. `drawn` is how many
+    // of its pixels were written, where that is fewer than its area (the
+    // box around a few steps of a slanted line); it weighs what may join.
+    void Add(const RECT& rect, long drawn = -1);
     bool Empty() const { return Pieces_.empty(); }
     // Everything added since the last Take, cut to [0, width) x [0, height);
     // the rectangles together cover every pixel added.

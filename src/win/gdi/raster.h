@@ -21,16 +21,19 @@ struct Canvas {
     int Rop = R2_COPYPEN;
     RECT Touched;            // device pixels, the bounding box of this call
     Damage* Sink = nullptr;  // the surface's damage, where it keeps one
+    bool Quiet = false;      // Span and Column leave the marking to the caller
 
     // Records device pixels written: in the call's box, and, in program
     // pixels (every one partly written counts), in the surface's damage.
-    void Mark(const RECT& r) {
+    // `drawn`: how many device pixels of `r` were written, if not all.
+    void Mark(const RECT& r, long drawn = -1) {
         Touched = UnionRect(Touched, r);
         if (Sink)
             Sink->Add(Scale == 1 ? r
                                  : RECT{r.left / Scale, r.top / Scale,
                                         (r.right + Scale - 1) / Scale,
-                                        (r.bottom + Scale - 1) / Scale});
+                                        (r.bottom + Scale - 1) / Scale},
+                      drawn < 0 ? -1 : drawn / (long(Scale) * Scale));
     }
 
     // A rectangle of logical coordinates in device pixels.

@@ -321,14 +321,13 @@ void PushNativeRects(NativeWindow* native, const std::vector<RECT>& rects) {
     const gdi::Surface* image = user::ImageOf(native->Hwnd);
     if (image && PushToX11(native->Widget, *image, rects))
         return;
+    if (image && PushThroughBackingStore(native->Widget, *image, rects))
+        return;
     QRegion region;
     for (const RECT& r : rects)
         region += QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
-    if (region.isEmpty())
-        return;
-    if (image && PushThroughBackingStore(native->Widget, *image, region))
-        return;
-    native->Widget->repaint(region);
+    if (!region.isEmpty())
+        native->Widget->repaint(region);
 }
 
 void SetNativeIcon(NativeWindow* native, const std::uint32_t* pixels, int width, int height, bool alpha) {

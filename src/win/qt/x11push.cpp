@@ -6,9 +6,9 @@
 // order and nobody waits for.
 #include "win/qt/x11push.h"
 
-#include <QBackingStore>
+#include "win/qt/storepush.h"
+
 #include <QGuiApplication>
-#include <QImage>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
@@ -78,75 +78,44 @@ bool DepthFits(X11& x11, xcb_window_t window) {
     return it->second == x11.Depth;
 }
 
-bool StoreFits(QImage* target, const QWidget* widget) {
-    return target && target->depth() == 32 && target->width() >= widget->width() &&
-           target->height() >= widget->height() &&
-           (target->format() == QImage::Format_RGB32 ||
-            target->format() == QImage::Format_ARGB32 ||
-            target->format() == QImage::Format_ARGB32_Premultiplied);
-}
-
 } // namespace
 
 bool PushToX11(QWidget* widget, const gdi::Surface& image, const std::vector<RECT>& rects) {
-    if (!widget || !widget->isWindow() || rects.empty() || image.Scale() != 1)
+    if (rects.empty() || !StoreIsPushable(widget, image))
         return false;
     X11* x11 = Connect();
-    QWindow* window = widget->windowHandle();
-    QBackingStore* store = widget->backingStore();
-    if (!x11 || !window || !store || !window->isExposed() || window->devicePixelRatio() != 1.0 ||
-        store->size() != widget->size())
+    if (!x11)
         return false;
-    // Controls inside (a dialog's) hold pixels of their own, which the
-    // image would cover.
-    for (QObject* child : widget->children())
-        if (auto* w = qobject_cast<QWidget*>(child); w && !w->isWindow() && w->isVisible())
-            return false;
-    const xcb_window_t id = xcb_window_t(window->winId());
+    const xcb_window_t id = xcb_window_t(widget->windowHandle()->winId());
     if (!DepthFits(*x11, id))
         return false;
-    const QRect bounds(0, 0, std::min(image.Width(), widget->width()),
-                       std::min(image.Height(), widget->height()));
-    QRegion region;
-    for (const RECT& r : rects)
-        region += QRect(r.left, r.top, r.right - r.left, r.bottom - r.top) & bounds;
-    if (region.isEmpty())
-        return false;
-
     // The backing store first: what an expose flushes from it must be what
     // the window shows.
-    store->beginPaint(region);
-    QPaintDevice* device = store->paintDevice();
-    QImage* target =
-        device && device->devType() == QInternal::Image ? static_cast<QImage*>(device) : nullptr;
-    const bool fits = StoreFits(target, widget);
-    const std::uint32_t* bits = image.Bits();
-    const std::size_t stride = std::size_t(image.DeviceWidth());
-    if (fits)
-        for (const QRect& r : region)
-            for (int y = r.top(); y <= r.bottom(); ++y) {
-                const std::uint32_t* from = bits + std::size_t(y) * stride + r.left();
-                auto* to = reinterpret_cast<std::uint32_t*>(target->scanLine(y)) + r.left();
-                for (int x = 0; x < r.width(); ++x)
-                    to[x] = from[x] | 0xFF000000u;
-            }
-    store->endPaint();
-    if (!fits)
+    if (CopyIntoBackingStore(widget, image, rects).isEmpty())
         return false;
 
+    const RECT bounds{0, 0, std::min(image.Width(), widget->width()),
+                      std::min(image.Height(), widget->height())};
+    const std::uint32_t* bits = image.Bits();
+    const std::size_t stride = std::size_t(image.DeviceWidth());
     constexpr std::size_t Header = 24; // a PutImage request before its pixels
-    for (const QRect& r : region) {
-        const std::size_t rowBytes = std::size_t(r.width()) * 4;
+    for (const RECT& rect : rects) {
+        const RECT r{std::max(rect.left, bounds.left), std::max(rect.top, bounds.top),
+                     std::min(rect.right, bounds.right), std::min(rect.bottom, bounds.bottom)};
+        if (r.right <= r.left || r.bottom <= r.top)
+            continue;
+        const int width = r.right - r.left;
+        const std::size_t rowBytes = std::size_t(width) * 4;
         const int rowsPerRequest =
             int(std::max<std::size_t>(1, (x11->MaxRequest - Header) / rowBytes));
-        for (int top = r.top(); top <= r.bottom(); top += rowsPerRequest) {
-            const int rows = std::min(rowsPerRequest, r.bottom() + 1 - top);
-            x11->Rows.resize(std::size_t(r.width()) * rows);
+        for (int top = r.top; top < r.bottom; top += rowsPerRequest) {
+            const int rows = std::min(rowsPerRequest, int(r.bottom) - top);
+            x11->Rows.resize(std::size_t(width) * rows);
             for (int y = 0; y < rows; ++y)
-                std::copy_n(bits + std::size_t(top + y) * stride + r.left(), r.width(),
-                            x11->Rows.data() + std::size_t(y) * r.width());
+                std::copy_n(bits + std::size_t(top + y) * stride + r.left, width,
+                            x11->Rows.data() + std::size_t(y) * width);
             xcb_put_image(x11->Connection, XCB_IMAGE_FORMAT_Z_PIXMAP, id, x11->Gc,
-                          std::uint16_t(r.width()), std::uint16_t(rows), std::int16_t(r.left()),
+                          std::uint16_t(width), std::uint16_t(rows), std::int16_t(r.left),
                           std::int16_t(top), 0, x11->Depth, std::uint32_t(rowBytes * rows),
                           reinterpret_cast<const std::uint8_t*>(x11->Rows.data()));
         }
