@@ -69,27 +69,46 @@ void Damage::Add(const RECT& rect, long drawn) {
     }
     Pieces_.push_back(Piece{rect, area});
     if (Pieces_.size() > MostKept)
-        Halve();
+        JoinDownTo(MostKept / 2);
 }
 
-// Joins each piece with the one after it: the next piece drawn is, nearly
-// always, the next one along the same line or shape.
-void Damage::Halve() {
-    std::size_t out = 0;
-    for (std::size_t i = 0; i < Pieces_.size(); i += 2) {
-        Piece p = Pieces_[i];
-        if (i + 1 < Pieces_.size()) {
-            p.Rect = Bound(p.Rect, Pieces_[i + 1].Rect);
-            p.Covered += Pieces_[i + 1].Covered;
+// Joins pieces with the one drawn after them (nearly always the next one
+// along the same line or shape) until at most `most` are left, the pairs
+// whose common box wastes least first, each piece in one join a round.
+void Damage::JoinDownTo(std::size_t most) {
+    std::vector<std::pair<long, std::size_t>> joins; // waste, first of the pair
+    std::vector<char> taken;
+    while (Pieces_.size() > most) {
+        const std::size_t n = Pieces_.size();
+        joins.clear();
+        for (std::size_t i = 0; i + 1 < n; ++i) {
+            const RECT box = Bound(Pieces_[i].Rect, Pieces_[i + 1].Rect);
+            joins.emplace_back(Area(box) - Pieces_[i].Covered - Pieces_[i + 1].Covered, i);
         }
-        Pieces_[out++] = p;
+        std::sort(joins.begin(), joins.end());
+        taken.assign(n, 0);
+        std::size_t left = n;
+        for (const auto& [waste, i] : joins) {
+            if (left <= most)
+                break;
+            if (taken[i] || taken[i + 1])
+                continue;
+            taken[i] = 1;     // keeps the pair
+            taken[i + 1] = 2; // goes into it
+            Pieces_[i].Rect = Bound(Pieces_[i].Rect, Pieces_[i + 1].Rect);
+            Pieces_[i].Covered += Pieces_[i + 1].Covered;
+            --left;
+        }
+        std::size_t out = 0;
+        for (std::size_t i = 0; i < n; ++i)
+            if (taken[i] != 2)
+                Pieces_[out++] = Pieces_[i];
+        Pieces_.resize(out);
     }
-    Pieces_.resize(out);
 }
 
 std::vector<RECT> Damage::Take(int width, int height) {
-    while (Pieces_.size() > MostPushed)
-        Halve();
+    JoinDownTo(MostPushed);
     std::vector<RECT> out;
     out.reserve(Pieces_.size());
     for (const Piece& p : Pieces_) {

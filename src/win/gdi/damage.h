@@ -4,6 +4,7 @@
 // to what was drawn, never to the size of the picture.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "win/types.h"
@@ -27,7 +28,7 @@ private:
         RECT Rect;
         long Covered; // pixels added inside, counted once per addition
     };
-    void Halve();
+    void JoinDownTo(std::size_t most);
     std::vector<Piece> Pieces_;
 };
 
