@@ -88,7 +88,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     Damage damage = XDamageCreate(dpy, window, XDamageReportNonEmpty);
-    XFlush(dpy);
+    // The first report can be of damage from before we looked: what is
+    // there when the watch begins does not count.
+    XSync(dpy, False);
+    XDamageSubtract(dpy, damage, None, None);
+    XSync(dpy, False);
+    while (XPending(dpy)) {
+        XEvent event;
+        XNextEvent(dpy, &event);
+    }
     const long long end = MonoMs() + span;
     long long changeStart = -1000000;
     pollfd fd{ConnectionNumber(dpy), POLLIN, 0};

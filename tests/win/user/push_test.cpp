@@ -158,6 +158,33 @@ TEST_F(Push, FarApartChangesArePushedApart) {
     }
 }
 
+// A copy of a band in which a few strokes differ from the window (a tick's
+// copy of whole digits) sends those strokes, not the band.
+TEST_F(Push, ACopySendsTheRowsItChangesFromFirstToLastChangedPixel) {
+    HWND hwnd = Shown(1);
+    HDC dc = GetDC(hwnd);
+    HDC mem = CreateCompatibleDC(dc);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, 200, 160);
+    HGDIOBJ old = SelectObject(mem, bitmap);
+    // The same picture as the window's, but for a short stroke and a dot.
+    BitBlt(mem, 0, 0, 200, 160, dc, 0, 0, SRCCOPY);
+    Dot(mem, 40, 50, RGB(0, 0, 255));
+    Dot(mem, 44, 50, RGB(0, 0, 255));
+    Dot(mem, 120, 70, RGB(0, 0, 255));
+    ReleaseDC(hwnd, dc);
+    PushedTo(hwnd);
+    dc = GetDC(hwnd);
+    BitBlt(dc, 0, 30, 200, 60, mem, 0, 30, SRCCOPY);
+    ReleaseDC(hwnd, dc);
+    const std::vector<RECT> pushed = PushedTo(hwnd);
+    for (const POINT p : {POINT{40, 50}, POINT{44, 50}, POINT{120, 70}})
+        EXPECT_TRUE(Covered(pushed, p.x, p.y)) << p.x << ", " << p.y;
+    EXPECT_LE(AreaOf(pushed), 6) << "of a band of " << 200 * 60;
+    SelectObject(mem, old);
+    DeleteObject(bitmap);
+    DeleteDC(mem);
+}
+
 // Once the screen was given a pixel, putting back what was there before is
 // a change again.
 TEST_F(Push, UndoingAPushedChangeIsPushed) {
