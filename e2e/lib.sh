@@ -736,3 +736,25 @@ publish_picture() {
         log "could not write $dir/$2 (read-only source tree?)"
     fi
 }
+
+# ---- monitors --------------------------------------------------------------
+
+# set_monitors WxH+X+Y ...: splits the screen into these monitors (the first
+# is the primary) and restarts the window manager so that it sees them. The
+# screen must be large enough: set E2E_SCREEN_W/H before e2e_init.
+set_monitors() {
+    local i=0 spec w h x y name output
+    for spec in "$@"; do
+        IFS='x+' read -r w h x y <<<"$spec"
+        name="M$i"
+        output=none
+        [ $i -eq 0 ] && output=screen # the first takes over the screen's own monitor
+        xrandr --setmonitor "$name" "$w/$((w / 4))x$h/$((h / 4))+$x+$y" "$output" >/dev/null ||
+            fail "xrandr could not set monitor $spec"
+        i=$((i + 1))
+    done
+    kill "$E2E_WM_PID" 2>/dev/null
+    poll_until 5 eval '! kill -0 "$E2E_WM_PID" 2>/dev/null'
+    start_wm
+    log "monitors: $(xrandr --listmonitors | tail -n +2 | awk '{print $3}' | tr '\n' ' ')"
+}
