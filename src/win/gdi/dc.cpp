@@ -35,6 +35,8 @@ RECT ReleaseSurfaceDC(HDC handle) {
         return RECT{};
     RECT touched = dc->Touched;
     RemoveDC(handle);
+    // Every paint ends here: a pool's old storage goes without a timer.
+    TrimBitmapPool();
     return touched;
 }
 

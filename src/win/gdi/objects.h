@@ -74,6 +74,8 @@ void RemoveDC(HDC handle);
 // bitmap's storage when the bitmap is deleted.
 std::unique_ptr<Surface> ReusedBitmap(int width, int height, int scale);
 void KeepForReuse(std::unique_ptr<Surface> pixels);
+// Lets go of storage that has not been taken again for a while.
+void TrimBitmapPool();
 
 // The toolkit font of a font object, made on first use; 0 when there is none.
 int QtFontOf(HFONT font);
