@@ -432,6 +432,69 @@ REPORT=$TMP/report.md
             echo "| ${LABEL[$name]} | $size | $n | $med | $p95 | $worst | $skip | $rep |"
         done
     done
+
+    # ---- the targets: "met" only where the median of the figures above meets it
+    echo "### The targets against this run"
+    echo
+    echo "A target is met when the median of its figures meets it; \"max too\" when every run did."
+    echo
+    echo "| target | face | size | min / **median** / max | verdict |"
+    echo "|---|---|---|---|---|"
+    # verdict FILE LIMIT: "met", "met, max too" or "not met", from a column.
+    verdict() {
+        stats <"$1" | awk -v l="$2" '$1 == "-" {print "no figure"; next}
+            {if ($2 <= l) print ($3 <= l ? "met, max too" : "met"); else print "not met"}'
+    }
+    for name in tw-analog tw-digital; do
+        b=${BASE[$name]}
+        for size in "${SIZES[@]}"; do
+            limit=1.2
+            [ "$size" = "${SIZES[0]}" ] && limit=1.0
+            ratios "$F/cpu-$name@$size" "$F/cpu-$b@$size" >"$F/v"
+            echo "| client CPU at most ${limit}x xclock's | ${name#tw-} | $size | $(cell <"$F/v") | $(verdict "$F/v" $limit) |"
+        done
+    done
+    for name in tw-analog tw-digital; do
+        b=${BASE[$name]}
+        for size in "${SIZES[@]}"; do
+            ratios "$F/both-$name@$size" "$F/both-$b@$size" >"$F/v"
+            echo "| client + X server CPU at most 0.8x xclock's | ${name#tw-} | $size | $(cell <"$F/v") | $(verdict "$F/v" 0.8) |"
+        done
+    done
+    for face in 1 2; do
+        n=$([ $face = 1 ] && echo tw-analog || echo tw-digital)
+        if [ -n "${INSTR[$face-${SIZES[0]}]:-}" ]; then
+            awk -v a="${INSTR[$face-${SIZES[-1]}]}" -v b="${INSTR[$face-${SIZES[0]}]}" 'BEGIN {printf "%.4f\n", a / b}' >"$F/v"
+            echo "| a tick at ${SIZES[-1]} at most 1.5x one at ${SIZES[0]}: instructions (callgrind) | ${n#tw-} | | $(cell <"$F/v") | $(verdict "$F/v" 1.5) |"
+        fi
+        ratios "$F/cpu-$n@${SIZES[-1]}" "$F/cpu-$n@${SIZES[0]}" >"$F/v"
+        echo "| the same: whole-process CPU | ${n#tw-} | | $(cell <"$F/v") | $(verdict "$F/v" 1.5) |"
+    done
+    for name in tw-analog tw-digital; do
+        for size in "${SIZES[@]}"; do
+            echo "| wakeups at most 1.1 a second | ${name#tw-} | $size | $(cell <"$F/wake-$name@$size") | $(verdict "$F/wake-$name@$size" 1.1) |"
+        done
+    done
+    for name in tw-analog tw-digital; do
+        for size in "${SIZES[@]}"; do
+            ratios "$F/rss-$name@$size" "$F/rss-bare@$size" >"$F/v"
+            echo "| RSS at most 1.25x a bare Qt window's | ${name#tw-} | $size | $(cell <"$F/v") | $(verdict "$F/v" 1.25) |"
+        done
+    done
+    for name in tw-analog tw-digital; do
+        paste <(awk '{print $2}' "$TMP/frame-$name") <(awk '{print $2}' "$TMP/frame-${BASE[$name]}") |
+            awk '$1 >= 0 && $2 > 0 {printf "%.4f\n", $1 / $2}' >"$F/v"
+        echo "| first frame at most 1.3x xclock's | ${name#tw-} | 150x150 | $(cell <"$F/v") | $(verdict "$F/v" 1.3) |"
+    done
+    for name in tw-analog tw-digital; do
+        for size in "${SIZES[@]}"; do
+            read -r n med p95 worst skip rep <<<"$(damage "$TMP/damage-$name@$size")"
+            v="not met"
+            [ "$med" != - ] && [ "$med" -le 20 ] && [ "$skip" = 0 ] && [ "$rep" = 0 ] && [ "$n" -gt 0 ] && v=met
+            echo "| visible change within 20 ms at the median, none skipped or twice | ${name#tw-} | $size | median $med ms, $skip skipped, $rep twice, of $n | $v |"
+        done
+    done
+    echo
 } >"$REPORT"
 
 cat "$REPORT"

@@ -17,7 +17,6 @@
 #include <QSessionManager>
 #include <QSocketNotifier>
 
-#include "win/qt/fontload.h"
 #include "win/qt/text.h"
 #include "win/qt/windowwidget.h"
 #include "win/user/nativeevents.h"
@@ -109,7 +108,6 @@ void StartPlatform(int& argc, char** argv) {
     App = new QApplication(argc, argv);
     App->setQuitOnLastWindowClosed(false);
     std::atexit(LeaveWithoutTeardown);
-    StartLoadingFonts();
     QObject::connect(App, &QGuiApplication::commitDataRequest, [](QSessionManager& manager) {
         if (!user::QuerySession())
             manager.cancel();
@@ -123,7 +121,6 @@ void StopPlatform() {
     if (!App)
         return;
     std::fflush(nullptr);
-    FinishLoadingFonts();
     user::DestroyAllWindows();
     RunDeferred();
     ReleaseTextImage();
