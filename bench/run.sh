@@ -434,6 +434,7 @@ REPORT=$TMP/report.md
     done
 
     # ---- the targets: "met" only where the median of the figures above meets it
+    echo
     echo "### The targets against this run"
     echo
     echo "A target is met when the median of its figures meets it; \"max too\" when every run did."
