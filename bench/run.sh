@@ -182,14 +182,16 @@ start_client() {
 
 # run_ns PID: nanoseconds on a CPU, summed over the living threads.
 run_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {printf "%.0f\n", s}'; }
-# switches PID: voluntary and involuntary context switches of every thread.
+# switches PID: voluntary and involuntary context switches of every thread,
+# then the voluntary ones alone (the program's own waits).
 switches() {
     cat /proc/"$1"/task/*/status 2>/dev/null |
-        awk '/^(voluntary|nonvoluntary)_ctxt_switches/ {s += $2} END {print s + 0}'
+        awk '/^(voluntary|nonvoluntary)_ctxt_switches/ {s += $2}
+             /^voluntary_ctxt_switches/ {v += $2} END {print s + 0, v + 0}'
 }
 status_kb() { awk -v k="$2:" '$1 == k {print $2}' "/proc/$1/status"; }
 
-# sample PID FILE: time_ns run_ns switches rss_kb
+# sample PID FILE: time_ns run_ns switches voluntary_switches rss_kb
 sample() {
     if ! kill -0 "$1" 2>/dev/null; then
         echo "gone" >"$2"
@@ -290,16 +292,18 @@ sleep 1
 # ---- figures ----------------------------------------------------------------
 
 # per_run KIND NAME SIZE FIELD: one figure a run, a line each. FIELD: cpu
-# (s/h on a CPU), wake (switches/s), rss (MB at the end of the run).
+# (s/h on a CPU), wake (switches/s), vol (voluntary switches/s), rss (MB at
+# the end of the run).
 per_run() {
     local kind=$1 name=$2 size=$3 field=$4 k
     for ((k = 1; k <= RUNS; k++)); do
         paste "$TMP/$kind$((k - 1))-$name@$size" "$TMP/$kind$k-$name@$size" | awk -v f="$field" '
-            $1 == "gone" || $5 == "gone" {next}
-            {s = ($5 - $1) / 1e9
-             if (f == "cpu") printf "%.4f\n", ($6 - $2) / 1e9 / s * 3600
-             else if (f == "wake") printf "%.3f\n", ($7 - $3) / s
-             else printf "%.2f\n", $8 / 1024}'
+            $1 == "gone" || $6 == "gone" {next}
+            {s = ($6 - $1) / 1e9
+             if (f == "cpu") printf "%.4f\n", ($7 - $2) / 1e9 / s * 3600
+             else if (f == "wake") printf "%.3f\n", ($8 - $3) / s
+             else if (f == "vol") printf "%.3f\n", ($9 - $4) / s
+             else printf "%.2f\n", $10 / 1024}'
     done
 }
 # ratios A B: line by line, A over B.
@@ -312,6 +316,7 @@ for size in "${SIZES[@]}"; do
     for name in "${CLIENTS[@]}"; do
         per_run c "$name" "$size" cpu >"$F/cpu-$name@$size"
         per_run c "$name" "$size" wake >"$F/wake-$name@$size"
+        per_run c "$name" "$size" vol >"$F/vol-$name@$size"
         per_run c "$name" "$size" rss >"$F/rss-$name@$size"
         per_run x "$name" "$size" cpu >"$F/xcpu-$name@$size"
         sums "$F/cpu-$name@$size" "$F/xcpu-$name@$size" >"$F/both-$name@$size"
@@ -371,17 +376,17 @@ REPORT=$TMP/report.md
 
     echo "### Whole process: each program alone on its own X server, $RUNS runs of ${SPAN} s after ${WARM} s"
     echo
-    echo "CPU is every thread's schedstat time, in seconds an hour; wakeups are voluntary and involuntary switches of every thread, a second; RSS at the end of each run."
+    echo "CPU is every thread's schedstat time, in seconds an hour; wakeups are voluntary and involuntary switches of every thread, a second, and of them the voluntary ones (the program's own waits; the others are its being preempted); RSS at the end of each run."
     echo
     for size in "${SIZES[@]}"; do
         echo "#### ${size}"
         echo
-        echo "| program | client CPU s/h | X server CPU s/h | client + server s/h | wakeups/s | RSS MB |"
-        echo "|---|---|---|---|---|---|"
+        echo "| program | client CPU s/h | X server CPU s/h | client + server s/h | wakeups/s | of them voluntary | RSS MB |"
+        echo "|---|---|---|---|---|---|---|"
         for name in "${CLIENTS[@]}"; do
-            echo "| ${LABEL[$name]} | $(cell <"$F/cpu-$name@$size") | $(cell <"$F/xcpu-$name@$size") | $(cell <"$F/both-$name@$size") | $(cell <"$F/wake-$name@$size") | $(cell <"$F/rss-$name@$size") |"
+            echo "| ${LABEL[$name]} | $(cell <"$F/cpu-$name@$size") | $(cell <"$F/xcpu-$name@$size") | $(cell <"$F/both-$name@$size") | $(cell <"$F/wake-$name@$size") | $(cell <"$F/vol-$name@$size") | $(cell <"$F/rss-$name@$size") |"
         done
-        echo "| (X server with nobody on it) | | $(cell <"$F/xcpu-none@$size") | | | |"
+        echo "| (X server with nobody on it) | | $(cell <"$F/xcpu-none@$size") | | | | |"
         echo
     done
 
