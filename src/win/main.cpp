@@ -2,7 +2,7 @@
 // the show command, and hands over to the program's WinMain.
 #include <cstring>
 
-#include "win/qt/platform.h"
+#include "win/toolkit/platform.h"
 #include "win/windows.h"
 
 int WinMain(HINSTANCE instance, HINSTANCE prevInstance, LPSTR cmdLine, int cmdShow);

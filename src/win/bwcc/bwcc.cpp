@@ -1,6 +1,6 @@
 #include "win/bwcc/bwcc.h"
 
-#include "win/qt/controlclasses.h"
+#include "win/user/controlclasses.h"
 #include "win/user/dialogstate.h"
 
 namespace {
@@ -13,8 +13,8 @@ constexpr WORD BwccVersion = 0x0200;
 // "BorDlg" dialogs are standard dialogs here: the desktop draws the
 // chiselled look BWCC used to paint itself.
 WORD BWCCGetVersion() {
-    win::qt::RegisterControlClasses();
-    win::qt::RegisterBorlandControlClasses();
+    win::user::RegisterControlClasses();
+    win::user::RegisterBorlandControlClasses();
     win::dlg::RegisterDialogClass("BorDlg");
     return BwccVersion;
 }

@@ -8,7 +8,7 @@
 #include "win/gdi/gdi.h"
 #include "win/gdi/gdistats.h"
 #include "win/gdi/handletable.h"
-#include "win/qt/font.h"
+#include "win/toolkit/font.h"
 
 namespace win::gdi {
 namespace {

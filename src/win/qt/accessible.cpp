@@ -1,4 +1,4 @@
-#include "win/qt/accessible.h"
+#include "win/toolkit/accessible.h"
 
 #include <QAccessible>
 #include <QWidget>

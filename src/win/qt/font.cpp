@@ -1,7 +1,7 @@
 // Fonts through Qt: a LOGFONT becomes a QFont, matched through fontconfig as
 // Qt always does, so that "Helvetica" lands on whatever the system keeps for
 // it (a metric-compatible substitute on Debian).
-#include "win/qt/font.h"
+#include "win/toolkit/font.h"
 
 #include <QFont>
 #include <QFontDatabase>

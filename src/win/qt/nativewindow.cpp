@@ -1,4 +1,4 @@
-#include "win/qt/nativewindow.h"
+#include "win/toolkit/nativewindow.h"
 
 #include <optional>
 
@@ -20,9 +20,9 @@
 #include <QWindow>
 
 #include "win/qt/nativeclass.h"
-#include "win/qt/nativetesting.h"
+#include "win/toolkit/nativetesting.h"
 #include "win/qt/storepush.h"
-#include "win/user/nativeevents.h"
+#include "win/toolkit/nativeevents.h"
 #include "win/qt/windowwidget.h"
 
 namespace win::qt {
@@ -89,13 +89,13 @@ NativeWindow* CreateNativeWindow(HWND hwnd, NativeWindow* parent, NativeWindow* 
     return native;
 }
 
-NativeWindow* CreateNativeControl(HWND hwnd, NativeWindow* parent, NativeFactoryFn factory,
+NativeWindow* CreateNativeControl(HWND hwnd, NativeWindow* parent, const NativeFactory* factory,
                                   const char* text, DWORD style, int id, int x, int y, int width,
                                   int height, void* param) {
     if (!factory)
         return nullptr;
     NativeCreate create{hwnd, text, style, id, x, y, width, height, param};
-    QWidget* widget = factory(create, parent ? parent->Widget.data() : nullptr);
+    QWidget* widget = factory->Make(create, parent ? parent->Widget.data() : nullptr);
     if (!widget)
         return nullptr;
     auto* native = new NativeWindow;
@@ -119,8 +119,6 @@ void DestroyNativeWindow(NativeWindow* native) {
     }
     delete native;
 }
-
-bool IsNativeControl(const NativeWindow* native) { return native && native->Control; }
 
 void SetNativeGeometry(NativeWindow* native, int x, int y, int width, int height) {
     if (!native || !native->Widget)
@@ -415,8 +413,8 @@ void SetFrameMarginsForTest(const RECT* margins) {
         TestMargins().reset();
 }
 
-NativeInfo NativeInfoOf(const NativeWindow* native) {
-    NativeInfo info;
+NativeWindowInfo NativeInfoOf(const NativeWindow* native) {
+    NativeWindowInfo info;
     if (!native || !native->Widget)
         return info;
     QWidget* w = native->Widget;

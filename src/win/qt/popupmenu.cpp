@@ -5,8 +5,8 @@
 #include <QMenu>
 #include <QPointer>
 
-#include "win/qt/nativewindow.h"
-#include "win/qt/popuptesting.h"
+#include "win/toolkit/nativewindow.h"
+#include "win/toolkit/popuptesting.h"
 
 namespace win::qt {
 namespace {

@@ -1,6 +1,8 @@
 // Text onto a surface: a QPainter over a QImage that wraps the surface's
 // own pixels, so nothing is copied.
-#include "win/qt/text.h"
+#include "win/toolkit/text.h"
+
+#include "win/gdi/surface.h"
 
 #include <QGlyphRun>
 #include <QImage>
@@ -10,7 +12,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "win/qt/font.h"
+#include "win/toolkit/font.h"
 #include "win/qt/fontstore.h"
 #include "win/qt/glyphmasks.h"
 

@@ -1,6 +1,6 @@
 #include "win/user/accessible.h"
 
-#include "win/qt/accessible.h"
+#include "win/toolkit/accessible.h"
 #include "win/user/windowrecord.h"
 
 BOOL SetWindowAccessibleName(HWND hwnd, LPCSTR name) {

@@ -2,7 +2,7 @@
 // every window's messages go on being dispatched while it is up.
 #include "win/user/windowops.h"
 
-#include "win/qt/popuptesting.h"
+#include "win/toolkit/popuptesting.h"
 #include "win/user/testing.h"
 
 namespace win::user {

@@ -2,7 +2,7 @@
 // one: every top-level window is asked, told, and then destroyed.
 #include "win/user/windowops.h"
 
-#include "win/user/nativeevents.h"
+#include "win/toolkit/nativeevents.h"
 
 namespace win::user {
 namespace {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "win/toolkit/nativetesting.h"
 #include "win/types.h"
 
 namespace win::user {
@@ -33,7 +34,7 @@ struct PushedRect {
 std::vector<PushedRect> TakePushedRectsForTest();
 
 // --- input as the toolkit delivers it to the window's widget
-enum class MouseAction { Press, Release, Move };
+using MouseAction = win::qt::NativeMouse;
 // x, y in client coordinates; `time` is the event's timestamp (ms).
 void SendMouseForTest(HWND hwnd, MouseAction action, int x, int y, bool right, unsigned long time);
 // The same, queued in the toolkit: delivered by its next event processing.
@@ -45,20 +46,7 @@ void RequestCloseForTest(HWND hwnd);
 void MinimizeNativelyForTest(HWND hwnd);
 
 // --- the native window
-struct NativeWindowInfo {
-    bool Exists = false;
-    bool Visible = false;
-    bool Enabled = false;
-    bool Frameless = false;
-    bool StaysOnTop = false;
-    bool Minimized = false;
-    bool HasIcon = false;
-    bool Dialog = false;
-    bool TransientParent = false;
-    RECT Geometry{}; // the native client area, screen coordinates for a top-level window
-    int MinWidth = 0, MinHeight = 0;
-    std::string Title;
-};
+using NativeWindowInfo = win::qt::NativeWindowInfo;
 NativeWindowInfo NativeInfoForTest(HWND hwnd);
 // Pretends the window manager puts this frame around every decorated
 // window (null: what it really does). The offscreen platform has none.

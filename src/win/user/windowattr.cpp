@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "win/user/nativeevents.h"
+#include "win/toolkit/nativeevents.h"
 #include "win/user/windowclass.h"
 
 namespace win::user {

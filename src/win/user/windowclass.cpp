@@ -5,7 +5,6 @@
 #include <cstring>
 #include <deque>
 
-#include "win/qt/nativeclass.h"
 
 namespace win::user {
 namespace {
@@ -80,7 +79,8 @@ BOOL UnregisterClass(LPCSTR className, HINSTANCE) {
     return TRUE;
 }
 
-void win::qt::RegisterNativeClass(const char* className, WNDPROC proc, NativeFactory factory) {
+void win::user::RegisterNativeClass(const char* className, WNDPROC proc,
+                                    const win::qt::NativeFactory* factory) {
     WindowClass* c = FindMutable(className);
     if (!c) {
         WNDCLASS wc;

@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "win/kernel/timesource.h"
-#include "win/qt/hidpi.h"
-#include "win/user/nativeevents.h"
+#include "win/toolkit/hidpi.h"
+#include "win/toolkit/nativeevents.h"
 #include "win/user/windowclass.h"
 
 namespace win::user {

@@ -1,0 +1,19 @@
+// The dialog controls: the standard "BUTTON", "LISTBOX" and "STATIC", and
+// BWCC's "BorBtn", "BorRadio", "BorCheck", "BorShade". Their procedures say
+// what the messages mean; their widgets are the toolkit's.
+#pragma once
+
+#include "win/types.h"
+
+namespace win::user {
+
+// Both are idempotent.
+void RegisterControlClasses();
+void RegisterBorlandControlClasses();
+
+LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT ShadeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+} // namespace win::user
