@@ -1,6 +1,7 @@
 #include "win/user/controlclasses.h"
 
 #include "win/toolkit/nativecontrols.h"
+#include "win/user/dialogstate.h"
 #include "win/user/windowclass.h"
 
 namespace win::user {
@@ -16,16 +17,19 @@ void RegisterControlClasses() {
 }
 
 // BWCC's buttons are the standard ones with BWCC's names: the desktop's
-// look serves for both.
-void RegisterBorlandControlClasses() {
+// look serves for both. "BorDlg" dialogs are standard dialogs: the desktop
+// draws the chiselled look BWCC used to paint itself.
+void RegisterBorlandClasses() {
     static bool done = false;
     if (done)
         return;
     done = true;
+    RegisterControlClasses();
     RegisterNativeClass("BorBtn", ButtonProc, win::qt::ButtonWidgets());
     RegisterNativeClass("BorRadio", ButtonProc, win::qt::ButtonWidgets());
     RegisterNativeClass("BorCheck", ButtonProc, win::qt::ButtonWidgets());
     RegisterNativeClass("BorShade", ShadeProc, win::qt::ShadeWidgets());
+    win::dlg::RegisterDialogClass("BorDlg");
 }
 
 } // namespace win::user

@@ -7,9 +7,11 @@
 
 namespace win::user {
 
-// Both are idempotent.
+// Both are idempotent. The Borland ones come with the standard ones and
+// BWCC's dialog class, "BorDlg"; BWCC's entry point asks for them, and so
+// does every dialog, which may use them without the program having asked.
 void RegisterControlClasses();
-void RegisterBorlandControlClasses();
+void RegisterBorlandClasses();
 
 LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

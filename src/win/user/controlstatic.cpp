@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "win/bwcc/bwcc.h"
 #include "win/toolkit/nativecontrols.h"
 #include "win/user/controlclasses.h"
 #include "win/user/controlprotocol.h"
 #include "win/user/dialogtemplate.h"
+#include "win/user/shadestyles.h"
 #include "win/windows.h"
 
 namespace win::user {

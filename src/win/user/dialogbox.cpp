@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <map>
 
-#include "win/bwcc/bwcc.h"
 #include "win/user/controlclasses.h"
 #include "win/toolkit/dialogfont.h"
 #include "win/toolkit/dialogwindow.h"
@@ -87,8 +86,7 @@ HWND MakeDialog(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC pro
 
     // The program may open a dialog without having asked BWCC for its
     // classes; the dialog still needs them.
-    BWCCGetVersion();
-    win::user::RegisterControlClasses();
+    win::user::RegisterBorlandClasses();
     RegisterDialogClass(StandardDialogClass);
 
     const bool ownFont = (dialog->Style & DS_SETFONT) && dialog->FontName;
