@@ -128,8 +128,4 @@ void StopPlatform() {
     App = nullptr;
 }
 
-bool PlatformStarted() {
-    return App != nullptr;
-}
-
 } // namespace win::qt

@@ -203,4 +203,3 @@ HWND SetFocus(HWND hwnd) {
 
 HWND GetFocus() { return Find(Focus) ? Focus : nullptr; }
 
-HWND GetActiveWindow() { return Find(Active) ? Active : nullptr; }
