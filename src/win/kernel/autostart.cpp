@@ -9,6 +9,7 @@
 #include "win/kernel/filestore.h"
 #include "win/kernel/initext.h"
 #include "win/kernel/module.h"
+#include "win/kernel/windir.h"
 
 namespace win::kernel {
 
@@ -19,16 +20,6 @@ constexpr std::string_view OwnerKey = "X-Tickwell-Owned";
 std::string_view FileNamePart(std::string_view path) {
     size_t sep = path.find_last_of("/\\");
     return sep == std::string_view::npos ? path : path.substr(sep + 1);
-}
-
-std::string ConfigHome() {
-    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config != nullptr && config[0] == '/')
-        return config;
-    if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0')
-        return std::string(home) + "/.config";
-    if (const passwd* pw = ::getpwuid(::getuid()); pw != nullptr && pw->pw_dir != nullptr)
-        return std::string(pw->pw_dir) + "/.config";
-    return {};
 }
 
 bool IsValidUtf8(std::string_view s) {
