@@ -34,7 +34,7 @@ folder_of() { # a file or include path, relative to src
     local d
     d=$(dirname "$1")
     case "$1" in
-    win/types.h) echo "" ;;          # the leaf every folder shares
+    win/types.h | win/rect.h) echo "" ;; # the leaves every folder shares
     win/windows.h) echo "win/api" ;; # the umbrella of the public headers
     win/main.cpp) echo "win/main" ;;
     *) echo "$d" ;;

@@ -20,6 +20,7 @@
 #include <QWindow>
 
 #include "win/qt/nativeclass.h"
+#include "win/rect.h"
 #include "win/toolkit/nativetesting.h"
 #include "win/qt/storepush.h"
 #include "win/toolkit/nativeevents.h"
@@ -54,8 +55,6 @@ RECT& LastDecoration(bool resizable) {
 WindowWidget* WindowWidgetOf(const NativeWindow* native) {
     return native ? qobject_cast<WindowWidget*>(native->Widget.data()) : nullptr;
 }
-
-bool Empty(const RECT& r) { return r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0; }
 
 } // namespace
 
@@ -145,7 +144,7 @@ RECT NativeFrameMargins(const NativeWindow* native) {
         return RECT{};
     QMargins m = window->frameMargins();
     RECT r{m.left(), m.top(), m.right(), m.bottom()};
-    if (!Empty(r))
+    if (!EqualRect(r, RECT{}))
         LastDecoration(native->Resizable) = r;
     return r;
 }
@@ -184,7 +183,7 @@ RECT ProbeDecoration(bool resizable) {
 RECT KnownDecorationMargins(bool resizable) {
     if (TestMargins())
         return *TestMargins();
-    if (Empty(LastDecoration(resizable)))
+    if (EqualRect(LastDecoration(resizable), RECT{}))
         LastDecoration(resizable) = ProbeDecoration(resizable);
     return LastDecoration(resizable);
 }
