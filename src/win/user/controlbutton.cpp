@@ -49,16 +49,10 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         default:
             return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
         }
-    case WM_SETTEXT:
-        win::qt::SetNativeControlText(hwnd, reinterpret_cast<const char*>(lParam));
-        break;
-    case WM_ENABLE:
-        win::qt::EnableNativeControl(hwnd, wParam != 0);
-        break;
     default:
         break;
     }
-    return DefWindowProc(hwnd, message, wParam, lParam);
+    return DefControlProc(hwnd, message, wParam, lParam);
 }
 
 } // namespace win::user

@@ -3,8 +3,17 @@
 #include "win/toolkit/nativecontrols.h"
 #include "win/user/dialogstate.h"
 #include "win/user/windowclass.h"
+#include "win/windows.h"
 
 namespace win::user {
+
+LRESULT DefControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_SETTEXT)
+        win::qt::SetNativeControlText(hwnd, reinterpret_cast<const char*>(lParam));
+    else if (message == WM_ENABLE)
+        win::qt::EnableNativeControl(hwnd, wParam != 0);
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
 
 void RegisterControlClasses() {
     static bool done = false;

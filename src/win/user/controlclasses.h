@@ -13,6 +13,9 @@ namespace win::user {
 void RegisterControlClasses();
 void RegisterBorlandClasses();
 
+// What every control's widget shows of its text and its enabled state;
+// the rest as any window.
+LRESULT DefControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -145,13 +145,10 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         else if (wParam == VK_UP)
             UserSelect(hwnd, Selected(hwnd) == LB_ERR ? 0 : Selected(hwnd) - 1);
         return 0;
-    case WM_ENABLE:
-        win::qt::EnableNativeControl(hwnd, wParam != 0);
-        break;
     default:
         break;
     }
-    return DefWindowProc(hwnd, message, wParam, lParam);
+    return DefControlProc(hwnd, message, wParam, lParam);
 }
 
 } // namespace win::user

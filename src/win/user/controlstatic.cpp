@@ -64,18 +64,15 @@ LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         }
         break;
     case WM_SETTEXT:
-        if (IsIcon(hwnd))
+        if (IsIcon(hwnd)) {
             ShowIcon(hwnd, reinterpret_cast<const char*>(lParam));
-        else
-            win::qt::SetNativeControlText(hwnd, reinterpret_cast<const char*>(lParam));
-        break;
-    case WM_ENABLE:
-        win::qt::EnableNativeControl(hwnd, wParam != 0);
+            return DefWindowProc(hwnd, message, wParam, lParam);
+        }
         break;
     default:
         break;
     }
-    return DefWindowProc(hwnd, message, wParam, lParam);
+    return DefControlProc(hwnd, message, wParam, lParam);
 }
 
 // BWCC's shades: a recessed group box (with its title, if any), and dips
