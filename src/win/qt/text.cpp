@@ -101,10 +101,13 @@ RECT DrawTextRun(gdi::Surface& surface, const RECT& clip, int font, const TextRu
     // from the font's own masks, which give the same pixels.
     GlyphMasks* masks = MasksOf(font);
     if (shaped && masks && !run.Opaque && run.Underline < 0 && scale == 1 &&
-        qfont->pixelSize() > 0 && qfont->pixelSize() <= GlyphMasks::LargestPixelSize &&
+        qfont->pixelSize() > 0 && qfont->pixelSize() <= cache::LargestMaskedPixelSize &&
         masks->WorthKeeping() &&
-        masks->Blend(surface, clipRect, shaped->Glyphs, QPointF(run.X, baseline), run.Rgb))
+        masks->Blend(surface, clipRect, shaped->Glyphs, QPointF(run.X, baseline), run.Rgb)) {
+        ++FastPaths().Blended;
         return RECT{touched.left(), touched.top(), touched.right() + 1, touched.bottom() + 1};
+    }
+    ++FastPaths().Painted;
 
     QImage& image = ImageOver(surface);
     {
