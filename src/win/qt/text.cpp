@@ -22,7 +22,8 @@ namespace {
 // The image over the surface drawn on last. An image makes its paint
 // engine when it is first painted on and keeps it; a tick draws its text
 // three times onto one surface, and an image made for each drawing cost
-// more than the drawing itself.
+// more than the drawing itself. A mutable global for speed: the layer
+// runs on one thread.
 std::unique_ptr<QImage> Wrapped;
 
 QImage& ImageOver(gdi::Surface& surface) {
