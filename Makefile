@@ -56,11 +56,16 @@ bench: deps
 	cmake --build build-bench -j $(JOBS)
 	bash bench/run.sh build-bench
 
+# DESTDIR=/some/stage stages the install there. Every install is recorded in
+# $(BUILD)/install-record.txt (or $$TICKWELL_INSTALL_RECORD): each file where
+# it was written, with its checksum, and the directories it made.
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
+# Removes what the recorded installs wrote, where they wrote it; keeps (and
+# fails naming) a file that a package owns or that changed since.
 uninstall:
-	cmake --build $(BUILD) --target uninstall
+	cmake -DRECORD=$(or $(TICKWELL_INSTALL_RECORD),$(BUILD)/install-record.txt) -P cmake/uninstall.cmake
 
 deb: build
 	cd $(BUILD) && cpack -G DEB

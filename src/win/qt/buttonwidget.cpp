@@ -140,6 +140,11 @@ void SetNativeButtonChecked(HWND hwnd, bool checked) {
         SetChecked(button, checked);
 }
 
+void SetNativeButtonDefault(HWND hwnd, bool isDefault) {
+    if (auto* push = qobject_cast<QPushButton*>(WidgetOf(hwnd)))
+        push->setDefault(isDefault);
+}
+
 void ClickNativeButton(HWND hwnd) {
     if (QAbstractButton* button = ButtonOf(hwnd); button && button->isEnabled())
         button->click();

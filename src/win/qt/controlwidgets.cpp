@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "win/qt/keys.h"
+#include "win/qt/windowwidget.h"
 #include "win/toolkit/nativeevents.h"
 #include "win/windows.h"
 
@@ -31,7 +32,8 @@ protected:
         if (!hwnd)
             return false;
         if (event->type() == QEvent::FocusIn) {
-            win::user::NativeControlFocused(hwnd);
+            if (win::user::NativeControlFocused(hwnd))
+                Defer([hwnd] { win::user::NativeFocused(hwnd); });
             // A dialog marks the control with the focus at all times. The
             // toolkit marks it only after a Tab of its own (the dialog
             // manager moves the focus itself) and forgets that at each

@@ -2,6 +2,8 @@
 #include <QListWidget>
 #include <QString>
 
+#include <algorithm>
+
 #include "win/qt/controlwidgets.h"
 #include "win/toolkit/nativeevents.h"
 #include "win/windows.h"
@@ -19,6 +21,7 @@ public:
         setVerticalScrollBarPolicy((style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded
                                                         : Qt::ScrollBarAlwaysOff);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setUniformItemSizes(true);
         QObject::connect(this, &QListWidget::itemSelectionChanged, this, [this] {
             if (Quiet == 0)
                 win::user::NativeSelectionChanged(Hwnd);
@@ -29,6 +32,26 @@ public:
     // Above zero while the program changes the list: those changes are
     // not the user's and notify nobody.
     int Quiet = 0;
+
+    int RowHeight() {
+        const bool probe = count() == 0;
+        if (probe)
+            addItem(QStringLiteral("X"));
+        doItemsLayout();
+        const int height = std::max(1, visualItemRect(item(0)).height());
+        if (probe)
+            delete takeItem(0);
+        return height;
+    }
+
+    int WholeLinesHeight(int height) {
+        // The style sets the frame only when it polishes the list.
+        ensurePolished();
+        const int frame = 2 * frameWidth();
+        const int row = RowHeight();
+        const int rows = std::max(1, (height - frame) / row);
+        return frame + rows * row;
+    }
 
     int Selected() const {
         const QList<QListWidgetItem*> items = selectedItems();
@@ -122,6 +145,31 @@ int NativeListItemAt(HWND hwnd, int x, int y) {
         return -1;
     QListWidgetItem* item = list->itemAt(x - list->viewport()->x(), y - list->viewport()->y());
     return item ? list->row(item) : -1;
+}
+
+int NativeListRowHeight(HWND hwnd) {
+    TListBox* list = ListOf(hwnd);
+    if (!list)
+        return 0;
+    TQuiet quiet(list);
+    return list->RowHeight();
+}
+
+int NativeListWholeLinesHeight(HWND hwnd, int height) {
+    TListBox* list = ListOf(hwnd);
+    if (!list)
+        return height;
+    TQuiet quiet(list);
+    return list->WholeLinesHeight(height);
+}
+
+RECT NativeListItemRect(HWND hwnd, int index) {
+    TListBox* list = ListOf(hwnd);
+    if (!list || index < 0 || index >= list->count())
+        return RECT{};
+    list->doItemsLayout(); // a layout still pending would be out of date
+    const QRect item = list->visualItemRect(list->item(index)).translated(list->viewport()->pos());
+    return RECT{item.left(), item.top(), item.left() + item.width(), item.top() + item.height()};
 }
 
 int CompareNativeText(const char* a, const char* b) {

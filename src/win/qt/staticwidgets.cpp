@@ -159,6 +159,11 @@ void EnableNativeControl(HWND hwnd, bool enabled) {
         widget->setEnabled(enabled);
 }
 
+NativeSize NativeControlSize(HWND hwnd) {
+    QWidget* widget = WidgetOf(hwnd);
+    return widget ? NativeSize{widget->width(), widget->height()} : NativeSize{};
+}
+
 bool NativeControlEnabled(HWND hwnd) {
     QWidget* widget = WidgetOf(hwnd);
     return widget && widget->isEnabled();

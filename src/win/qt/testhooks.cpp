@@ -1,6 +1,11 @@
 // The toolkit's half of the test hooks: input and window-manager actions
 // delivered to the widgets the way the toolkit delivers them.
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -73,6 +78,24 @@ void MinimizeNativeForTest(NativeWindow* native) {
     if (QWidget* widget = WindowWidgetOfNative(native))
         widget->setWindowState(widget->windowState() | Qt::WindowMinimized);
     RunDeferred();
+}
+
+RECT NativeButtonCaptionForTest(HWND control) {
+    auto* button = qobject_cast<QAbstractButton*>(WidgetOf(control));
+    const bool box = qobject_cast<QCheckBox*>(button) != nullptr;
+    if (!button || !(box || qobject_cast<QRadioButton*>(button)))
+        return RECT{};
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    const QRect contents = button->style()->subElementRect(
+        box ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents, &option, button);
+    QString text = button->text();
+    text.remove(QLatin1Char('&'));
+    const int advance = button->fontMetrics().horizontalAdvance(text);
+    const int height = button->fontMetrics().height();
+    const int top = contents.top() + (contents.height() - height) / 2;
+    return RECT{contents.left(), top, contents.left() + advance, top + height};
 }
 
 std::vector<DWORD> NativeControlPictureForTest(HWND control, int width, int* height) {

@@ -52,6 +52,8 @@ void SetNativeControlText(HWND control, const char* text);
 bool NativeButtonCheckable(HWND button);
 bool NativeButtonChecked(HWND button);
 void SetNativeButtonChecked(HWND button, bool checked);
+// A push button drawn as the default one, or not.
+void SetNativeButtonDefault(HWND button, bool isDefault);
 // A click as the user's, when the button is enabled.
 void ClickNativeButton(HWND button);
 // Whether (x, y), in the button's own coordinates, is on it.
@@ -71,6 +73,19 @@ int NativeListSelection(HWND list);
 void SelectNativeListItem(HWND list, int index, bool byUser);
 // The entry at (x, y) in the list's own coordinates, -1 for none.
 int NativeListItemAt(HWND list, int x, int y);
+// The height of one entry in the list's font, as the list lays its
+// entries out: every entry has it.
+int NativeListRowHeight(HWND list);
+// The height, at most `height` and at least one line, that shows whole
+// entries only (the list's frame included).
+int NativeListWholeLinesHeight(HWND list, int height);
+// The widget's own size.
+struct NativeSize {
+    int Width = 0, Height = 0;
+};
+NativeSize NativeControlSize(HWND control);
+// An entry's rectangle in the widget's coordinates; empty for none.
+RECT NativeListItemRect(HWND list, int index);
 // Text order as the desktop sorts it, without regard to case (UTF-8).
 int CompareNativeText(const char* a, const char* b);
 bool NativeTextStartsWith(const char* text, const char* prefix);

@@ -39,7 +39,9 @@ void NativeKey(HWND hwnd, UINT vk, unsigned char ch, bool alt);
 // `ch` the letter or digit it typed when `letter`), true when USER took it
 // for the dialog manager and the control must not see it; the user
 // clicked a button or changed a list's selection.
-void NativeControlFocused(HWND control);
+// NativeControlFocused is true for a control of a dialog: the toolkit
+// then also reports the focus (NativeFocused) once its own handling is over.
+bool NativeControlFocused(HWND control);
 bool NativeDialogKey(HWND control, UINT vk, char ch, bool letter, bool shift, bool alt, bool ctrl);
 void NativeClicked(HWND button);
 void NativeSelectionChanged(HWND list);

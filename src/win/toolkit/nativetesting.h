@@ -40,6 +40,9 @@ void PostNativeMouseForTest(NativeWindow* native, NativeMouse action, int x, int
 void SendNativeKeyForTest(HWND hwnd, int key, const char* text, bool alt);
 void CloseNativeForTest(NativeWindow* native);
 void MinimizeNativeForTest(NativeWindow* native);
+// The rectangle a check box's or radio button's caption takes (control
+// coordinates); empty for any other window.
+RECT NativeButtonCaptionForTest(HWND control);
 // A control as the toolkit draws it, 0x00RRGGBB rows top to bottom.
 std::vector<DWORD> NativeControlPictureForTest(HWND control, int width, int* height);
 

@@ -23,6 +23,17 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case BM_SETCHECK:
         win::qt::SetNativeButtonChecked(hwnd, wParam != 0);
         return 0;
+    case BM_SETSTYLE: {
+        // Only a push button's kind changes here: default or not.
+        const DWORD style = static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
+        const DWORD wanted = static_cast<DWORD>(wParam) & 0x0F;
+        if ((kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON) &&
+            (wanted == BS_PUSHBUTTON || wanted == BS_DEFPUSHBUTTON)) {
+            SetWindowLong(hwnd, GWL_STYLE, LONG((style & ~DWORD(0x0F)) | wanted));
+            win::qt::SetNativeButtonDefault(hwnd, wanted == BS_DEFPUSHBUTTON);
+        }
+        return 0;
+    }
     case BM_CLICK:
         win::qt::ClickNativeButton(hwnd);
         return 0;

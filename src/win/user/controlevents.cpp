@@ -23,10 +23,15 @@ void NotifyParent(HWND control, UINT code) {
 
 } // namespace
 
-void NativeControlFocused(HWND control) {
-    if (HWND dialog = win::dlg::DialogOf(control))
-        if (auto state = win::dlg::StateOf(dialog))
-            state->Focus = control;
+// A click gives a control the toolkit's focus without the dialog manager:
+// the dialog remembers it and the default button follows it, and the focus
+// becomes the window system's too, so that Tab, the arrows and Enter go on
+// from there.
+bool NativeControlFocused(HWND control) {
+    if (!win::dlg::DialogOf(control))
+        return false;
+    win::dlg::FocusArrived(control);
+    return true;
 }
 
 // Turns the keys a dialog manager answers into the messages it reads, so

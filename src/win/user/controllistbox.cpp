@@ -129,6 +129,35 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             win::qt::SelectNativeListItem(hwnd, found, false);
         return found;
     }
+    case WM_CREATE:
+        if (!(GetWindowLong(hwnd, GWL_STYLE) & LBS_NOINTEGRALHEIGHT)) {
+            // Created by then in the dialog's font, which sets the lines.
+            const win::qt::NativeSize size = win::qt::NativeControlSize(hwnd);
+            const int height = win::qt::NativeListWholeLinesHeight(hwnd, size.Height);
+            if (height != size.Height)
+                SetWindowPos(hwnd, nullptr, 0, 0, size.Width, height,
+                             SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        break;
+    case LB_GETITEMHEIGHT:
+        return win::qt::NativeListRowHeight(hwnd);
+    case LB_GETITEMRECT: {
+        const int index = IndexArg(wParam);
+        RECT* rect = reinterpret_cast<RECT*>(lParam);
+        if (index < 0 || index >= count || !rect)
+            return LB_ERR;
+        // The client area lies inside the border the window has (WS_BORDER).
+        RECT outer{};
+        RECT client{};
+        GetWindowRect(hwnd, &outer);
+        GetClientRect(hwnd, &client);
+        const int borderX = ((outer.right - outer.left) - client.right) / 2;
+        const int borderY = ((outer.bottom - outer.top) - client.bottom) / 2;
+        const RECT item = win::qt::NativeListItemRect(hwnd, index);
+        *rect = RECT{item.left - borderX, item.top - borderY, item.right - borderX,
+                     item.bottom - borderY};
+        return 1;
+    }
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_LBUTTONDOWN:

@@ -41,6 +41,8 @@ NativeWindowInfo NativeInfoForTest(HWND hwnd) {
 
 void SetFrameMarginsForTest(const RECT* margins) { win::qt::SetFrameMarginsForTest(margins); }
 
+RECT ButtonCaptionForTest(HWND control) { return win::qt::NativeButtonCaptionForTest(control); }
+
 std::vector<DWORD> ControlPictureForTest(HWND control, int width, int* height) {
     return win::qt::NativeControlPictureForTest(control, width, height);
 }
