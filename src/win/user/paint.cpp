@@ -70,7 +70,11 @@ HDC OpenScratch() {
 // otherwise a clock that runs for days would grow by a push a second.
 constexpr std::size_t PushRecordLimit = 256;
 
+bool Recording = false;
+
 void Record(HWND hwnd, const RECT& rect, bool icon) {
+    if (!Recording)
+        return;
     std::vector<PushedRect>& pushed = Pushed();
     if (pushed.size() >= PushRecordLimit)
         pushed.erase(pushed.begin(), pushed.begin() + PushRecordLimit / 2);
@@ -184,6 +188,12 @@ void PushIcon(HWND hwnd) {
     WindowRecord* w = Find(hwnd);
     if (w && w->Minimized())
         win::qt::SetNativeIcon(w->Native, w->Icon.Bits(), w->Icon.Width(), w->Icon.Height(), false);
+}
+
+void RecordPushesForTest(bool on) {
+    Recording = on;
+    if (!on)
+        Pushed().clear();
 }
 
 std::vector<PushedRect> TakePushedRectsForTest() {

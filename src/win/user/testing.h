@@ -32,6 +32,9 @@ struct PushedRect {
 };
 // Every push since the last call, oldest first (of the last 256 at most).
 std::vector<PushedRect> TakePushedRectsForTest();
+// Pushes are recorded only once a test switched it on: the running clock
+// keeps no record of its own.
+void RecordPushesForTest(bool on);
 
 // --- input as the toolkit delivers it to the window's widget
 using MouseAction = win::qt::NativeMouse;
