@@ -18,6 +18,7 @@ packages=(
     fontconfig fonts-dejavu-core fonts-liberation2
     xvfb xauth openbox xdotool x11-utils x11-apps x11-xserver-utils imagemagick faketime
     desktop-file-utils appstream man-db groff-base lintian
+    dbus-daemon at-spi2-core python3-pyatspi
 )
 
 missing=()

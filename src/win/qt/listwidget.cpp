@@ -1,9 +1,11 @@
 // The list widget: single selection, the user's changes told to USER.
+#include <QFocusEvent>
 #include <QListWidget>
 #include <QString>
 
 #include <algorithm>
 
+#include "win/qt/accessiblecaption.h"
 #include "win/qt/controlwidgets.h"
 #include "win/toolkit/nativeevents.h"
 #include "win/windows.h"
@@ -53,6 +55,15 @@ public:
         return frame + rows * row;
     }
 
+    // A list with the focus shows it on an entry, the selected one or else
+    // the first, as Windows draws its focus rectangle there; a screen
+    // reader then says the entry. The toolkit does this only the first time.
+    void focusInEvent(QFocusEvent* event) override {
+        if (!currentIndex().isValid() && count() > 0 && event->reason() != Qt::MouseFocusReason)
+            setCurrentRow(0, QItemSelectionModel::NoUpdate);
+        QListWidget::focusInEvent(event);
+    }
+
     int Selected() const {
         const QList<QListWidgetItem*> items = selectedItems();
         return items.isEmpty() ? -1 : row(items.first());
@@ -76,6 +87,9 @@ TListBox* ListOf(HWND hwnd) { return dynamic_cast<TListBox*>(WidgetOf(hwnd)); }
 QWidget* MakeListBox(const NativeCreate& create, QWidget* parent) {
     auto* list = new TListBox(create.Hwnd, create.Style, parent);
     SetUpControl(list, create);
+    // A list has no text of its own: a screen reader calls it by the
+    // caption of its group ("Font list").
+    NameByCaption(list);
     return list;
 }
 

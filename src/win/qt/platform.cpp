@@ -17,6 +17,7 @@
 #include <QSessionManager>
 #include <QSocketNotifier>
 
+#include "win/toolkit/accessible.h"
 #include "win/toolkit/text.h"
 #include "win/qt/windowwidget.h"
 #include "win/toolkit/nativeevents.h"
@@ -107,6 +108,7 @@ void StartPlatform(int& argc, char** argv) {
     QApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     App = new QApplication(argc, argv);
     App->setQuitOnLastWindowClosed(false);
+    InstallAccessibility();
     std::atexit(LeaveWithoutTeardown);
     QObject::connect(App, &QGuiApplication::commitDataRequest, [](QSessionManager& manager) {
         if (!user::QuerySession())

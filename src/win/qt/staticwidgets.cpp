@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "win/qt/accessiblecaption.h"
 #include "win/qt/controlwidgets.h"
 #include "win/windows.h"
 
@@ -97,6 +98,8 @@ QWidget* MakeShade(const NativeCreate& create, QWidget* parent) {
     auto* shade = new TShade(QString::fromUtf8(create.Text ? create.Text : ""), parent);
     shade->setFocusPolicy(Qt::NoFocus);
     shade->setAttribute(Qt::WA_TransparentForMouseEvents);
+    shade->setProperty(ShadeProperty, shade->Title);
+    shade->setProperty(ShadeLineProperty, false); // until its procedure says it is a line
     SetUpControl(shade, create);
     return shade;
 }
@@ -121,6 +124,7 @@ void SetNativeShade(HWND hwnd, NativeShade look) {
     const bool dip = look == NativeShade::HorizontalDip || look == NativeShade::VerticalDip;
     shade->Group = false;
     shade->Title.clear();
+    shade->setProperty(ShadeLineProperty, true);
     shade->setFrameShape(horizontal ? QFrame::HLine : QFrame::VLine);
     shade->setFrameShadow(dip ? QFrame::Sunken : QFrame::Raised);
 }
@@ -150,6 +154,7 @@ void SetNativeControlText(HWND hwnd, const char* text) {
         SetLabelText(label, text);
     else if (auto* shade = dynamic_cast<TShade*>(widget); shade && shade->Group) {
         shade->Title = plain;
+        shade->setProperty(ShadeProperty, shade->Title);
         shade->update();
     }
 }
