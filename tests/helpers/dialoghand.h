@@ -28,6 +28,8 @@ class TDialogHand {
 public:
     // True when done with the dialog.
     using TStep = std::function<bool(HWND dialog)>;
+    // Done with the dialog at once (a step's answer, if any, is ignored).
+    using TAction = std::function<void(HWND dialog)>;
     enum class TPace { Timer, Posted };
 
     explicit TDialogHand(TPace pace = TPace::Timer) : Pace(pace) {

@@ -184,9 +184,12 @@ protected:
 
     // Opens "Config ..." from the system menu; `action` answers the dialog.
     // True when the dialog came up and was answered.
-    bool Config(TDialogHand::TStep action) {
+    bool Config(TDialogHand::TAction action) {
         const int before = Hand->Answered;
-        Hand->Expect(ConfigCaption, std::move(action));
+        Hand->Expect(ConfigCaption, [action = std::move(action)](HWND dialog) {
+            action(dialog);
+            return true;
+        });
         SendMessage(ClockWindow(), WM_SYSCOMMAND, CM_CONFIG, 0);
         Hand->Forget();
         return Hand->Answered == before + 1;

@@ -104,6 +104,9 @@ void WatchSignals() {
 void StartPlatform(int& argc, char** argv) {
     if (App)
         return;
+    // Under a file-size limit a write past it would kill the clock; ignored,
+    // the write fails with EFBIG and the file store reports it as not done.
+    std::signal(SIGXFSZ, SIG_IGN);
     ChoosePlatform();
     QApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     App = new QApplication(argc, argv);

@@ -65,6 +65,7 @@ BOOL EnumWindows(WNDENUMPROC proc, LPARAM data); // top-level windows, top of th
 int GetSystemMetrics(int index);
 HWND SetFocus(HWND hwnd);
 HWND GetFocus();
+HWND GetActiveWindow();
 
 // --- messages
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT first, UINT last);

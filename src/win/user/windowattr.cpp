@@ -203,3 +203,5 @@ HWND SetFocus(HWND hwnd) {
 
 HWND GetFocus() { return Find(Focus) ? Focus : nullptr; }
 
+HWND GetActiveWindow() { return Find(Active) ? Active : nullptr; }
+
