@@ -37,12 +37,17 @@ constexpr int TextsBeforeComposing = 2;
 constexpr int DrawingsBeforeMasks = 3;
 // Longer texts are shaped whole: no clock shows one.
 constexpr std::size_t LongestComposedText = 32;
-// Glyphs are masked up to this size; larger ones the painter draws as
-// outlines, not one cached glyph at a time.
+// Up to this size the painter draws glyphs one cached glyph at a time;
+// larger ones it fills as one outline for the whole text, which masks
+// match only where no two glyphs' ink meets.
 constexpr int LargestMaskedPixelSize = 48;
 // Masks kept per font before they are all let go: a clock needs a few
 // dozen.
 constexpr std::size_t MostMasks = 2048;
+// Coverage all of a font's masks may hold before they are let go: a clock
+// filling a big window shows a few dozen glyphs of a few hundred pixels
+// square at the fractions of a pixel its layout puts them at.
+constexpr std::size_t MostMaskBytes = std::size_t(8) << 20;
 
 } // namespace cache
 

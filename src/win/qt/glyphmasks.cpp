@@ -29,8 +29,10 @@ constexpr int Margin = 3;
 
 } // namespace
 
-const GlyphMasks::Mask& GlyphMasks::MaskOf(const QRawFont& font, quint32 glyph, qreal fx,
-                                           qreal fy) {
+const GlyphMasks::Mask& GlyphMasks::MaskOf(const QRawFont& font, quint32 glyph, QPointF at,
+                                           bool placed) {
+    const qreal wx = std::floor(at.x()), wy = std::floor(at.y());
+    const qreal fx = at.x() - wx, fy = at.y() - wy;
     auto kept = std::find_if(Fonts.begin(), Fonts.end(),
                              [&](const auto& entry) { return entry.first == font; });
     if (kept == Fonts.end()) {
@@ -38,7 +40,7 @@ const GlyphMasks::Mask& GlyphMasks::MaskOf(const QRawFont& font, quint32 glyph, 
         kept = Fonts.end() - 1;
     }
     std::map<Key, Mask>& masks = kept->second;
-    const Key key{glyph, fx, fy};
+    const Key key = placed ? Key{glyph, at.x(), at.y()} : Key{glyph, fx, fy};
     if (auto it = masks.find(key); it != masks.end())
         return it->second;
 
@@ -63,17 +65,48 @@ const GlyphMasks::Mask& GlyphMasks::MaskOf(const QRawFont& font, quint32 glyph, 
             QGlyphRun one;
             one.setRawFont(font);
             one.setGlyphIndexes({glyph});
-            one.setPositions({QPointF(fx, fy)});
-            painter.drawGlyphRun(QPointF(-mask.Left, -mask.Top), one);
+            if (placed) {
+                // The outline is made where the text puts it and only then
+                // moved by whole pixels, as the painter makes the text's.
+                one.setPositions({at});
+                painter.translate(-(wx + mask.Left), -(wy + mask.Top));
+                painter.drawGlyphRun(QPointF(0, 0), one);
+            } else {
+                one.setPositions({QPointF(fx, fy)});
+                painter.drawGlyphRun(QPointF(-mask.Left, -mask.Top), one);
+            }
         }
-        mask.Coverage.resize(pixels.size());
-        for (std::size_t i = 0; i < pixels.size(); ++i) {
-            const std::uint32_t p = pixels[i];
-            mask.Coverage[i] = std::uint8_t(p & 0xFF);
-            // Colour fringes: the font is drawn with subpixel smoothing,
-            // one coverage a colour channel, which one mask cannot hold.
-            if (((p >> 16) & 0xFF) != (p & 0xFF) || ((p >> 8) & 0xFF) != (p & 0xFF))
-                Grey = false;
+        // Crop to the ink: the coverage, and whether the font needs one
+        // coverage a colour channel (subpixel smoothing's colour fringes,
+        // which one mask cannot hold).
+        int left = mask.Width, top = mask.Height, right = -1, bottom = -1;
+        for (int y = 0; y < mask.Height; ++y)
+            for (int x = 0; x < mask.Width; ++x) {
+                const std::uint32_t p = pixels[std::size_t(y) * std::size_t(mask.Width) + x];
+                if (((p >> 16) & 0xFF) != (p & 0xFF) || ((p >> 8) & 0xFF) != (p & 0xFF))
+                    Grey = false;
+                if ((p & 0xFFFFFF) != 0) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        if (right < 0) {
+            mask.Width = mask.Height = 0;
+        } else {
+            const int width = right - left + 1, height = bottom - top + 1;
+            mask.Coverage.resize(std::size_t(width) * std::size_t(height));
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                    mask.Coverage[std::size_t(y) * std::size_t(width) + x] = std::uint8_t(
+                        pixels[std::size_t(y + top) * std::size_t(mask.Width) + (x + left)] &
+                        0xFF);
+            mask.Left += left;
+            mask.Top += top;
+            mask.Width = width;
+            mask.Height = height;
+            Bytes += mask.Coverage.size();
         }
     } else {
         mask.Width = mask.Height = 0;
@@ -82,16 +115,24 @@ const GlyphMasks::Mask& GlyphMasks::MaskOf(const QRawFont& font, quint32 glyph, 
 }
 
 bool GlyphMasks::Blend(gdi::Surface& surface, const QRect& clip, const QList<QGlyphRun>& runs,
-                       const QPointF& origin, std::uint32_t rgb) {
+                       const QPointF& origin, std::uint32_t rgb, bool apart) {
     if (!Grey)
         return false;
     const QRect area = clip & QRect(0, 0, surface.Width(), surface.Height());
     if (area.isEmpty())
         return true;
     // Trimmed before, not while, the masks are picked: a pick must stay put.
-    for (auto& kept : Fonts)
-        if (kept.second.size() >= cache::MostMasks)
+    if (Bytes >= cache::MostMaskBytes) {
+        for (auto& kept : Fonts)
             kept.second.clear();
+        Bytes = 0;
+    }
+    for (auto& kept : Fonts)
+        if (kept.second.size() >= cache::MostMasks) {
+            for (const auto& [key, mask] : kept.second)
+                Bytes -= mask.Coverage.size();
+            kept.second.clear();
+        }
     // Every mask first, then the pixels: a font found to need more than one
     // mask leaves the surface untouched for the painter.
     Picked.clear();
@@ -102,7 +143,7 @@ bool GlyphMasks::Blend(gdi::Surface& surface, const QRect& clip, const QList<QGl
         for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
             const QPointF at = origin + positions[i];
             const qreal wx = std::floor(at.x()), wy = std::floor(at.y());
-            const Mask& mask = MaskOf(font, glyphs[i], at.x() - wx, at.y() - wy);
+            const Mask& mask = MaskOf(font, glyphs[i], at, apart);
             if (!Grey)
                 return false;
             const int left = int(wx) + mask.Left, top = int(wy) + mask.Top;
@@ -110,6 +151,16 @@ bool GlyphMasks::Blend(gdi::Surface& surface, const QRect& clip, const QList<QGl
                 Picked.push_back(Pick{&mask, left, top});
         }
     }
+    if (apart)
+        for (std::size_t i = 0; i < Picked.size(); ++i) {
+            const QRect one =
+                QRect(Picked[i].Left, Picked[i].Top, Picked[i].Glyph->Width, Picked[i].Glyph->Height) &
+                area;
+            for (std::size_t j = i + 1; j < Picked.size(); ++j)
+                if (one.intersects(QRect(Picked[j].Left, Picked[j].Top, Picked[j].Glyph->Width,
+                                         Picked[j].Glyph->Height)))
+                    return false;
+        }
     std::uint32_t* bits = surface.Bits();
     const std::size_t stride = std::size_t(surface.DeviceWidth());
     for (const Pick& pick : Picked) {

@@ -35,21 +35,37 @@ public:
     // Blends the runs, placed at `origin`, onto an unscaled surface within
     // `clip` (surface coordinates). False, with nothing drawn, for a font
     // drawn with subpixel smoothing (colour fringes): the painter draws it.
+    //
+    // `apart`: the painter fills the whole text as one outline (glyphs too
+    // large for its glyph cache), so a pixel that two glyphs share gets the
+    // coverage of their union, not one glyph's over the other's. Each pixel
+    // that only one glyph reaches still has that glyph's own coverage; so
+    // the text is blended only where no two glyphs' ink meets within the
+    // clip, and is otherwise left (false, nothing drawn) to the painter.
     bool Blend(gdi::Surface& surface, const QRect& clip, const QList<QGlyphRun>& runs,
-               const QPointF& origin, std::uint32_t rgb);
+               const QPointF& origin, std::uint32_t rgb, bool apart = false);
 
 private:
     struct Mask {
-        int Left = 0, Top = 0; // of the mask, from the glyph's whole-pixel position
+        // The box of the glyph's ink (its pixels of coverage above 0), from
+        // its whole-pixel position: a large glyph's margins would otherwise
+        // be most of what its mask holds.
+        int Left = 0, Top = 0;
         int Width = 0, Height = 0;
         std::vector<std::uint8_t> Coverage;
     };
-    const Mask& MaskOf(const QRawFont& font, quint32 glyph, qreal fx, qreal fy);
+    // `placed`: the mask of the glyph at `at` itself, not at its fraction
+    // of a pixel. An outline's curves are flattened where the glyph is, and
+    // the same glyph a whole number of pixels away may come out a shade
+    // different on a pixel or two; a clock draws its digits at the same
+    // few places again and again.
+    const Mask& MaskOf(const QRawFont& font, quint32 glyph, QPointF at, bool placed);
 
-    // Per glyph and fraction of a pixel, for each toolkit font in the runs
-    // (a text with a fallback glyph brings a second one).
+    // Per glyph and fraction of a pixel (or place), for each toolkit font
+    // in the runs (a text with a fallback glyph brings a second one).
     using Key = std::tuple<quint32, qreal, qreal>;
     std::vector<std::pair<QRawFont, std::map<Key, Mask>>> Fonts;
+    std::size_t Bytes = 0; // of the coverage the masks hold
     WarmUp Drawings{cache::DrawingsBeforeMasks};
     bool Grey = true; // every mask so far had one coverage for all channels
     struct Pick {

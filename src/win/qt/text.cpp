@@ -98,13 +98,15 @@ RECT DrawTextRun(gdi::Surface& surface, const RECT& clip, int font, const TextRu
     // A scaled surface gets its glyphs rasterised at device resolution; the
     // layout stays in the program's pixels.
     const int scale = surface.Scale();
-    // Plain text at a size the painter draws from its glyph cache: blended
-    // from the font's own masks, which give the same pixels.
+    // Plain text: blended from the font's own masks, which give the same
+    // pixels. Above the sizes the painter draws from its glyph cache it
+    // fills the text as one outline, which the masks match only where no
+    // two glyphs' ink meets.
     GlyphMasks* masks = MasksOf(font);
     if (shaped && masks && !run.Opaque && run.Underline < 0 && scale == 1 &&
-        qfont->pixelSize() > 0 && qfont->pixelSize() <= cache::LargestMaskedPixelSize &&
-        masks->WorthKeeping() &&
-        masks->Blend(surface, clipRect, shaped->Glyphs, QPointF(run.X, baseline), run.Rgb)) {
+        qfont->pixelSize() > 0 && masks->WorthKeeping() &&
+        masks->Blend(surface, clipRect, shaped->Glyphs, QPointF(run.X, baseline), run.Rgb,
+                     qfont->pixelSize() > cache::LargestMaskedPixelSize)) {
         ++FastPaths().Blended;
         return RECT{touched.left(), touched.top(), touched.right() + 1, touched.bottom() + 1};
     }

@@ -34,9 +34,11 @@ const std::vector<FastPathCase> Cases = {
     {"Words", "DejaVu Sans Mono", -18, {"Mon 12", "Tue 13", "Wed 14", "Thu 15", "Fri 16"}, true, true},
     // A font used once (a size the fitting loop tried) keeps nothing.
     {"UsedOnce", "DejaVu Sans Mono", -21, {"12:34:56"}, false, false},
-    // Past the sizes the painter draws from its glyph cache: composed,
-    // but drawn through the painter.
-    {"Large", "DejaVu Sans Mono", -70, {"10:00", "10:01", "10:02", "10:03", "10:04"}, true, false},
+    // Past the sizes the painter draws from its glyph cache, where it fills
+    // a text as one outline: blended still, as no two digits' ink meets.
+    {"Large", "DejaVu Sans Mono", -70, {"10:00", "10:01", "10:02", "10:03", "10:04"}, true, true},
+    // ... but where two glyphs' ink meets, the painter draws the text.
+    {"LargeInkMeets", "DejaVu Sans", -90, {"AVAV", "VAVA", "AVVA", "VAAV", "AVAVA"}, false, false},
 };
 
 void PrintTo(const FastPathCase& c, std::ostream* os) { *os << c.Name; }
@@ -119,6 +121,68 @@ TEST_F(SurfaceTest, ComposedWordsMatchTheToolkit) {
         if (std::string(f.Face) == "DejaVu Sans Mono") {
             EXPECT_GT(win::qt::FastPaths().Composed, composedBefore);
         }
+        DeleteObject(font);
+    }
+}
+
+// Large glyphs, which the painter fills as one outline for the whole text,
+// blended from masks come out as the painter draws them: a clock's digits
+// at the size of a big window, and a second copy over the first in another
+// colour, as a 3D face draws them. Where two glyphs' ink meets, the
+// painter's own drawing is the only one that matches.
+TEST_F(SurfaceTest, LargeBlendedTextMatchesTheToolkit) {
+    const struct {
+        const char* Face;
+        int Height;
+        const char* Text;
+        bool Blends;
+    } cases[] = {
+        {"DejaVu Sans Mono", -70, "12:34:56", true},
+        {"DejaVu Sans", -130, "10:15:07", true},
+        {"Liberation Serif", -97, "23:59", true},
+        {"DejaVu Sans", -90, "AVAVA", false},
+    };
+    const int W = 700, H = 170, X = 5, Y = 3, Dx = 3, Dy = 2;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Text);
+        HFONT font = CreateFont(c.Height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, 0, ANSI_CHARSET,
+                                OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                VARIABLE_PITCH, c.Face);
+        ASSERT_NE(font, nullptr);
+        const long blendedBefore = win::qt::FastPaths().Blended;
+        for (int round = 0; round < 4; ++round) {
+            SCOPED_TRACE(round);
+            Open(W, H, 0x204060);
+            HGDIOBJ old = SelectObject(Dc, font);
+            SetBkMode(Dc, TRANSPARENT);
+            SetTextColor(Dc, RGB(10, 20, 30));
+            RECT shadow{X + Dx, Y + Dy, W, H};
+            DrawText(Dc, c.Text, -1, &shadow, DT_SINGLELINE);
+            SetTextColor(Dc, RGB(250, 240, 10));
+            RECT box{X, Y, W, H};
+            DrawText(Dc, c.Text, -1, &box, DT_SINGLELINE);
+            SelectObject(Dc, old);
+            Close();
+            const QFont* qfont = win::qt::QtFont(win::gdi::QtFontOf(font));
+            ASSERT_NE(qfont, nullptr);
+            QImage want(W, H, QImage::Format_RGB32);
+            want.fill(QColor::fromRgb(0x204060));
+            {
+                QPainter painter(&want);
+                painter.setFont(*qfont);
+                const int ascent = QFontMetrics(*qfont).ascent();
+                painter.setPen(QColor(10, 20, 30));
+                painter.drawText(QPoint(X + Dx, Y + Dy + ascent), QString::fromLatin1(c.Text));
+                painter.setPen(QColor(250, 240, 10));
+                painter.drawText(QPoint(X, Y + ascent), QString::fromLatin1(c.Text));
+            }
+            int differing = 0;
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x)
+                    differing += Pixels.Pixel(x, y) != (want.pixel(x, y) & 0xFFFFFFu) ? 1 : 0;
+            EXPECT_EQ(differing, 0);
+        }
+        EXPECT_EQ(win::qt::FastPaths().Blended > blendedBefore, c.Blends);
         DeleteObject(font);
     }
 }
