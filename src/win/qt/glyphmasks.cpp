@@ -96,17 +96,37 @@ const GlyphMasks::Mask& GlyphMasks::MaskOf(const QRawFont& font, quint32 glyph, 
             mask.Width = mask.Height = 0;
         } else {
             const int width = right - left + 1, height = bottom - top + 1;
-            mask.Coverage.resize(std::size_t(width) * std::size_t(height));
-            for (int y = 0; y < height; ++y)
-                for (int x = 0; x < width; ++x)
-                    mask.Coverage[std::size_t(y) * std::size_t(width) + x] = std::uint8_t(
-                        pixels[std::size_t(y + top) * std::size_t(mask.Width) + (x + left)] &
-                        0xFF);
+            mask.RowStart.reserve(std::size_t(height) + 1);
+            for (int y = 0; y < height; ++y) {
+                mask.RowStart.push_back(std::uint32_t(mask.Runs.size()));
+                const std::uint32_t* row =
+                    pixels.data() + std::size_t(y + top) * std::size_t(mask.Width) + left;
+                for (int x = 0; x < width;) {
+                    const std::uint32_t c = row[x] & 0xFF;
+                    if (c == 0) {
+                        ++x;
+                        continue;
+                    }
+                    Mask::Run run;
+                    run.X = x;
+                    if (c == 255) {
+                        while (x < width && (row[x] & 0xFF) == 255)
+                            ++x;
+                    } else {
+                        run.Partial = std::uint32_t(mask.Coverage.size());
+                        for (; x < width && (row[x] & 0xFF) != 0 && (row[x] & 0xFF) != 255; ++x)
+                            mask.Coverage.push_back(std::uint8_t(row[x] & 0xFF));
+                    }
+                    run.Length = x - run.X;
+                    mask.Runs.push_back(run);
+                }
+            }
+            mask.RowStart.push_back(std::uint32_t(mask.Runs.size()));
             mask.Left += left;
             mask.Top += top;
             mask.Width = width;
             mask.Height = height;
-            Bytes += mask.Coverage.size();
+            Bytes += mask.Bytes();
         }
     } else {
         mask.Width = mask.Height = 0;
@@ -130,7 +150,7 @@ bool GlyphMasks::Blend(gdi::Surface& surface, const QRect& clip, const QList<QGl
     for (auto& kept : Fonts)
         if (kept.second.size() >= cache::MostMasks) {
             for (const auto& [key, mask] : kept.second)
-                Bytes -= mask.Coverage.size();
+                Bytes -= mask.Bytes();
             kept.second.clear();
         }
     // Every mask first, then the pixels: a font found to need more than one
@@ -167,15 +187,22 @@ bool GlyphMasks::Blend(gdi::Surface& surface, const QRect& clip, const QList<QGl
         const Mask& mask = *pick.Glyph;
         const QRect cut = QRect(pick.Left, pick.Top, mask.Width, mask.Height) & area;
         for (int y = cut.top(); y <= cut.bottom(); ++y) {
-            const std::uint8_t* a =
-                mask.Coverage.data() + std::size_t(y - pick.Top) * std::size_t(mask.Width);
             std::uint32_t* row = bits + std::size_t(y) * stride;
-            for (int x = cut.left(); x <= cut.right(); ++x) {
-                const std::uint32_t c = a[x - pick.Left];
-                if (c == 255)
-                    row[x] = rgb;
-                else if (c != 0)
-                    row[x] = Over(row[x], rgb, c);
+            const int from = cut.left() - pick.Left, to = cut.right() + 1 - pick.Left;
+            const std::size_t r = std::size_t(y - pick.Top);
+            for (std::uint32_t i = mask.RowStart[r]; i < mask.RowStart[r + 1]; ++i) {
+                const Mask::Run& run = mask.Runs[i];
+                const int x0 = std::max(run.X, from), x1 = std::min(run.X + run.Length, to);
+                if (x0 >= x1)
+                    continue;
+                std::uint32_t* out = row + (pick.Left + x0);
+                if (run.Partial == Mask::NoPartial) {
+                    std::fill(out, out + (x1 - x0), rgb);
+                    continue;
+                }
+                const std::uint8_t* a = mask.Coverage.data() + run.Partial + (x0 - run.X);
+                for (int n = 0; n < x1 - x0; ++n)
+                    out[n] = Over(out[n], rgb, a[n]);
             }
         }
     }

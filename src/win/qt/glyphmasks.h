@@ -52,7 +52,21 @@ private:
         // be most of what its mask holds.
         int Left = 0, Top = 0;
         int Width = 0, Height = 0;
+        // Each row's ink as runs of full coverage (a fill) and of partial
+        // coverage (blended, from `Coverage`); pixels of none are skipped.
+        // A large glyph is mostly inside and outside, little edge.
+        struct Run {
+            int X = 0, Length = 0;            // from the mask's left
+            std::uint32_t Partial = NoPartial; // first coverage in `Coverage`
+        };
+        static constexpr std::uint32_t NoPartial = ~std::uint32_t(0);
+        std::vector<Run> Runs;
+        std::vector<std::uint32_t> RowStart; // of each row's runs, and one past the last
         std::vector<std::uint8_t> Coverage;
+        std::size_t Bytes() const {
+            return Runs.size() * sizeof(Run) + RowStart.size() * sizeof(std::uint32_t) +
+                   Coverage.size();
+        }
     };
     // `placed`: the mask of the glyph at `at` itself, not at its fraction
     // of a pixel. An outline's curves are flattened where the glyph is, and
