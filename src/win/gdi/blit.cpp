@@ -6,6 +6,34 @@
 #include <climits>
 #include <cstring>
 
+namespace {
+
+// How many pixels from the start of two rows are the same, and how far
+// into them the last differing one reaches: the library's compare takes
+// a block at a time, a loop of one pixel at a time cost as much as the
+// copy.
+constexpr int Block = 32;
+
+int SameFromStart(const std::uint32_t* a, const std::uint32_t* b, int n) {
+    int i = 0;
+    while (i + Block <= n && std::memcmp(a + i, b + i, Block * sizeof(std::uint32_t)) == 0)
+        i += Block;
+    while (i < n && a[i] == b[i])
+        ++i;
+    return i;
+}
+
+int DifferingUpTo(const std::uint32_t* a, const std::uint32_t* b, int n) {
+    while (n >= Block &&
+           std::memcmp(a + n - Block, b + n - Block, Block * sizeof(std::uint32_t)) == 0)
+        n -= Block;
+    while (n > 0 && a[n - 1] == b[n - 1])
+        --n;
+    return n;
+}
+
+} // namespace
+
 using namespace win::gdi;
 
 BOOL BitBlt(HDC destHandle, int x, int y, int width, int height, HDC srcHandle, int srcX, int srcY,
@@ -67,14 +95,15 @@ BOOL BitBlt(HDC destHandle, int x, int y, int width, int height, HDC srcHandle, 
         std::uint32_t* d = to.Bits + std::size_t(area.top + row) * to.Stride + area.left;
         const std::uint32_t* s = from.Bits + std::size_t(srcTop + row) * from.Stride + srcLeft;
         if (exact) {
-            int first = 0, last = w;
-            while (first < w && d[first] == s[first])
-                ++first;
-            while (last > first && d[last - 1] == s[last - 1])
-                --last;
-            if (first < last)
+            // What is the same needs no copy either.
+            const int first = SameFromStart(d, s, w);
+            const int last = first + DifferingUpTo(d + first, s + first, w - first);
+            if (first < last) {
                 to.Mark(RECT{area.left + first, area.top + row, area.left + last,
                              area.top + row + 1});
+                std::memmove(d + first, s + first, std::size_t(last - first) * sizeof(std::uint32_t));
+            }
+            continue;
         }
         std::memmove(d, s, std::size_t(w) * sizeof(std::uint32_t));
     }
