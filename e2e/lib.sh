@@ -94,7 +94,7 @@ e2e_init() {
     command -v "${wm_bin%% *}" >/dev/null || { echo "missing window manager: ${wm_bin%% *} (run tools/install-deps.sh)" >&2; exit 2; }
     [ -x "$TW_BIN" ] || { echo "not an executable: $TW_BIN" >&2; exit 2; }
     local tool
-    for tool in Xvfb xdotool xwininfo xprop xdpyinfo import convert; do
+    for tool in Xvfb xdotool xwininfo xprop xdpyinfo xwd import convert compare; do
         command -v "$tool" >/dev/null || { echo "missing tool: $tool (run tools/install-deps.sh)" >&2; exit 2; }
     done
     E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/tickwell-e2e.XXXXXX")
@@ -561,10 +561,15 @@ titled() {
 
 # screenshot NAME: the whole screen into $E2E_TMP/NAME.png, plus a raw RGB
 # copy for reading pixels; sets SHOT to the png.
+# The root window is read with xwd: import takes over a second on a screen
+# that mutter composites, longer than the clock's tick.
 screenshot() {
     SHOT="$E2E_TMP/$1.png"
-    import -window root "$SHOT" 2>/dev/null || fail "import could not take a screenshot"
+    xwd -root -silent >"$E2E_TMP/$1.xwd" 2>/dev/null || fail "xwd could not take a screenshot"
+    convert "xwd:$E2E_TMP/$1.xwd" -define png:compression-level=1 "$SHOT" ||
+        fail "convert could not read the screenshot"
     convert "$SHOT" -depth 8 "rgb:$E2E_TMP/$1.rgb" || fail "convert could not read $SHOT"
+    rm -f "$E2E_TMP/$1.xwd"
 }
 
 # pixel NAME X Y: the colour at screen (X,Y) of screenshot NAME, as rrggbb.
@@ -789,21 +794,25 @@ publish_picture() {
 
 # ---- what the screen shows against what the window holds -------------------
 
-# A compositing window manager shows its own copy of each window's pixels,
-# taken when the window says a frame is complete; a copy it failed to take
-# again (a frame it still waits for, a size it got wrong) leaves an old or
-# misplaced picture on the screen while the window itself is right.
+# A compositing window manager shows its own copy of each window's pixels;
+# a copy it failed to take again (a frame it still waits for, a size it got
+# wrong) leaves an old or misplaced picture on the screen while the window
+# itself is right. What the screen shows is the root window's own contents
+# (xwd -root): import -window root puts the picture together itself from
+# the windows under mutter and kwin, and after a title bar toggle shows a
+# shrunken or frozen face there that the screen does not.
 
 # _screen_diff WINDOW: compares the window's own pixels (import -window ID)
-# with what the screen shows where the window is (import -window root
-# -crop); sets SCREEN_DIFF to the number of pixels that differ. Returns 1
+# with what the screen shows where the window is (the root window, cropped);
+# sets SCREEN_DIFF to the number of pixels that differ. Returns 1
 # when the window changed (a tick) or moved while the shots were taken.
 _screen_diff() {
     local w=$1 before after
     geometry "$w" || return 1
     before="$WX $WY $WW $WH"
     import -window "$w" "$E2E_TMP/own-a.png" 2>/dev/null || return 1
-    import -window root -crop "${WW}x${WH}+${WX}+${WY}" +repage "$E2E_TMP/shown.png" 2>/dev/null || return 1
+    xwd -root -silent 2>/dev/null | convert xwd:- -crop "${WW}x${WH}+${WX}+${WY}" +repage "$E2E_TMP/shown.png" 2>/dev/null ||
+        return 1
     import -window "$w" "$E2E_TMP/own-b.png" 2>/dev/null || return 1
     geometry "$w" || return 1
     after="$WX $WY $WW $WH"

@@ -10,6 +10,9 @@ packages=(
     fontconfig fonts-dejavu-core fonts-liberation2
     xvfb xauth openbox xdotool x11-utils x11-apps imagemagick faketime
     desktop-file-utils appstream man-db groff-base
+    # The window managers the end-to-end tests run under besides openbox;
+    # kwin draws no frames without the breeze decoration.
+    xfwm4 mutter kwin-x11 breeze dbus-daemon
 )
 
 missing=()

@@ -234,24 +234,11 @@ void SetNativeFrame(NativeWindow* native, bool decorated, bool resizable, bool t
     flags.setFlag(Qt::FramelessWindowHint, !decorated);
     flags.setFlag(Qt::WindowStaysOnTopHint, topMost);
     if (flags != w->windowFlags()) {
-        // The same native window keeps its flags: QWidget::setWindowFlags
-        // would re-create it. The widget is told what its window now is.
-        //
-        // Decorations switched on a mapped window are what compositing
-        // window managers get wrong: mutter, reparenting the window into a
-        // new frame (or out of one), shows a shrunken copy of the old frame
-        // from then on, and kwin, decorating a window it mapped without a
-        // title bar, stops updating it at all, while the window's own pixels
-        // are right. Withdrawn and mapped again, the window is framed the
-        // way one that starts so is, which every one of them shows right.
-        const bool remap = changedDecoration && w->isVisible();
-        if (remap)
-            w->hide();
+        // In place: QWidget::setWindowFlags would re-create and hide the
+        // native window. The widget is told what its window now is.
         if (QWindow* window = w->windowHandle())
             window->setFlags(flags);
         w->overrideWindowFlags(flags);
-        if (remap)
-            w->show();
     }
     if (!resizable && decorated) {
         w->setFixedSize(w->size());
