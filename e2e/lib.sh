@@ -536,6 +536,13 @@ wait_outer() {
 net_wm_state() { xprop -id "$1" _NET_WM_STATE 2>/dev/null | sed -n 's/.*= *//p' | tr ',' '\n' | tr -d ' '; }
 has_state() { net_wm_state "$1" | grep -qx "$2"; }
 
+# wm_complaints WINDOW: prints what the window manager logged about states
+# of that window it does not know (xfwm4: "unmanaged net_wm_state");
+# returns 1 when it logged nothing of the kind.
+wm_complaints() {
+    grep -i "unmanaged net_wm_state (window $(printf '0x%x' "$1")" "$E2E_TMP/wm.log" 2>/dev/null
+}
+
 # Decorations the window asks for: "none" when _MOTIF_WM_HINTS says 0.
 undecorated() {
     [ "$(frame_extents "$1")" = "0,0,0,0" ] && return 0
