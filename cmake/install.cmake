@@ -1,18 +1,36 @@
-# Installation: the binary, its desktop entry, metainfo, icons and man page,
-# and a .deb through CPack.
+# Installation: the binary, its desktop entry, metainfo, icons, man page,
+# copyright and changelog, and a .deb through CPack.
 include(GNUInstallDirs)
+include(${CMAKE_CURRENT_LIST_DIR}/iconsizes.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/packagedocs.cmake)
+
+# Every directory something is installed to, so that the install can record
+# which of them it makes (cmake/installrecord.cmake).
+set(tickwell_install_dirs
+    ${CMAKE_INSTALL_BINDIR}
+    ${CMAKE_INSTALL_DATADIR}/applications
+    ${CMAKE_INSTALL_DATADIR}/metainfo
+    ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+    ${CMAKE_INSTALL_MANDIR}/man1
+    ${CMAKE_INSTALL_DOCDIR})
+foreach(size ${TICKWELL_ICON_SIZES})
+    list(APPEND tickwell_install_dirs ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
+# The first install rule: nothing is written yet.
+install(CODE "include(\"${CMAKE_CURRENT_LIST_DIR}/installrecord.cmake\")
+TickwellRecordBegin(\"${tickwell_install_dirs}\")")
 
 install(TARGETS tickwell RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES data/tickwell.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES data/io.github.tickwell.Tickwell.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES data/tickwell.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-install(FILES docs/tickwell.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${TICKWELL_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${TICKWELL_COPYRIGHT} ${TICKWELL_CHANGELOG} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The bitmap icons are made from the program's own 32 x 32, 16-colour icon
 # resource, so the desktop shows the same picture as the window.
 add_executable(tickwell-iconexport tools/iconexport.cpp)
 target_link_libraries(tickwell-iconexport PRIVATE tickwell_res Qt6::Gui)
-include(${CMAKE_CURRENT_LIST_DIR}/iconsizes.cmake)
 set(icon_outputs)
 foreach(size ${TICKWELL_ICON_SIZES})
     list(APPEND icon_outputs ${CMAKE_BINARY_DIR}/icons/${size}x${size}/tickwell.png)
@@ -26,10 +44,13 @@ add_custom_command(OUTPUT ${icon_outputs}
     COMMENT "Rendering the icon at every size")
 add_custom_target(tickwell-icons ALL DEPENDS ${icon_outputs})
 
-# `cmake --build <build> --target uninstall` removes what the last install
-# wrote (honouring DESTDIR as the install did).
+# The last install rule: everything is written.
+install(CODE "TickwellRecordEnd(\"${CMAKE_BINARY_DIR}/install-record.txt\")")
+
+# `cmake --build <build> --target uninstall` (and `make uninstall`) removes
+# what the recorded installs wrote, where they wrote it.
 add_custom_target(uninstall
-    COMMAND ${CMAKE_COMMAND} -DMANIFEST=${CMAKE_BINARY_DIR}/install_manifest.txt
+    COMMAND ${CMAKE_COMMAND} -DRECORD=${CMAKE_BINARY_DIR}/install-record.txt
         -P ${CMAKE_SOURCE_DIR}/cmake/uninstall.cmake
     COMMENT "Removing the installed files"
     VERBATIM)
@@ -37,7 +58,8 @@ add_custom_target(uninstall
 set(CPACK_PACKAGE_NAME tickwell)
 set(CPACK_PACKAGE_VENDOR "Tickwell developers")
 set(CPACK_PACKAGE_CONTACT "Tickwell developers <tickwell@example.org>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "A small analog or digital desktop clock")
+# Debian wants the synopsis without an article.
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "small analog or digital desktop clock")
 set(CPACK_PACKAGE_DESCRIPTION "Tickwell is a small, sizeable clock window that its face fills: an analog
 dial with hour marks and hands, or the time as text in the largest size of a
 chosen font that fits, either with bevelled 3D highlights and shadows. It can

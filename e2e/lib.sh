@@ -231,6 +231,8 @@ wm_composites() { case $E2E_WM in xfwm4 | mutter | kwin) return 0 ;; esac; retur
 # clocks, as on such a desktop); stopped with the rest.
 start_session_bus() {
     local address="unix:path=$XDG_RUNTIME_DIR/bus"
+    # A window manager started again (set_monitors) keeps the bus it had.
+    [ "${DBUS_SESSION_BUS_ADDRESS:-}" = "$address" ] && return 0
     dbus-daemon --session --nofork --nopidfile --address="$address" >"$E2E_TMP/dbus.log" 2>&1 &
     track_pid $!
     wait_until 10 "the session bus" test -S "$XDG_RUNTIME_DIR/bus"
@@ -853,4 +855,26 @@ expect_screen_shows() {
     else
         soft_fail "the screen does not show the window's pixels $2: $SCREEN_DIFF of $((WW * WH)) differ"
     fi
+}
+
+# ---- monitors --------------------------------------------------------------
+
+# set_monitors WxH+X+Y ...: splits the screen into these monitors (the first
+# is the primary) and restarts the window manager so that it sees them. The
+# screen must be large enough: set E2E_SCREEN_W/H before e2e_init.
+set_monitors() {
+    local i=0 spec w h x y name output
+    for spec in "$@"; do
+        IFS='x+' read -r w h x y <<<"$spec"
+        name="M$i"
+        output=none
+        [ $i -eq 0 ] && output=screen # the first takes over the screen's own monitor
+        xrandr --setmonitor "$name" "$w/$((w / 4))x$h/$((h / 4))+$x+$y" "$output" >/dev/null ||
+            fail "xrandr could not set monitor $spec"
+        i=$((i + 1))
+    done
+    kill "$E2E_WM_PID" 2>/dev/null
+    poll_until 5 eval '! kill -0 "$E2E_WM_PID" 2>/dev/null'
+    start_wm
+    log "monitors: $(xrandr --listmonitors | tail -n +2 | awk '{print $3}' | tr '\n' ' ')"
 }

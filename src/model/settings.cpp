@@ -1,5 +1,6 @@
 #include "model/settings.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "win/kernel/kernel.h"
@@ -55,26 +56,24 @@ bool IsSpace(char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
-// The C library's decimal-to-long conversion with a 32-bit long: leading
-// white space, an optional sign, digits up to the first other character,
-// clamped to the long's range; no digits gives 0.
-LONG DecimalToLong(LPCSTR text) {
+// A colour's text as the 32-bit pattern it stands for: leading white space,
+// an optional sign, digits up to the first other character, no digits 0.
+// Colours are written unsigned ("%lu"), so 4278190080 must read back as the
+// pattern it was written from; a signed one (-16777216, as some hand-edited
+// files have) gives the same pattern. Both wrap modulo 2^32, like the
+// conversion in 32-bit arithmetic, instead of saturating at 2147483647.
+COLORREF ColorFromText(LPCSTR text) {
     while (IsSpace(*text))
         ++text;
     bool negative = *text == '-';
     if (*text == '+' || *text == '-')
         ++text;
-    long long value = 0;
-    for (; *text >= '0' && *text <= '9'; ++text) {
-        value = value * 10 + (*text - '0');
-        if (value > 0x80000000LL)
-            value = 0x80000000LL; // saturated; more digits change nothing
-    }
+    std::uint32_t value = 0;
+    for (; *text >= '0' && *text <= '9'; ++text)
+        value = value * 10u + std::uint32_t(*text - '0');
     if (negative)
-        value = -value;
-    if (value > 0x7FFFFFFFLL)
-        value = 0x7FFFFFFFLL;
-    return LONG(value);
+        value = 0u - value;
+    return COLORREF(value);
 }
 
 int ReadInt(LPCSTR key, int defaultValue) {
@@ -96,7 +95,7 @@ void LoadClockSettings() {
         wsprintf(defaultText, "%lu", DefaultClockColors.*color.Entry);
         GetPrivateProfileString(ColorsSection, color.Key, defaultText, text, ColorTextSize,
                                 ProfileName);
-        ClockColors.*color.Entry = COLORREF(DecimalToLong(text));
+        ClockColors.*color.Entry = ColorFromText(text);
     }
     ClockSettings.ThreeD = short(ReadInt("3DNumbers", 1));
     ClockSettings.HasTitle = short(ReadInt("Title", 0));

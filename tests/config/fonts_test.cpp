@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "config/configdriver.h"
+#include "win/gdi/objects.h"
+#include "win/qt/font.h"
 
 namespace configtest {
 namespace {
@@ -86,6 +88,38 @@ TEST_F(ConfigTest, FontListHoldsEverySystemFamilyInAlphabeticalOrder) {
         EXPECT_EQ(sortedListed, expected);
         d.PressCancel();
     });
+}
+
+// The family a face name gives when a program asks for a font by it.
+std::string FamilyMadeFor(const char* face) {
+    HFONT font = CreateFont(-20, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                            CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH | FF_DONTCARE, face);
+    const std::string family = win::qt::DescribeFont(win::gdi::QtFontOf(font)).Family;
+    DeleteObject(font);
+    return family;
+}
+
+// Each family once, under a name that, chosen and saved, gives a font of
+// exactly that family: no style names, no aliases for another family.
+TEST_F(ConfigTest, EveryFontEntryChosenGivesTheFamilyItNames) {
+    Texts entries;
+    ClockSettings.FaceType = 2;
+    Run([&](TScriptedConfig& d) {
+        entries = d.Entries(IdFontList);
+        d.PressCancel();
+    });
+    ASSERT_FALSE(entries.empty());
+    for (size_t i = 0; i + 1 < entries.size(); ++i)
+        EXPECT_NE(Lower(entries[i]), Lower(entries[i + 1])) << "listed twice";
+    for (size_t i = 0; i < entries.size(); ++i) {
+        SCOPED_TRACE(entries[i]);
+        Run([&](TScriptedConfig& d) {
+            d.Pick(IdFontList, int(i));
+            d.PressOk();
+        });
+        ASSERT_EQ(TypeFace, entries[i]);
+        EXPECT_EQ(Lower(FamilyMadeFor(TypeFace)), Lower(entries[i]));
+    }
 }
 
 // The list's own rule for the stored face: the first entry after the first

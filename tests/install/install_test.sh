@@ -1,7 +1,7 @@
 #!/bin/bash
 # Stages an install with DESTDIR, checks every file where the desktop looks
 # for it and validates it with the desktop's own tools, removes it again
-# through the install manifest, and checks what the .deb would carry.
+# through the install record, and checks what the .deb would carry.
 # Nothing outside a temporary directory is touched.
 #   install_test.sh BUILD_DIR SOURCE_DIR ICON_SIZE...
 set -uo pipefail
@@ -12,7 +12,7 @@ shift 2
 sizes=("$@")
 
 # The validators are part of the set-up; a missing one is a failure, not a pass.
-for tool in cmake desktop-file-validate appstreamcli man groff readelf; do
+for tool in cmake desktop-file-validate appstreamcli man groff readelf gzip; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
 done
 
@@ -34,16 +34,20 @@ expected() {
     echo usr/share/applications/tickwell.desktop
     echo usr/share/metainfo/io.github.tickwell.Tickwell.metainfo.xml
     echo usr/share/icons/hicolor/scalable/apps/tickwell.svg
-    echo usr/share/man/man1/tickwell.1
+    echo usr/share/man/man1/tickwell.1.gz
+    echo usr/share/doc/tickwell/copyright
+    echo usr/share/doc/tickwell/changelog.gz
     for s in "${sizes[@]}"; do
         echo "usr/share/icons/hicolor/${s}x${s}/apps/tickwell.png"
     done
 }
 
 # --- a staged install: a component of its own, so that the manifest of a
-# real install in this build directory is left as it was.
+# real install in this build directory is left as it was, and a record of
+# its own, so that the build's record of real installs is too.
 stage=$work/stage
 manifest=$build/install_manifest_Unspecified.txt
+export TICKWELL_INSTALL_RECORD=$work/install-record.txt
 rm -f "$manifest"
 if ! DESTDIR=$stage cmake --install "$build" --prefix /usr --component Unspecified >"$work/install.log" 2>&1; then
     cat "$work/install.log"
@@ -83,7 +87,8 @@ for s in "${sizes[@]}"; do
 done
 
 # The man page renders without groff warnings and says what it must.
-man_page=$stage/usr/share/man/man1/tickwell.1
+man_page=$stage/usr/share/man/man1/tickwell.1.gz
+gzip -t "$man_page" || fail "tickwell.1.gz is not gzip"
 if ! text=$(MANWIDTH=80 man -l "$man_page" 2>"$work/man.err"); then
     fail "man -l cannot show tickwell.1"
 fi
@@ -91,23 +96,23 @@ if [ -s "$work/man.err" ]; then
     cat "$work/man.err"
     fail "man -l printed warnings"
 fi
-warnings=$(groff -man -Tutf8 -ww -z "$man_page" 2>&1)
+warnings=$(gzip -dc "$man_page" | groff -man -Tutf8 -ww -z 2>&1)
 [ -z "$warnings" ] || fail "groff warnings: $warnings"
 for phrase in "TIKWEL.INI" "WIN.INI" "Auto Load" "TICKWELL_WINDIR" "Wayland" "XDG_CONFIG_HOME"; do
     grep -q "$phrase" <<<"$text" || fail "the man page does not mention $phrase"
 done
 
-# --- removal through the manifest, as `make uninstall` does it.
+# --- removal through the record, as `make uninstall` does it (no DESTDIR:
+# the record holds the staged paths).
 [ -f "$manifest" ] || fail "no install manifest written"
 if [ -f "$manifest" ]; then
     (sed 's|^/||' "$manifest" | sort) >"$work/manifest"
     diff -u "$work/expected" "$work/manifest" || fail "the manifest does not list exactly the installed files"
-    DESTDIR=$stage cmake -DMANIFEST="$manifest" -P "$source/cmake/uninstall.cmake" >"$work/uninstall.log" 2>&1 ||
-        { cat "$work/uninstall.log"; fail "uninstall.cmake"; }
-    left=$(find "$stage" -type f -o -type l)
-    [ -z "$left" ] || fail "left after uninstall: $left"
     rm -f "$manifest"
 fi
+make -s -C "$source" uninstall BUILD="$build" >"$work/uninstall.log" 2>&1 ||
+    { cat "$work/uninstall.log"; fail "make uninstall"; }
+[ ! -e "$stage" ] || fail "left after uninstall: $(find "$stage")"
 
 # --- the Debian package: what it holds, where, and what it asks for.
 if command -v cpack >/dev/null && command -v dpkg-deb >/dev/null; then

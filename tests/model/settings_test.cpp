@@ -129,6 +129,37 @@ TEST_F(Settings, ColoursAreReadAsDecimalText) {
         }
 }
 
+// A colour goes out as unsigned decimal text; whatever text it came from,
+// the value read must be the one that text written back reads as again.
+TEST_F(Settings, AColourReadAndWrittenBackReadsTheSame) {
+    struct Case {
+        const char* Stored;
+        COLORREF Expected;
+        const char* Written;
+    };
+    const Case cases[] = {
+        {"4294967295", 0xFFFFFFFF, "4294967295"}, {"-16777216", 0xFF000000, "4278190080"},
+        {"4278190080", 0xFF000000, "4278190080"}, {"2147483648", 0x80000000, "2147483648"},
+        {"-2147483648", 0x80000000, "2147483648"}, {"4294967296", 0, "0"},
+        {"4294967551", 0xFF, "255"},               {"12632256", 0xC0C0C0, "12632256"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Stored);
+        dirs.Write("TIKWEL.INI", std::string("[Colors]\nNumbers=") + c.Stored + "\nFace=" +
+                                     c.Stored + "\n");
+        LoadClockSettings();
+        EXPECT_EQ(ClockColors.Numbers, c.Expected);
+        SaveClockSettings(nullptr);
+        const std::string text = dirs.Read("TIKWEL.INI");
+        EXPECT_NE(text.find(std::string("Numbers=") + c.Written + "\n"), std::string::npos) << text;
+        EXPECT_NE(text.find(std::string("Face=") + c.Written + "\n"), std::string::npos) << text;
+        ClockColors = DefaultClockColors;
+        LoadClockSettings();
+        EXPECT_EQ(ClockColors.Numbers, c.Expected) << "read back from " << c.Written;
+        EXPECT_EQ(ClockColors.Face, c.Expected) << "read back from " << c.Written;
+    }
+}
+
 TEST_F(Settings, EveryColourKeyHasItsOwnEntry) {
     std::string text = "[Colors]\n";
     for (size_t i = 0; i < std::size(Colors); ++i)

@@ -53,6 +53,12 @@ inline std::vector<TKeptLine> KeptLines(std::string_view text, const std::vector
     std::vector<bool> seen(owned.size(), false);
     const TOwned* current = nullptr; // the owned section we are in, first of its name
     size_t pos = 0;
+    // A byte-order mark is kept where it was, and is no part of the first line.
+    constexpr std::string_view bom = "\xEF\xBB\xBF";
+    if (text.substr(0, bom.size()) == bom) {
+        kept.push_back(TKeptLine{std::string(bom), false, false});
+        pos = bom.size();
+    }
     while (pos < text.size()) {
         size_t nl = text.find('\n', pos);
         TKeptLine line;

@@ -6,6 +6,8 @@ namespace win::kernel {
 
 namespace {
 
+constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
+
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
 }
@@ -104,6 +106,15 @@ IniLine ClassifyIniLine(std::string_view body, std::string_view eol) {
 std::vector<IniLine> SplitIni(std::string_view text) {
     std::vector<IniLine> lines;
     size_t pos = 0;
+    // Some editors start a file with a UTF-8 byte-order mark. It is no part
+    // of the first line (which may be a section header), but a line of its
+    // own without an ending, so that a rewrite keeps it where it was.
+    if (text.substr(0, Utf8Bom.size()) == Utf8Bom) {
+        IniLine mark;
+        mark.Body = text.substr(0, Utf8Bom.size());
+        lines.push_back(mark);
+        pos = Utf8Bom.size();
+    }
     while (pos < text.size()) {
         size_t nl = text.find('\n', pos);
         if (nl == std::string_view::npos) {
@@ -219,7 +230,8 @@ std::string EditIni(std::string_view text, std::string_view section, const char*
     if (!range) {
         for (const IniLine& line : lines)
             Append(out, line);
-        if (!lines.empty()) {
+        const bool onlyMark = lines.size() == 1 && lines.front().Body == Utf8Bom;
+        if (!lines.empty() && !onlyMark) {
             if (lines.back().Eol.empty())
                 out += eol;
             if (!TrimBlanks(lines.back().Body).empty())

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QColorDialog>
 #include <QPointer>
+#include <QSettings>
 
 #include "win/qt/nativeclass.h"
 #include "win/windows.h"
@@ -19,9 +20,27 @@ COLORREF ToColorRef(const QColor& c) {
     return RGB(BYTE(c.red()), BYTE(c.green()), BYTE(c.blue()));
 }
 
+// The toolkit's chooser keeps its custom colours in the toolkit's settings
+// file for the user (QtProject.conf), which every toolkit program shares,
+// and reads them back from it: it would replace what other programs keep
+// there and show their colours in ours. The clock writes no file but its
+// own two, and its custom colours live for the run, so the toolkit's user
+// settings are sent where nothing can be created or read. The clock keeps
+// nothing of its own in the toolkit's settings.
+void KeepSettingsInMemory() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    const QString nowhere = QStringLiteral("/dev/null");
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, nowhere);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, nowhere);
+}
+
 } // namespace
 
 bool RunColorDialog(HWND owner, ColorChoice& choice, COLORREF& chosen) {
+    KeepSettingsInMemory();
     for (int i = 0; i < 16; ++i)
         QColorDialog::setCustomColor(i, ToQColor(choice.Custom[i]));
 

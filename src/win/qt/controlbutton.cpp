@@ -136,6 +136,18 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         if (button && button->isCheckable())
             SetChecked(button, wParam != 0);
         return 0;
+    case BM_SETSTYLE: {
+        // Only a push button's kind changes here: default or not.
+        const DWORD style = static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
+        const DWORD wanted = static_cast<DWORD>(wParam) & 0x0F;
+        if ((kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON) &&
+            (wanted == BS_PUSHBUTTON || wanted == BS_DEFPUSHBUTTON)) {
+            SetWindowLong(hwnd, GWL_STYLE, LONG((style & ~DWORD(0x0F)) | wanted));
+            if (auto* push = qobject_cast<QPushButton*>(widget))
+                push->setDefault(wanted == BS_DEFPUSHBUTTON);
+        }
+        return 0;
+    }
     case BM_CLICK:
         if (button && button->isEnabled())
             button->click();

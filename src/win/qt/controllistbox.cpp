@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QString>
 
+#include <algorithm>
 #include <cstring>
 
 #include "win/qt/controlsupport.h"
@@ -27,6 +28,7 @@ public:
         setVerticalScrollBarPolicy((style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded
                                                         : Qt::ScrollBarAlwaysOff);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setUniformItemSizes(true);
         QObject::connect(this, &QListWidget::itemSelectionChanged, this, [this] {
             if (Quiet == 0 && (Style & LBS_NOTIFY))
                 NotifyParent(Hwnd, LBN_SELCHANGE);
@@ -38,6 +40,30 @@ public:
     // Above zero while the program changes the list: those changes are
     // not the user's and notify nobody.
     int Quiet = 0;
+
+    // The height of one entry in the list's font, as the list lays its
+    // entries out: every entry has it.
+    int RowHeight() {
+        const bool probe = count() == 0;
+        if (probe)
+            addItem(QStringLiteral("X"));
+        doItemsLayout();
+        const int height = std::max(1, visualItemRect(item(0)).height());
+        if (probe)
+            delete takeItem(0);
+        return height;
+    }
+
+    // Whole entries only, unless LBS_NOINTEGRALHEIGHT: the list shrinks to
+    // the lines that fit, at least one.
+    int IntegralHeight(int height) {
+        // The style sets the frame only when it polishes the list.
+        ensurePolished();
+        const int frame = 2 * frameWidth();
+        const int row = RowHeight();
+        const int rows = std::max(1, (height - frame) / row);
+        return frame + rows * row;
+    }
 
     int Selected() const {
         const QList<QListWidgetItem*> items = selectedItems();
@@ -183,6 +209,36 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             list->Select(found);
         }
         return found;
+    }
+    case WM_CREATE:
+        if (!(list->Style & LBS_NOINTEGRALHEIGHT)) {
+            // Created by then in the dialog's font, which sets the lines.
+            const int height = list->IntegralHeight(list->height());
+            if (height != list->height())
+                SetWindowPos(hwnd, nullptr, 0, 0, list->width(), height,
+                             SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        break;
+    case LB_GETITEMHEIGHT:
+        return list->RowHeight();
+    case LB_GETITEMRECT: {
+        const int index = IndexArg(wParam);
+        RECT* rect = reinterpret_cast<RECT*>(lParam);
+        if (index < 0 || index >= list->count() || !rect)
+            return LB_ERR;
+        list->doItemsLayout(); // a layout still pending would be out of date
+        // The client area lies inside the border the window has (WS_BORDER).
+        RECT outer{};
+        RECT client{};
+        GetWindowRect(hwnd, &outer);
+        GetClientRect(hwnd, &client);
+        const QPoint border(((outer.right - outer.left) - client.right) / 2,
+                            ((outer.bottom - outer.top) - client.bottom) / 2);
+        const QRect item = list->visualItemRect(list->item(index))
+                               .translated(list->viewport()->pos() - border);
+        *rect = RECT{item.left(), item.top(), item.left() + item.width(),
+                     item.top() + item.height()};
+        return 1;
     }
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;

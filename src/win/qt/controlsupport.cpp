@@ -9,8 +9,10 @@
 #include <QWidget>
 
 #include "win/qt/nativeclass.h"
+#include "win/qt/windowwidget.h"
 #include "win/user/controlprotocol.h"
 #include "win/user/dialogstate.h"
+#include "win/user/nativeevents.h"
 #include "win/windows.h"
 
 namespace win::qt {
@@ -34,9 +36,13 @@ protected:
         if (!hwnd)
             return false;
         if (event->type() == QEvent::FocusIn) {
-            if (HWND dialog = win::dlg::DialogOf(hwnd))
-                if (auto state = win::dlg::StateOf(dialog))
-                    state->Focus = hwnd;
+            // A click gives a control the toolkit's focus without the
+            // dialog manager: the focus is the window system's for it too,
+            // so that Tab, the arrows and Enter go on from there.
+            if (win::dlg::DialogOf(hwnd)) {
+                win::dlg::FocusArrived(hwnd);
+                Defer([hwnd] { win::user::NativeFocused(hwnd); });
+            }
             // A dialog marks the control with the focus at all times. The
             // toolkit marks it only after a Tab of its own (the dialog
             // manager moves the focus itself) and forgets that at each

@@ -1,9 +1,15 @@
 #include "win/qt/dialogwindow.h"
 
+#include <QEvent>
 #include <QGuiApplication>
+#include <QRect>
+#include <QScreen>
 #include <QWidget>
 
+#include <climits>
+
 #include "win/qt/nativeclass.h"
+#include "win/qt/windowwidget.h"
 #include "win/windows.h"
 
 namespace win::qt {
@@ -13,6 +19,98 @@ void KeepDialogEnabled(HWND dialog) {
     QWidget* widget = WidgetOf(dialog);
     if (widget && widget->isWindow() && IsWindowEnabled(dialog))
         widget->setEnabled(true);
+}
+
+RECT MonitorWorkArea(const RECT& rect) {
+    const QRect wanted(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1));
+    QScreen* best = nullptr;
+    long long bestArea = -1;
+    long long bestDistance = LLONG_MAX;
+    for (QScreen* screen : QGuiApplication::screens()) {
+        const QRect g = screen->geometry();
+        const QRect common = g.intersected(wanted);
+        const long long area = common.isEmpty() ? 0 : 1LL * common.width() * common.height();
+        const QPoint d = g.center() - wanted.center();
+        const long long distance = 1LL * d.x() * d.x() + 1LL * d.y() * d.y();
+        if (area > bestArea || (area == bestArea && distance < bestDistance)) {
+            best = screen;
+            bestArea = area;
+            bestDistance = distance;
+        }
+    }
+    if (!best)
+        best = QGuiApplication::primaryScreen();
+    if (!best)
+        return RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    const QRect a = best->availableGeometry();
+    return RECT{a.left(), a.top(), a.left() + a.width(), a.top() + a.height()};
+}
+
+namespace {
+
+void Restore(HWND hwnd) {
+    QWidget* widget = IsWindow(hwnd) ? WidgetOf(hwnd) : nullptr;
+    if (!widget || !widget->isMinimized())
+        return;
+    widget->showNormal();
+}
+
+// Watches a dialog and its owner for as long as the dialog lives. Windows
+// minimizes neither: the dialog has no minimize box, the owner is disabled
+// under it. A window manager that minimizes them anyway (openbox does, and
+// takes the whole group) is undone before the program hears of it: a
+// minimized owner would look for the caption under its icon and could take
+// the dialog for it.
+class TReachable : public QObject {
+public:
+    TReachable(QWidget* dialogWidget, HWND dialog, QWidget* ownerWidget, HWND owner)
+        : QObject(dialogWidget), DialogWidget(dialogWidget), OwnerWidget(ownerWidget),
+          Dialog(dialog), Owner(owner),
+          OwnerWasMinimized(ownerWidget && ownerWidget->isMinimized()) {}
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() != QEvent::WindowStateChange)
+            return false;
+        const bool isDialog = object == DialogWidget;
+        const bool isOwner = object == OwnerWidget && !OwnerWasMinimized;
+        if (!(isDialog || isOwner) || !static_cast<QWidget*>(object)->isMinimized())
+            return false;
+        Defer([dialog = Dialog, owner = Owner, restoreOwner = isOwner] {
+            if (restoreOwner)
+                Restore(owner);
+            Restore(dialog);
+            if (QWidget* widget = IsWindow(dialog) ? WidgetOf(dialog) : nullptr) {
+                widget->raise();
+                widget->activateWindow();
+            }
+        });
+        return true;
+    }
+
+private:
+    QObject* DialogWidget;
+    QObject* OwnerWidget;
+    HWND Dialog;
+    HWND Owner;
+    bool OwnerWasMinimized;
+};
+
+} // namespace
+
+void KeepDialogReachable(HWND dialog, HWND owner) {
+    QWidget* widget = WidgetOf(dialog);
+    if (!widget || !widget->isWindow() || (GetWindowLong(dialog, GWL_STYLE) & WS_MINIMIZEBOX))
+        return;
+    QWidget* ownerWidget = owner ? WidgetOf(owner) : nullptr;
+    if (ownerWidget && !ownerWidget->isWindow())
+        ownerWidget = nullptr;
+    // A child of the dialog's widget: it goes with the dialog, and takes
+    // its filters along.
+    auto* watch = new TReachable(widget, dialog, ownerWidget, owner);
+    widget->installEventFilter(watch);
+    if (ownerWidget)
+        ownerWidget->installEventFilter(watch);
 }
 
 bool ShiftPressed() {

@@ -320,6 +320,16 @@ FontFace FaceFor(const QString& family, const QString& style) {
     return face;
 }
 
+// Whether a family name, asked for as a face, gives that family: false for
+// the names fontconfig answers with another family (the aliases "Sans
+// Serif", "Monospace"...), which are no family of their own.
+bool ResolvesToItself(const QString& family) {
+    QFont probe(family);
+    probe.setStyleStrategy(QFont::NoFontMerging);
+    return WithoutFoundry(QFontInfo(probe).family())
+               .compare(WithoutFoundry(family), Qt::CaseInsensitive) == 0;
+}
+
 } // namespace
 
 std::vector<FontFace> FontFamilies() {
@@ -329,7 +339,8 @@ std::vector<FontFace> FontFamilies() {
     std::set<std::string> seen;
     for (const QString& family : QFontDatabase::families()) {
         if (QFontDatabase::isPrivateFamily(family) ||
-            !seen.insert(WithoutFoundry(family).toStdString()).second)
+            !seen.insert(WithoutFoundry(family).toLower().toStdString()).second ||
+            !ResolvesToItself(family))
             continue;
         QStringList styles = QFontDatabase::styles(family);
         QString style = styles.isEmpty() ? QString() : styles.front();
@@ -338,7 +349,11 @@ std::vector<FontFace> FontFamilies() {
                 style = s;
                 break;
             }
-        faces.push_back(FaceFor(family, style));
+        FontFace face = FaceFor(family, style);
+        // A family goes by its own name, the name that gives its regular
+        // face when asked for; a style's name ("Demi Italic") would not.
+        face.FullName = face.Family;
+        faces.push_back(face);
     }
     return faces;
 }

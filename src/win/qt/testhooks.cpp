@@ -1,6 +1,11 @@
 // The seam's half of win/user/testing.h: input and window-manager actions
 // delivered to the widgets the way the toolkit delivers them.
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -101,6 +106,24 @@ std::vector<DWORD> ControlPictureForTest(HWND control, int width, int* height) {
     if (height)
         *height = image.height();
     return pixels;
+}
+
+RECT ButtonCaptionForTest(HWND control) {
+    auto* button = qobject_cast<QAbstractButton*>(win::qt::WidgetOf(control));
+    const bool box = qobject_cast<QCheckBox*>(button) != nullptr;
+    if (!button || !(box || qobject_cast<QRadioButton*>(button)))
+        return RECT{};
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    const QRect contents = button->style()->subElementRect(
+        box ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents, &option, button);
+    QString text = button->text();
+    text.remove(QLatin1Char('&'));
+    const int advance = button->fontMetrics().horizontalAdvance(text);
+    const int height = button->fontMetrics().height();
+    const int top = contents.top() + (contents.height() - height) / 2;
+    return RECT{contents.left(), top, contents.left() + advance, top + height};
 }
 
 } // namespace win::user

@@ -20,6 +20,14 @@ constexpr UINT WM_GETDLGCODE = 0x0087;
 constexpr UINT BM_CLICK = 0x00F5;
 // The style word of a control changed (BS_DEFPUSHBUTTON moves with the focus).
 constexpr UINT BM_SETSTYLE = WM_USER + 4;
+// A list entry's rectangle (client coordinates of the list) and the height
+// of its entries.
+constexpr UINT LB_GETITEMRECT = WM_USER + 25;
+constexpr UINT LB_GETITEMHEIGHT = WM_USER + 34;
+
+// --- styles
+// A list box as high as its template says, even if that cuts its last line.
+constexpr DWORD LBS_NOINTEGRALHEIGHT = 0x0100;
 
 // --- virtual keys
 constexpr UINT VK_TAB = 0x09;

@@ -11,6 +11,7 @@
 #include "win/qt/dialogwindow.h"
 #include "win/user/controlprotocol.h"
 #include "win/user/dialogtemplate.h"
+#include "win/user/windowrecord.h"
 
 namespace win::dlg {
 
@@ -43,22 +44,28 @@ HWND TopLevelOf(HWND hwnd) {
     return hwnd;
 }
 
-// At first a dialog is centred on its owner (on the screen without one),
-// kept on the screen; its set-up may move it afterwards.
-void CentreOnOwner(HWND dialog, HWND owner) {
+// A dialog goes where its template puts it, from the top left corner of
+// its owner's client area (of the screen without an owner), and is then
+// kept whole on the monitor that holds the owner; its set-up may move it
+// afterwards.
+void PlaceByTemplate(HWND dialog, HWND owner, int x, int y) {
     RECT box;
     GetWindowRect(dialog, &box);
     const int width = box.right - box.left;
     const int height = box.bottom - box.top;
-    const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
-    const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
-    RECT around{0, 0, screenWidth, screenHeight};
-    if (owner)
-        GetWindowRect(owner, &around);
-    int x = around.left + (around.right - around.left - width) / 2;
-    int y = around.top + (around.bottom - around.top - height) / 2;
-    x = std::max(0, std::min(x, screenWidth - width));
-    y = std::max(0, std::min(y, screenHeight - height));
+    POINT origin{0, 0};
+    RECT holder = box;
+    if (win::user::WindowRecord* w = owner ? win::user::Find(owner) : nullptr) {
+        origin = win::user::ClientOrigin(w);
+        GetWindowRect(owner, &holder);
+    } else {
+        holder = RECT{x, y, x + width, y + height};
+    }
+    const RECT area = win::qt::MonitorWorkArea(holder);
+    x += origin.x;
+    y += origin.y;
+    x = std::max(int(area.left), std::min(x, int(area.right) - width));
+    y = std::max(int(area.top), std::min(y, int(area.bottom) - height));
     SetWindowPos(dialog, nullptr, x, y, 0, 0, SWP_NOZORDER | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
@@ -118,7 +125,7 @@ HWND MakeDialog(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC pro
 
     SizeClientArea(hwnd, toX(dialog->Cx), toY(dialog->Cy));
     if (!(style & WS_CHILD))
-        CentreOnOwner(hwnd, owner);
+        PlaceByTemplate(hwnd, owner, toX(dialog->X), toY(dialog->Y));
     win::qt::UseDialogFont(hwnd, face, points);
 
     for (const DialogItem& item : dialog->Items) {
@@ -133,6 +140,9 @@ HWND MakeDialog(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC pro
             return nullptr;
         }
         state->Controls.push_back(control);
+        if ((item.Style & 0x0F) == BS_DEFPUSHBUTTON &&
+            (SendMessage(control, win::ctl::WM_GETDLGCODE, 0, 0) & win::ctl::DLGC_DEFPUSHBUTTON))
+            state->DefaultId = item.Id;
     }
 
     HWND first = GetNextDlgTabItem(hwnd, nullptr, FALSE);
@@ -255,6 +265,7 @@ int DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND parent, DLGPROC
         EnableWindow(owner, FALSE);
         win::qt::KeepDialogEnabled(hwnd);
     }
+    win::qt::KeepDialogReachable(hwnd, owner);
     if (!state->Ended)
         ShowWindow(hwnd, SW_SHOWNORMAL);
 

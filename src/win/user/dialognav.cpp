@@ -160,6 +160,30 @@ void FocusControl(HWND dialog, HWND control) {
     if (std::shared_ptr<DialogState> state = StateOf(dialog))
         state->Focus = control;
     SetFocus(control);
+    FocusArrived(control);
+}
+
+// A push button with the focus is the default one, so that Enter presses
+// it and it is drawn so; with the focus anywhere else the dialog's own
+// default button is.
+void FocusArrived(HWND control) {
+    HWND dialog = DialogOf(control);
+    std::shared_ptr<DialogState> state = dialog && dialog != control ? StateOf(dialog) : nullptr;
+    if (!state)
+        return;
+    state->Focus = control;
+    const bool onPushButton =
+        (DialogCode(control) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0;
+    HWND chosen = onPushButton ? control : GetDlgItem(dialog, state->DefaultId);
+    for (HWND button : state->Controls) {
+        const LRESULT code = DialogCode(button);
+        if (!(code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)))
+            continue;
+        const bool isDefault = (code & DLGC_DEFPUSHBUTTON) != 0;
+        if (isDefault != (button == chosen))
+            SendMessage(button, BM_SETSTYLE,
+                        button == chosen ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+    }
 }
 
 } // namespace win::dlg

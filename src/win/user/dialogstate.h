@@ -18,6 +18,9 @@ struct DialogState {
     HWND Focus = nullptr;
     // The controls made from the template, in template (tab) order.
     std::vector<HWND> Controls;
+    // The dialog's own default button: the one that is the default while
+    // the focus is on anything but a push button.
+    int DefaultId = 1;
 };
 
 // Null for a window that is not a dialog.
@@ -31,5 +34,8 @@ BOOL RegisterDialogClass(LPCSTR className);
 HWND FocusIn(HWND dialog);
 // Moves the focus to a control of the dialog (and remembers it).
 void FocusControl(HWND dialog, HWND control);
+// The focus reached a control of a dialog, by the keyboard or the mouse: the
+// dialog remembers it and the default button follows it.
+void FocusArrived(HWND control);
 
 } // namespace win::dlg

@@ -70,6 +70,11 @@ DWORD IconPixelForTest(HWND hwnd, int x, int y);
 // laid out `width` pixels wide for the picture (0: its own width). `height`
 // receives the picture's height; empty for a window that is no control.
 std::vector<DWORD> ControlPictureForTest(HWND control, int width, int* height);
+// The rectangle a check box's or radio button's caption takes as the
+// toolkit lays it out (control coordinates): from where its text starts
+// to where the text's advance ends, whatever the control's width cuts off.
+// Empty for any other window.
+RECT ButtonCaptionForTest(HWND control);
 
 // --- the open popup menu
 struct PopupItemForTest {

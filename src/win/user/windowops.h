@@ -15,7 +15,9 @@ void PlaceWindow(HWND hwnd, const RECT& outer);
 // Asks the window for its tracking limits and tells the native window.
 void QueryMinMax(HWND hwnd);
 // After decorations came or went: keep the outer rectangle while the
-// window manager reframes the window.
+// window manager reframes the window. `from` is where the client was
+// before the frame changed (screen coordinates); without it, where it is.
+void StartSettlingAfterFrameChange(WindowRecord* w, const RECT& from);
 void StartSettlingAfterFrameChange(WindowRecord* w);
 void ShowNative(HWND hwnd, bool activate);
 void EnterMinimized(HWND hwnd, bool fromNative);

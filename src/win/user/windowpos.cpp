@@ -112,10 +112,27 @@ void ResizeImage(WindowRecord* w, int width, int height) {
         w->Image.Resize(width, height);
 }
 
-void StartSettling(WindowRecord* w) {
+void StartSettling(WindowRecord* w, const RECT& from) {
     w->SettleOuter = w->Outer;
+    w->SettleFrom = from;
     w->SettleUntil = win::kernel::MonotonicMilliseconds() + 2000;
     w->SettleTries = 0;
+}
+
+// Reframing a window, a window manager leaves the client where it was
+// before the frame changed, or puts it where the new frame has it (or at
+// the frame's own corner), and may keep any of those sizes for a while.
+// Every such position differs from the rectangle the program keeps by the
+// frame extents; any other geometry is a move or a size change by the user
+// or the window manager, which the window must learn of.
+bool IsReframe(const WindowRecord* w, int x, int y, int width, int height, const RECT& want) {
+    const RECT& from = w->SettleFrom;
+    const RECT& outer = w->SettleOuter;
+    auto at = [&](const RECT& r) { return r.left == x && r.top == y; };
+    auto sized = [&](const RECT& r) {
+        return r.right - r.left == width && r.bottom - r.top == height;
+    };
+    return (at(from) || at(want) || at(outer)) && (sized(from) || sized(want) || sized(outer));
 }
 
 } // namespace
@@ -288,10 +305,11 @@ void NativeGeometryChanged(HWND hwnd, int x, int y, int width, int height, const
     if (w->Minimized() || state == NativeStateChange::Minimized)
         return;
     if (w->SettleUntil) {
-        if (win::kernel::MonotonicMilliseconds() > w->SettleUntil || w->SettleTries >= 4) {
+        RECT want = NativeRectFor(w, w->SettleOuter, margins);
+        if (win::kernel::MonotonicMilliseconds() > w->SettleUntil || w->SettleTries >= 4 ||
+            !IsReframe(w, x, y, width, height, want)) {
             w->SettleUntil = 0;
         } else {
-            RECT want = NativeRectFor(w, w->SettleOuter, margins);
             if (want.left != x || want.top != y || want.right - want.left != width ||
                 want.bottom - want.top != height) {
                 // The window manager reframed the window: keep its outer
@@ -347,8 +365,12 @@ void NativeStateChanged(HWND hwnd, NativeStateChange state) {
     }
 }
 
+void StartSettlingAfterFrameChange(WindowRecord* w, const RECT& from) {
+    StartSettling(w, from);
+}
+
 void StartSettlingAfterFrameChange(WindowRecord* w) {
-    StartSettling(w);
+    StartSettling(w, NativeRectFor(w, w->Outer, w->Margins));
 }
 
 } // namespace win::user
@@ -399,6 +421,8 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int width, int height, UI
         outer.bottom = outer.top + std::max(height, 0);
     }
     RECT current = w->Minimized() ? w->NormalOuter : w->Outer;
+    // Where the client is now, before a new frame moves it.
+    const RECT from = NativeRectFor(w, current, w->Margins);
     bool moved = outer.left != current.left || outer.top != current.top ||
                  outer.right != current.right || outer.bottom != current.bottom;
     if (moved || frameChanged)
@@ -406,7 +430,7 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int width, int height, UI
     if (!(w = Find(hwnd)))
         return TRUE;
     if (frameChanged && w->Decorated && !w->IsChild())
-        StartSettlingAfterFrameChange(w);
+        StartSettlingAfterFrameChange(w, from);
     if (flags & SWP_FRAMECHANGED) {
         QueryMinMax(hwnd);
         if (Find(hwnd))

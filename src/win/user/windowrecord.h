@@ -57,8 +57,10 @@ struct WindowRecord {
     bool ErasePending = false;
     bool Created = false; // WM_CREATE answered: geometry changes are told
     // After a change of decorations the window manager reframes the window
-    // some time later; until then the outer rectangle to keep.
+    // some time later; until then the outer rectangle to keep, and where
+    // the client was before the frame changed (screen coordinates).
     RECT SettleOuter{};
+    RECT SettleFrom{};
     long long SettleUntil = 0;
     int SettleTries = 0;
     bool Destroying = false;

@@ -156,6 +156,20 @@ TEST_F(ProfileRead, NullNamesListSectionsAndKeys) {
     EXPECT_EQ(n, 3);
 }
 
+// A byte-order mark ahead of the first section hides neither the section
+// nor its keys, in either file.
+TEST_F(ProfileRead, AByteOrderMarkHidesNothing) {
+    dirs.Write(File, "\xEF\xBB\xBF[Clock]\r\nVersion=544\r\n[Colors]\r\nFace=1\r\n");
+    dirs.Write("WIN.INI", "\xEF\xBB\xBF[windows]\nload=A.EXE\n");
+    EXPECT_EQ(GetPrivateProfileInt("Clock", "Version", -1, File), 544u);
+    EXPECT_EQ(ReadString("Colors", "Face", "d"), "1");
+    char buffer[32];
+    EXPECT_EQ(GetProfileString("windows", "load", "", buffer, sizeof buffer), 5);
+    EXPECT_STREQ(buffer, "A.EXE");
+    const int n = GetPrivateProfileString(nullptr, nullptr, "", buffer, sizeof buffer, File);
+    EXPECT_EQ(std::string(buffer, size_t(n) + 1), Bytes("Clock\0Colors\0\0"));
+}
+
 TEST_F(ProfileRead, WinIniIsTheWindowsDirectorysWinIni) {
     dirs.Write("WIN.INI", "[windows]\nload=A.EXE B.EXE\n");
     char buffer[32];

@@ -68,6 +68,14 @@ TEST_F(ProfileWrite, EditsTouchOnlyTheirLine) {
         {"same value, same bytes", "[Clock]\nTop=1\r\n", "Clock", "Top", "1", "[Clock]\nTop=1\r\n"},
         {"a key that is the first line after its header's section", "[A]\n\n[B]\nk=1\n", "A", "n",
          "2", "[A]\nn=2\n\n[B]\nk=1\n"},
+        {"a byte-order mark is kept and its first section found", "\xEF\xBB\xBF[Clock]\nTop=1\n",
+         "Clock", "Top", "0", "\xEF\xBB\xBF[Clock]\nTop=0\n"},
+        {"a key new to the first section behind the mark", "\xEF\xBB\xBF[Clock]\nTop=1\n",
+         "Clock", "X", "5", "\xEF\xBB\xBF[Clock]\nTop=1\nX=5\n"},
+        {"a file of only the mark gains its first section after it", "\xEF\xBB\xBF", "Clock",
+         "Top", "1", "\xEF\xBB\xBF[Clock]\nTop=1\n"},
+        {"deleting the first section keeps the mark", "\xEF\xBB\xBF[Clock]\nX=1\n[B]\nk=2\n",
+         "Clock", nullptr, nullptr, "\xEF\xBB\xBF[B]\nk=2\n"},
     };
     for (const Case& c : cases) {
         dirs.Write(File, c.Before);

@@ -115,6 +115,27 @@ TEST_F(DialogKeys, TabFollowsTheTemplateOrderSkippingDisabledAndUnmarkedControls
     EXPECT_TRUE(Commands.empty());
 }
 
+// A push button with the focus is the default one; with the focus off the
+// push buttons the template's default button is again, and Enter presses it.
+TEST_F(DialogKeys, TheDefaultButtonFollowsTheFocus) {
+    auto isDefault = [&](int id) {
+        return (SendDlgItemMessage(Dialog, id, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON) != 0;
+    };
+    const struct {
+        int Focus;
+        bool OkDefault, CancelDefault;
+    } steps[] = {{IDCANCEL, false, true}, {IdOne, true, false}, {IdTwo, true, false}};
+    ASSERT_TRUE(isDefault(IDOK));
+    for (const auto& step : steps) {
+        Key(VK_TAB);
+        ASSERT_EQ(FocusId(), step.Focus);
+        EXPECT_EQ(isDefault(IDOK), step.OkDefault) << "focus on " << step.Focus;
+        EXPECT_EQ(isDefault(IDCANCEL), step.CancelDefault) << "focus on " << step.Focus;
+    }
+    Key(VK_RETURN);
+    EXPECT_EQ(Commands, (std::vector<std::pair<int, int>>{{IDOK, BN_CLICKED}}));
+}
+
 TEST_F(DialogKeys, ArrowsMoveThroughTheRadioGroupCheckingEachButton) {
     Key(VK_TAB);
     Key(VK_TAB);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "win/user/dialogtemplate.h"
+#include "win/user/controlprotocol.h"
 #include "win/windows.h"
 
 namespace testdialogs {
@@ -38,8 +39,11 @@ inline win::DialogTemplate KeysTemplate(bool withBar) {
         {IdThree, "BUTTON", "&Three", Child | BS_AUTORADIOBUTTON, 4, 64, 40, 10},
         {IdCheck, "BUTTON", "Check", Child | BS_AUTOCHECKBOX | WS_GROUP | WS_TABSTOP, 50, 40, 40, 10},
         {IdOff, "BUTTON", "Off", Child | WS_TABSTOP | WS_DISABLED, 50, 64, 40, 14},
+        // As high as the template says, to the pixel: not cut to whole lines.
         {IdList, "LISTBOX", nullptr,
-         Child | LBS_NOTIFY | LBS_SORT | WS_BORDER | WS_VSCROLL | WS_TABSTOP, 100, 4, 60, 50},
+         Child | LBS_NOTIFY | LBS_SORT | WS_BORDER | WS_VSCROLL | WS_TABSTOP |
+             win::ctl::LBS_NOINTEGRALHEIGHT,
+         100, 4, 60, 50},
     };
     if (withBar)
         t.Items.push_back({IdBar, "TTestBar", nullptr, Child, 100, 60, 40, 10});

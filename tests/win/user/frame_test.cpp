@@ -76,6 +76,53 @@ TEST_F(FrameTest, TheOuterRectangleStaysWhenTheTitleBarComesAndGoes) {
     }
 }
 
+// While the window manager reframes a window whose title bar came back,
+// the client turns up where it was before or where the new frame puts it:
+// the layer keeps the outer rectangle. Anything else is the user's or the
+// window manager's move or size, and the window learns of it.
+TEST_F(FrameTest, AReframeIsUndoneButAMoveOrSizeRightAfterItIsKept) {
+    RECT frame{4, 24, 4, 4};
+    win::user::SetFrameMarginsForTest(&frame);
+    const RECT kept{200, 100, 350, 220};
+    struct Case {
+        const char* What;
+        RECT Reported; // client, screen coordinates
+        RECT Outer;    // the window's outer rectangle afterwards
+        bool Told;     // WM_MOVE or WM_SIZE reached the window
+    } cases[] = {
+        {"client left where it was untitled", {200, 100, 350, 220}, kept, false},
+        {"new frame placed, old size kept", {204, 124, 354, 244}, kept, false},
+        {"client at the frame's corner", {200, 100, 342, 192}, kept, false},
+        {"moved by the user", {400, 300, 542, 392}, {396, 276, 546, 396}, true},
+        {"sized by the user", {204, 124, 404, 274}, {200, 100, 408, 278}, true},
+        {"moved and sized by the window manager", {10, 30, 110, 90}, {6, 6, 114, 94}, true},
+    };
+    for (const Case& c : cases) {
+        HWND hwnd = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 200, 100, 150, 120);
+        SetTitle(hwnd, false);
+        win::user::PumpMessagesForTest();
+        SetTitle(hwnd, true);
+        win::user::PumpMessagesForTest();
+        Log().clear();
+        win::user::NativeGeometryChanged(hwnd, c.Reported.left, c.Reported.top,
+                                         c.Reported.right - c.Reported.left,
+                                         c.Reported.bottom - c.Reported.top, frame,
+                                         win::user::NativeStateChange::Normal);
+        win::user::PumpMessagesForTest();
+        RECT outer;
+        GetWindowRect(hwnd, &outer);
+        EXPECT_EQ(outer, c.Outer) << c.What;
+        bool told = false;
+        for (const Seen& s : Log())
+            told = told || s.Message == WM_MOVE || s.Message == WM_SIZE;
+        EXPECT_EQ(told, c.Told) << c.What;
+        if (!c.Told)
+            EXPECT_EQ(win::user::NativeInfoForTest(hwnd).Geometry, (RECT{204, 124, 346, 216}))
+                << c.What << ": put back inside the frame";
+        DestroyWindow(hwnd);
+    }
+}
+
 TEST_F(FrameTest, MinimumTrackingSizeLimitsTheNativeWindow) {
     RECT frame{4, 24, 4, 4};
     win::user::SetFrameMarginsForTest(&frame);
