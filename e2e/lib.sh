@@ -223,10 +223,6 @@ wm_command() {
     esac
 }
 
-# The window manager compositing the screen (what the desktops run): what
-# is on the screen is then its copy of each window's pixels.
-wm_composites() { case $E2E_WM in xfwm4 | mutter | kwin) return 0 ;; esac; return 1; }
-
 # A session bus of our own for the desktop window managers (and the
 # clocks, as on such a desktop); stopped with the rest.
 start_session_bus() {
