@@ -1,31 +1,34 @@
 #!/bin/bash
-# bench/run.sh BUILD_DIR: every benchmark of the clock, and the results table.
+# bench/run.sh BUILD_DIR: every benchmark of the clock, and the results tables.
 #
-#  1. In process: the cost of each kind of tick and paint on the real layer
-#     (Google Benchmark, offscreen), with the pixels each pushes to the screen
-#     next to the pixels it changes.
-#  2. Whole process, against xclock, a bare Qt window of the same size and
-#     a plain Qt clock: CPU, memory, wakeups, the X server's CPU, time to the
-#     first frame.
-#  3. Accuracy: how long after the second boundary each visible change comes.
+#  1. In process, offscreen on the real layer: what each kind of tick and
+#     paint costs (Google Benchmark) with the pixels each pushes next to the
+#     pixels it changes, and callgrind's instruction count of one minute of
+#     ticks at each window size (repeatable on a busy machine).
+#  2. First frame: each program started in turn, 150x150, against xclock.
+#  3. Whole process at 150x150, 600x600 and 1200x1000, each program alone on
+#     an X server of its own, all running at once: client CPU, X server CPU,
+#     wakeups, memory against a bare Qt window of the same size, and, from an
+#     X Damage watcher on each window, when the server saw each change.
 #
-# Environment: BENCH_SECONDS (60) the span of each whole-process figure,
-# BENCH_WARM (75) the seconds before it begins,
-# BENCH_ACCURACY_SECONDS (600) the span of the accuracy run, BENCH_FRAME_RUNS
-# (9) starts per program for the first frame, BENCH_OUT (docs/performance.md)
-# the file whose results section is rewritten ("-" for none),
-# BENCH_INPROCESS=0 skips part 1, BENCH_KEEP=1 keeps the work files.
+# Environment: BENCH_SECONDS (40) the span of one run of the whole-process
+# figures, BENCH_RUNS (3) how many, BENCH_WARM (75) the seconds before the
+# first begins, BENCH_FRAME_RUNS (9) starts per program for the first frame,
+# BENCH_SIZES ("150x150 600x600 1200x1000"), BENCH_OUT (docs/performance.md)
+# the file whose results section is rewritten ("-" for none), BENCH_INPROCESS=0
+# skips part 1, BENCH_KEEP=1 keeps the work files.
 #
-# The long figures run concurrently: the programs share the machine's noise
-# (a busy build on the next core slows them all alike), and the accuracy run
-# overlaps them instead of adding ten minutes.
+# The runs of part 3 are consecutive spans of one start of each program:
+# every program shares the machine's noise of the same moment (a build on
+# the next core slows them all alike), and ratios are taken span by span.
 set -euo pipefail
 
 BUILD=$(readlink -f "${1:-build-bench}")
 SRC=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-SPAN=${BENCH_SECONDS:-60}
-ACC_SPAN=${BENCH_ACCURACY_SECONDS:-600}
+SPAN=${BENCH_SECONDS:-40}
+RUNS=${BENCH_RUNS:-3}
 FRAME_RUNS=${BENCH_FRAME_RUNS:-9}
+SIZES=(${BENCH_SIZES:-150x150 600x600 1200x1000})
 OUT=${BENCH_OUT:-$SRC/docs/performance.md}
 # Seconds after the start before the steady figures begin. A digital face
 # spends its first minute learning the glyphs and pairs of the seconds
@@ -34,13 +37,15 @@ WARM=${BENCH_WARM:-75}
 
 TW=$BUILD/tickwell
 BENCH=$BUILD/bench/tickwell_bench
+TICKCOUNT=$BUILD/bench/tickwell_tickcount
 BARE=$BUILD/bench/tickwell_barewindow
 QTCLOCK=$BUILD/bench/tickwell_qtclock
 WATCH=$BUILD/bench/tickwell_framewatch
-for f in "$TW" "$BENCH" "$BARE" "$QTCLOCK" "$WATCH"; do
+DAMAGE=$BUILD/bench/tickwell_damagewatch
+for f in "$TW" "$BENCH" "$TICKCOUNT" "$BARE" "$QTCLOCK" "$WATCH" "$DAMAGE"; do
     [ -x "$f" ] || { echo "missing $f: build with -DTICKWELL_BENCH=ON" >&2; exit 2; }
 done
-for tool in Xvfb openbox xclock xdpyinfo awk sort; do
+for tool in Xvfb openbox xclock xdpyinfo xprop valgrind awk sort; do
     command -v "$tool" >/dev/null || { echo "missing tool: $tool (run tools/install-deps.sh)" >&2; exit 2; }
 done
 
@@ -82,7 +87,7 @@ chmod 700 "$XDG_RUNTIME_DIR"
 # X_<NAME>_DISPLAY and X_<NAME>_PID.
 start_x() {
     local name=$1 size=$2 n pid tries
-    for n in $(seq 120 250); do
+    for n in $(seq 120 299); do
         [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
         Xvfb ":$n" -screen 0 "${size}x24" -nolisten tcp -noreset >"$TMP/xvfb-$name.log" 2>&1 &
         pid=$!
@@ -114,58 +119,60 @@ start_x() {
     exit 1
 }
 
+# A screen with room for a window of WxH.
+screen_for() {
+    local w=${1%x*} h=${1#*x}
+    echo "$((w < 600 ? 640 : w + 80))x$((h < 440 ? 480 : h + 80))"
+}
+
 # ---- the programs -----------------------------------------------------------
 
-CLIENTS=(tw-analog tw-digital tw-digital-plain xclock-analog xclock-digital xclock-digital-plain qt-clock bare)
+CLIENTS=(tw-analog tw-digital xclock-analog xclock-digital qt-clock bare)
 declare -A LABEL=(
     [tw-analog]="tickwell analog, seconds"
     [tw-digital]="tickwell digital, seconds"
-    [tw-digital-plain]="tickwell digital, no seconds"
     [xclock-analog]="xclock -update 1"
-    [xclock-digital]="xclock -digital -update 1"
-    [xclock-digital-plain]="xclock -digital -strftime '%H:%M' -update 60"
+    [xclock-digital]="xclock -digital -update 1, time only, face filling the window"
     [qt-clock]="plain Qt widgets clock, seconds"
     [bare]="bare Qt widgets window"
 )
-declare -A TITLE=([tw-analog]=Tikwel [tw-digital]=Tikwel [tw-digital-plain]=Tikwel
-    [xclock-analog]=xclock [xclock-digital]=xclock [xclock-digital-plain]=xclock [qt-clock]=QtClock [bare]=Bare)
-# Those that wake every second (the others hardly ever do).
-declare -A EVERY_SECOND=([tw-analog]=1 [tw-digital]=1 [tw-digital-plain]=1 [xclock-analog]=1 [xclock-digital]=1 [qt-clock]=1)
+declare -A TITLE=([tw-analog]=Tikwel [tw-digital]=Tikwel [xclock-analog]=xclock
+    [xclock-digital]=xclock [qt-clock]=QtClock [bare]=Bare)
 # What each is compared with.
-declare -A BASE=([tw-analog]=xclock-analog [tw-digital]=xclock-digital [tw-digital-plain]=xclock-digital-plain)
+declare -A BASE=([tw-analog]=xclock-analog [tw-digital]=xclock-digital)
 
-# A Windows directory for one clock: first start already done, 100 by 100.
+# A Windows directory for one clock: first start already done.
 windir() {
-    local dir=$TMP/$1/win type=$2 seconds=$3 x=$4 y=$5
+    local dir=$TMP/$1/win type=$2 w=$3 h=$4
     mkdir -p "$dir"
-    printf '[Clock]\r\nTop=1\r\nVersion=544\r\nType=%s\r\nShowSeconds=%s\r\nX=%s\r\nY=%s\r\nWidth=100\r\nHeight=100\r\n' \
-        "$type" "$seconds" "$x" "$y" >"$dir/TIKWEL.INI"
+    printf '[Clock]\r\nTop=1\r\nVersion=544\r\nType=%s\r\nShowSeconds=1\r\nX=0\r\nY=0\r\nWidth=%s\r\nHeight=%s\r\n' \
+        "$type" "$w" "$h" >"$dir/TIKWEL.INI"
     echo "$dir"
 }
 
-# client_cmd NAME X Y: sets CMD (argv) and CENV (environment) for a program
-# at x, y.
+# client_cmd NAME WxH TAG: sets CMD (argv) and CENV (environment).
 client_cmd() {
-    local name=$1 x=$2 y=$3 tag=${4:-}
+    local name=$1 size=$2 tag=${3:-} w h px
+    w=${size%x*}
+    h=${size#*x}
+    # xclock's text does not grow with its window: a face whose "12:34:56"
+    # fills about nine tenths of the width, as the digital face's digits do.
+    px=$(awk -v w="$w" -v h="$h" 'BEGIN {p = int(w * 0.9 / 5.1); if (p > h * 0.8) p = int(h * 0.8); print p}')
     CENV=()
     case $name in
-    tw-analog) CMD=("$TW"); CENV=("TICKWELL_WINDIR=$(windir "$name$tag" 1 1 "$x" "$y")") ;;
-    tw-digital) CMD=("$TW"); CENV=("TICKWELL_WINDIR=$(windir "$name$tag" 2 1 "$x" "$y")") ;;
-    tw-digital-plain) CMD=("$TW"); CENV=("TICKWELL_WINDIR=$(windir "$name$tag" 2 0 "$x" "$y")") ;;
-    xclock-analog) CMD=(xclock -update 1 -geometry "100x100+$x+$y") ;;
-    xclock-digital) CMD=(xclock -digital -update 1 -geometry "100x100+$x+$y") ;;
-    xclock-digital-plain) CMD=(xclock -digital -strftime '%H:%M' -update 60 -geometry "100x100+$x+$y") ;;
-    qt-clock) CMD=("$QTCLOCK" -geometry "100x100+$x+$y") ;;
-    bare) CMD=("$BARE" -geometry "100x100+$x+$y") ;;
+    tw-analog) CMD=("$TW"); CENV=("TICKWELL_WINDIR=$(windir "$name$tag" 1 "$w" "$h")") ;;
+    tw-digital) CMD=("$TW"); CENV=("TICKWELL_WINDIR=$(windir "$name$tag" 2 "$w" "$h")") ;;
+    xclock-analog) CMD=(xclock -update 1 -geometry "${size}+0+0") ;;
+    xclock-digital) CMD=(xclock -digital -strftime '%H:%M:%S' -face "DejaVu Sans:pixelsize=$px" -update 1 -geometry "${size}+0+0") ;;
+    qt-clock) CMD=("$QTCLOCK" -geometry "${size}+0+0") ;;
+    bare) CMD=("$BARE" -geometry "${size}+0+0") ;;
     esac
 }
 
-# start_client NAME DISPLAY X Y TAG [TRACE]: runs it in the background;
-# sets STARTED to its pid.
+# start_client NAME DISPLAY WxH TAG: runs it in the background; sets STARTED.
 start_client() {
-    local name=$1 display=$2 x=$3 y=$4 tag=$5 trace=${6:-}
-    client_cmd "$name" "$x" "$y" "$tag"
-    [ -n "$trace" ] && CENV+=("TICKWELL_TRACE=$trace")
+    local name=$1 display=$2 size=$3 tag=$4
+    client_cmd "$name" "$size" "$tag"
     env DISPLAY="$display" "${CENV[@]}" "${CMD[@]}" >"$TMP/$name$tag.out" 2>&1 &
     STARTED=$!
     PIDS+=("$STARTED")
@@ -173,192 +180,165 @@ start_client() {
 
 # ---- /proc figures ----------------------------------------------------------
 
-HZ=$(getconf CLK_TCK)
-
-# cpu_ticks PID: utime + stime of the whole process (every thread, living or
-# ended), in clock ticks. Field 2 may hold blanks, so count from its end.
-cpu_ticks() { sed 's/.*) //' "/proc/$1/stat" | awk '{print $12 + $13}'; }
 # run_ns PID: nanoseconds on a CPU, summed over the living threads.
 run_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {printf "%.0f\n", s}'; }
-# vol_switches PID: voluntary context switches of every thread, and of the
-# main thread alone.
-vol_switches() {
-    local all
-    all=$(cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ {s += $2} END {print s + 0}')
-    echo "$all $(awk '/^voluntary_ctxt_switches/ {print $2}' "/proc/$1/status")"
+# switches PID: voluntary and involuntary context switches of every thread,
+# then the voluntary ones alone (the program's own waits).
+switches() {
+    cat /proc/"$1"/task/*/status 2>/dev/null |
+        awk '/^(voluntary|nonvoluntary)_ctxt_switches/ {s += $2}
+             /^voluntary_ctxt_switches/ {v += $2} END {print s + 0, v + 0}'
 }
 status_kb() { awk -v k="$2:" '$1 == k {print $2}' "/proc/$1/status"; }
 
-# sample PID FILE: one line of figures.
+# sample PID FILE: time_ns run_ns switches voluntary_switches rss_kb
 sample() {
-    local pid=$1
-    if ! kill -0 "$pid" 2>/dev/null; then
+    if ! kill -0 "$1" 2>/dev/null; then
         echo "gone" >"$2"
         return
     fi
-    echo "$(date +%s%N) $(cpu_ticks "$pid") $(run_ns "$pid") $(vol_switches "$pid") $(status_kb "$pid" VmRSS) $(status_kb "$pid" VmHWM) $(ls /proc/"$pid"/task | wc -l)" >"$2"
+    echo "$(date +%s%N) $(run_ns "$1") $(switches "$1") $(status_kb "$1" VmRSS)" >"$2"
 }
+
+# The statistics of a column of numbers: "min median max", or "- - -".
+stats() {
+    sort -g | awk '{v[NR] = $1} END {
+        if (NR == 0) {print "- - -"; exit}
+        m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+        printf "%.4g %.4g %.4g\n", v[1], m, v[NR]}'
+}
+# "min / median / max" of a column, for a table cell.
+cell() { stats | awk '$1 == "-" {print "-"; next} {printf "%s / **%s** / %s\n", $1, $2, $3}'; }
+median_of() { stats | awk '{print $2}'; }
 
 # ---- 1. in process ----------------------------------------------------------
 
+# An offscreen screen big enough for the largest window.
+OFFSCREEN_CONFIG=$TMP/offscreen.json
+echo '{"synchronousWindowSystemEvents": false, "windowFrameMargins": false, "screens": [{"name": "bench", "x": 0, "y": 0, "width": 1920, "height": 1200, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]}' >"$OFFSCREEN_CONFIG"
+OFFSCREEN="offscreen:configfile=$OFFSCREEN_CONFIG"
+
 INPROC_CSV=$TMP/inprocess.csv
+declare -A INSTR
 if [ "${BENCH_INPROCESS:-1}" != 0 ]; then
     log "in-process benchmarks (offscreen)"
-    env -u DISPLAY QT_QPA_PLATFORM=offscreen "$BENCH" --benchmark_out="$INPROC_CSV" \
+    env -u DISPLAY QT_QPA_PLATFORM="$OFFSCREEN" "$BENCH" --benchmark_out="$INPROC_CSV" \
         --benchmark_out_format=csv 2>"$TMP/inprocess.err" >&2 ||
         { cat "$TMP/inprocess.err" >&2; exit 1; }
+    log "callgrind: one minute of ticks at each size"
+    for face in 1 2; do
+        for size in "${SIZES[@]}"; do
+            env -u DISPLAY QT_QPA_PLATFORM="$OFFSCREEN" valgrind --tool=callgrind --instr-atstart=no \
+                --callgrind-out-file="$TMP/callgrind.out" "$TICKCOUNT" "$face" "${size%x*}" "${size#*x}" \
+                >"$TMP/callgrind.log" 2>&1 || { cat "$TMP/callgrind.log" >&2; exit 1; }
+            INSTR[$face-$size]=$(awk '/Collected :/ {printf "%.0f\n", $NF / 60}' "$TMP/callgrind.log")
+        done
+    done
 fi
 
-# ---- 2a. first frame --------------------------------------------------------
+# ---- 2. first frame ---------------------------------------------------------
 
 # One server, one program at a time, the programs taking turns so that a
 # slow moment of the machine falls on all of them.
+FRAME_CLIENTS=(tw-analog tw-digital xclock-analog xclock-digital bare)
 log "first frame: $FRAME_RUNS starts of each program, taking turns"
 start_x frame 1024x768
 for ((run = 0; run < FRAME_RUNS; run++)); do
-    for name in "${CLIENTS[@]}"; do
-        client_cmd "$name" 0 0 "-frame$run"
+    for name in "${FRAME_CLIENTS[@]}"; do
+        client_cmd "$name" 150x150 "-frame$run"
         env DISPLAY="$X_frame_DISPLAY" "${CENV[@]}" "$WATCH" "${TITLE[$name]}" 20000 -- "${CMD[@]}" \
             >>"$TMP/frame-$name" 2>>"$TMP/frame.err"
     done
 done
 
-# ---- 2b, 3. the long runs, concurrently -------------------------------------
+# ---- 3. the long runs, concurrently -----------------------------------------
 
-log "whole-process runs: ${SPAN}s each after ${WARM}s, and the accuracy run (${ACC_SPAN}s), all at once"
-# All of them side by side on one server.
-start_x shared 1024x768
-declare -A SHARED_PID
-col=0
-for name in "${CLIENTS[@]}"; do
-    start_client "$name" "$X_shared_DISPLAY" $((col % 7 * 140)) $((col / 7 * 140)) -shared "$TMP/$name-shared.trace"
-    SHARED_PID[$name]=$STARTED
-    col=$((col + 1))
-done
-# Each alone on a server of its own, so that the server's time is its own;
-# one server with nobody on it for the floor.
-declare -A OWN_PID OWN_X
-for name in "${CLIENTS[@]}" none; do
-    key=${name//-/_}
-    start_x "$key" 640x480
-    xpid_var="X_${key}_PID"
-    OWN_X[$name]=${!xpid_var}
-    if [ "$name" != none ]; then
+TOTAL=$((WARM + RUNS * SPAN))
+log "whole-process runs at ${SIZES[*]}: $RUNS spans of ${SPAN}s after ${WARM}s (${TOTAL}s), all at once"
+declare -A PID XPID DISP
+for size in "${SIZES[@]}"; do
+    for name in "${CLIENTS[@]}" none; do
+        key=${name//-/_}_${size}
+        start_x "$key" "$(screen_for "$size")"
+        xpid_var="X_${key}_PID"
         xdisp_var="X_${key}_DISPLAY"
-        start_client "$name" "${!xdisp_var}" 0 0 -own
-        OWN_PID[$name]=$STARTED
-    fi
+        XPID[$name@$size]=${!xpid_var}
+        if [ "$name" != none ]; then
+            start_client "$name" "${!xdisp_var}" "$size" "-$size"
+            PID[$name@$size]=$STARTED
+            DISP[$name@$size]=${!xdisp_var}
+        fi
+    done
 done
-# The accuracy run: the two faces with seconds on a server of their own.
-start_x accuracy 1024x768
-ACC_START=$(date +%s)
-start_client tw-digital "$X_accuracy_DISPLAY" 0 0 -acc "$TMP/acc-digital.trace"
-start_client tw-analog "$X_accuracy_DISPLAY" 200 0 -acc "$TMP/acc-analog.trace"
 
 sleep "$WARM"
-for name in "${CLIENTS[@]}"; do
-    sample "${SHARED_PID[$name]}" "$TMP/a0-$name"
-    sample "${OWN_PID[$name]}" "$TMP/o0-$name"
+# The X server's view of each clock's changes, for the whole of the runs.
+for size in "${SIZES[@]}"; do
+    for name in tw-analog tw-digital xclock-analog xclock-digital qt-clock; do
+        DISPLAY="${DISP[$name@$size]}" "$DAMAGE" "${TITLE[$name]}" $((RUNS * SPAN)) \
+            >"$TMP/damage-$name@$size" 2>>"$TMP/damage.err" &
+        PIDS+=("$!")
+    done
 done
-for name in "${CLIENTS[@]}" none; do sample "${OWN_X[$name]}" "$TMP/x0-$name"; done
-sample "$X_shared_PID" "$TMP/a0-server"
-sleep "$SPAN"
-for name in "${CLIENTS[@]}"; do
-    sample "${SHARED_PID[$name]}" "$TMP/a1-$name"
-    sample "${OWN_PID[$name]}" "$TMP/o1-$name"
+for ((k = 0; k <= RUNS; k++)); do
+    [ $k -gt 0 ] && sleep "$SPAN"
+    for size in "${SIZES[@]}"; do
+        for name in "${CLIENTS[@]}"; do sample "${PID[$name@$size]}" "$TMP/c$k-$name@$size"; done
+        for name in "${CLIENTS[@]}" none; do sample "${XPID[$name@$size]}" "$TMP/x$k-$name@$size"; done
+    done
 done
-for name in "${CLIENTS[@]}" none; do sample "${OWN_X[$name]}" "$TMP/x1-$name"; done
-sample "$X_shared_PID" "$TMP/a1-server"
-for name in "${CLIENTS[@]}"; do
-    kill -TERM "${SHARED_PID[$name]}" "${OWN_PID[$name]}" 2>/dev/null || true
-done
+sleep 1
 
 # ---- figures ----------------------------------------------------------------
 
-# delta FILE0 FILE1: span_s cpu_s run_s wakeups_all_per_s wakeups_main_per_s rss_kb hwm_kb threads rss0_kb
-delta() {
-    if grep -q gone "$1" "$2" 2>/dev/null; then
-        echo "gone"
-        return
-    fi
-    awk -v hz="$HZ" 'NR == 1 {t = $1; c = $2; r = $3; va = $4; vm = $5; rss0 = $6}
-        NR == 2 {s = ($1 - t) / 1e9
-                 printf "%.3f %.3f %.4f %.3f %.3f %d %d %d %d\n", s, ($2 - c) / hz, ($3 - r) / 1e9,
-                        ($4 - va) / s, ($5 - vm) / s, $6, $7, $8, rss0}' "$1" "$2"
+# per_run KIND NAME SIZE FIELD: one figure a run, a line each. FIELD: cpu
+# (s/h on a CPU), wake (switches/s), vol (voluntary switches/s), rss (MB at
+# the end of the run).
+per_run() {
+    local kind=$1 name=$2 size=$3 field=$4 k
+    for ((k = 1; k <= RUNS; k++)); do
+        paste "$TMP/$kind$((k - 1))-$name@$size" "$TMP/$kind$k-$name@$size" | awk -v f="$field" '
+            $1 == "gone" || $6 == "gone" {next}
+            {s = ($6 - $1) / 1e9
+             if (f == "cpu") printf "%.4f\n", ($7 - $2) / 1e9 / s * 3600
+             else if (f == "wake") printf "%.3f\n", ($8 - $3) / s
+             else if (f == "vol") printf "%.3f\n", ($9 - $4) / s
+             else printf "%.2f\n", $10 / 1024}'
+    done
 }
+# ratios A B: line by line, A over B.
+ratios() { paste "$1" "$2" | awk 'NF == 2 && $2 > 0 {printf "%.4f\n", $1 / $2}'; }
+sums() { paste "$1" "$2" | awk 'NF == 2 {printf "%.4f\n", $1 + $2}'; }
 
-median() { sort -n | awk '{v[NR] = $1} END {if (NR == 0) print "-"; else if (NR % 2) print v[(NR + 1) / 2]; else printf "%.1f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
-
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (a == "-" || b == "-" || b + 0 == 0) print "-"; else printf "%.2f\n", a / b}'; }
-
-declare -A CPUH RUNH WAKE WAKEMAIN RSS HWM GROW THREADS XCPUH FRAME MAPPED
-for name in "${CLIENTS[@]}"; do
-    read -r s cpu run wa wm rss hwm thr rss0 < <(delta "$TMP/a0-$name" "$TMP/a1-$name" | sed 's/^gone$/0 - - - - - - - -/')
-    if [ "$cpu" = - ]; then
-        log "$name ended before the span did"
-        CPUH[$name]=-; RUNH[$name]=-; WAKE[$name]=-; WAKEMAIN[$name]=-; RSS[$name]=-; HWM[$name]=-; GROW[$name]=-; THREADS[$name]=-
-    else
-        CPUH[$name]=$(awk -v c="$cpu" -v s="$s" 'BEGIN {printf "%.2f", c / s * 3600}')
-        RUNH[$name]=$(awk -v c="$run" -v s="$s" 'BEGIN {printf "%.2f", c / s * 3600}')
-        WAKE[$name]=$(printf '%.2f' "$wa")
-        WAKEMAIN[$name]=$(printf '%.2f' "$wm")
-        RSS[$name]=$(awk -v k="$rss" 'BEGIN {printf "%.1f", k / 1024}')
-        HWM[$name]=$(awk -v k="$hwm" 'BEGIN {printf "%.1f", k / 1024}')
-        GROW[$name]=$((rss - rss0))
-        THREADS[$name]=$thr
-    fi
-    read -r s _ xrun _ < <(delta "$TMP/x0-$name" "$TMP/x1-$name" | sed 's/^gone$/0 - - -/')
-    # The server's time is the client's only if the client drew all along.
-    if grep -q gone "$TMP/o0-$name" "$TMP/o1-$name"; then
-        log "$name alone on its server ended early: $(tail -n 3 "$TMP/$name-own.out" 2>/dev/null | tr '\n' ' ')"
-        xrun=-
-    elif [ -n "${EVERY_SECOND[$name]:-}" ] &&
-        [ $(($(awk '{print $4}' "$TMP/o1-$name") - $(awk '{print $4}' "$TMP/o0-$name"))) -lt $((SPAN / 2)) ]; then
-        # FIXME: seen now and then with xclock -digital alone on its server:
-        # it sleeps through the span and draws nothing. Not understood yet.
-        log "$name alone on its server stopped waking up; its server's figure is left out"
-        xrun=-
-    fi
-    XCPUH[$name]=$(awk -v c="$xrun" -v s="$s" 'BEGIN {if (c == "-") print "-"; else printf "%.2f", c / s * 3600}')
-    FRAME[$name]=$(awk '$2 >= 0 {print $2}' "$TMP/frame-$name" 2>/dev/null | median)
-    MAPPED[$name]=$(awk '$1 >= 0 {print $1}' "$TMP/frame-$name" 2>/dev/null | median)
+F=$TMP/fig
+mkdir -p "$F"
+for size in "${SIZES[@]}"; do
+    for name in "${CLIENTS[@]}"; do
+        per_run c "$name" "$size" cpu >"$F/cpu-$name@$size"
+        per_run c "$name" "$size" wake >"$F/wake-$name@$size"
+        per_run c "$name" "$size" vol >"$F/vol-$name@$size"
+        per_run c "$name" "$size" rss >"$F/rss-$name@$size"
+        per_run x "$name" "$size" cpu >"$F/xcpu-$name@$size"
+        sums "$F/cpu-$name@$size" "$F/xcpu-$name@$size" >"$F/both-$name@$size"
+    done
+    per_run x none "$size" cpu >"$F/xcpu-none@$size"
 done
-read -r s _ xrun _ < <(delta "$TMP/x0-none" "$TMP/x1-none")
-XFLOOR=$(awk -v c="$xrun" -v s="$s" 'BEGIN {printf "%.2f", c / s * 3600}')
 
-# ---- 3. accuracy ------------------------------------------------------------
-
-now=$(date +%s)
-left=$((ACC_START + ACC_SPAN - now))
-if [ "$left" -gt 0 ]; then
-    log "accuracy run: ${left}s to go"
-    sleep "$left"
-fi
-
-# accuracy TRACE: changes median_ms p95_ms worst_ms skipped repeated seconds
-# Every visible change of the face is a WM_CLOCKTICK (a full change sends
-# WM_PAINT just before it); its delay is how far into its second it came.
-accuracy() {
-    awk '$2 == "WM_CLOCKTICK" {print $1}' "$1" | awk '
-        {sec = int($1 / 1000); d = $1 - sec * 1000
-         if (NR > 1) {if (sec == last) rep++; else if (sec > last + 1) skip += sec - last - 1}
-         last = sec; print d > "/dev/stderr"; n++}
-        NR == 1 {first = sec}
-        END {printf "%d %d %d %d\n", n, skip, rep, n ? last - first + 1 : 0}' 2>"$1.delays" | {
-        read -r n skip rep seconds
+# damage FILE: "changes median_ms p95_ms worst_ms skipped repeated" from
+# the watcher's times: how far into its second each change came.
+damage() {
+    awk '{sec = int($1 / 1000); d = $1 - sec * 1000
+          if (NR > 1) {if (sec == last) rep++; else if (sec > last + 1) skip += sec - last - 1}
+          last = sec; print d > "/dev/stderr"; n++}
+         END {printf "%d %d %d\n", n, skip, rep}' "$1" 2>"$1.delays" | {
+        read -r n skip rep
         local med p95 worst
-        med=$(median <"$1.delays")
+        med=$(median_of <"$1.delays")
         p95=$(sort -n "$1.delays" | awk '{v[NR] = $1} END {i = int(NR * 0.95); if (i < 1) i = 1; print NR ? v[i] : "-"}')
         worst=$(sort -n "$1.delays" | tail -n 1)
-        echo "$n ${med:--} ${p95:--} ${worst:--} $skip $rep $seconds"
+        echo "$n ${med:--} ${p95:--} ${worst:--} $skip $rep"
     }
 }
-
-declare -A ACC
-ACC[acc-digital]=$(accuracy "$TMP/acc-digital.trace")
-ACC[acc-analog]=$(accuracy "$TMP/acc-analog.trace")
-ACC[shared-digital]=$(accuracy "$TMP/tw-digital-shared.trace")
-ACC[shared-analog]=$(accuracy "$TMP/tw-analog-shared.trace")
 
 # ---- the report -------------------------------------------------------------
 
@@ -366,8 +346,21 @@ REPORT=$TMP/report.md
 {
     echo "Measured $(date -u '+%Y-%m-%d %H:%M UTC') on $(nproc) CPUs ($(awk -F': ' '/^model name/ {print $2; exit}' /proc/cpuinfo)), load average $(cut -d' ' -f1-3 /proc/loadavg) at the end; Qt $(pkg-config --modversion Qt6Core 2>/dev/null || echo 6), x11-apps $(dpkg-query -W -f='${Version}' x11-apps 2>/dev/null || echo "(version unknown)")."
     echo
+    echo "Cells of three figures are min / **median** / max over the runs; every ratio is taken run by run, side by side, before its median."
+    echo
     if [ -s "$INPROC_CSV" ]; then
-        echo "### One tick, in process (offscreen, real layer)"
+        echo "### One tick, in process: instructions (callgrind, one minute of ticks, offscreen)"
+        echo
+        echo "| face | $(printf '%s | ' "${SIZES[@]}")largest / smallest |"
+        echo "|---|$(printf -- '---|%.0s' "${SIZES[@]}")---|"
+        for face in 1 2; do
+            row="| $([ $face = 1 ] && echo analog || echo digital) |"
+            for size in "${SIZES[@]}"; do row="$row ${INSTR[$face-$size]} |"; done
+            row="$row $(awk -v a="${INSTR[$face-${SIZES[-1]}]}" -v b="${INSTR[$face-${SIZES[0]}]}" 'BEGIN {printf "%.2f", a / b}') |"
+            echo "$row"
+        done
+        echo
+        echo "### One tick and one paint, in process (Google Benchmark, offscreen)"
         echo
         echo "| benchmark | client area | time per run | pushes | pixels pushed | pixels changed | smallest box | row bands | their pixels | pushed / changed |"
         echo "|---|---|---|---|---|---|---|---|---|---|"
@@ -380,38 +373,134 @@ REPORT=$TMP/report.md
                         (ch > 0 ? sprintf("%.2f", $col["px_pushed"] / ch) : "-")}' "$INPROC_CSV"
         echo
     fi
-    echo "### Whole process, ${SPAN} s each after ${WARM} s, side by side"
+
+    echo "### Whole process: each program alone on its own X server, $RUNS runs of ${SPAN} s after ${WARM} s"
     echo
-    echo "| program | CPU s/h | ratio | CPU s/h (schedstat) | wakeups/s, all threads | main thread | threads | peak RSS MB | steady RSS MB | RSS / bare | RSS growth kB | X server CPU s/h | ratio | mapped ms | first frame ms | ratio |"
-    echo "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"
-    for name in "${CLIENTS[@]}"; do
+    echo "CPU is every thread's schedstat time, in seconds an hour; wakeups are voluntary and involuntary switches of every thread, a second, and of them the voluntary ones (the program's own waits; the others are its being preempted); RSS at the end of each run."
+    echo
+    for size in "${SIZES[@]}"; do
+        echo "#### ${size}"
+        echo
+        echo "| program | client CPU s/h | X server CPU s/h | client + server s/h | wakeups/s | of them voluntary | RSS MB |"
+        echo "|---|---|---|---|---|---|---|"
+        for name in "${CLIENTS[@]}"; do
+            echo "| ${LABEL[$name]} | $(cell <"$F/cpu-$name@$size") | $(cell <"$F/xcpu-$name@$size") | $(cell <"$F/both-$name@$size") | $(cell <"$F/wake-$name@$size") | $(cell <"$F/vol-$name@$size") | $(cell <"$F/rss-$name@$size") |"
+        done
+        echo "| (X server with nobody on it) | | $(cell <"$F/xcpu-none@$size") | | | | |"
+        echo
+    done
+
+    echo "### Against the targets, run by run"
+    echo
+    echo "| face | size | client CPU / xclock's | (client + server) / xclock's | wakeups/s | RSS / bare window |"
+    echo "|---|---|---|---|---|---|"
+    for name in tw-analog tw-digital; do
+        b=${BASE[$name]}
+        for size in "${SIZES[@]}"; do
+            echo "| ${name#tw-} | $size | $(ratios "$F/cpu-$name@$size" "$F/cpu-$b@$size" | cell) | $(ratios "$F/both-$name@$size" "$F/both-$b@$size" | cell) | $(cell <"$F/wake-$name@$size") | $(ratios "$F/rss-$name@$size" "$F/rss-bare@$size" | cell) |"
+        done
+    done
+    echo
+    echo "Client CPU of a tick at the largest size over the smallest, run by run (the whole process's own figure beside callgrind's):"
+    echo
+    echo "| face | ${SIZES[-1]} / ${SIZES[0]} |"
+    echo "|---|---|"
+    for name in tw-analog tw-digital xclock-analog xclock-digital; do
+        echo "| ${LABEL[$name]} | $(ratios "$F/cpu-$name@${SIZES[-1]}" "$F/cpu-$name@${SIZES[0]}" | cell) |"
+    done
+    echo
+
+    echo "### First frame, 150x150: exec to the first painted frame, $FRAME_RUNS starts each, taking turns"
+    echo
+    echo "| program | mapped ms | first frame ms | first frame / xclock's of the same face, start by start |"
+    echo "|---|---|---|---|"
+    for name in "${FRAME_CLIENTS[@]}"; do
         b=${BASE[$name]:-}
-        r_cpu=-; r_x=-; r_frame=-
+        r=-
         if [ -n "$b" ]; then
-            r_cpu=$(ratio "${RUNH[$name]}" "${RUNH[$b]}")
-            r_x=$(ratio "${XCPUH[$name]}" "${XCPUH[$b]}")
-            r_frame=$(ratio "${FRAME[$name]}" "${FRAME[$b]}")
+            r=$(paste <(awk '{print $2}' "$TMP/frame-$name") <(awk '{print $2}' "$TMP/frame-$b") |
+                awk '$1 >= 0 && $2 > 0 {printf "%.4f\n", $1 / $2}' | cell)
         fi
-        echo "| ${LABEL[$name]} | ${CPUH[$name]} | $r_cpu | ${RUNH[$name]} | ${WAKE[$name]} | ${WAKEMAIN[$name]} | ${THREADS[$name]} | ${HWM[$name]} | ${RSS[$name]} | $(ratio "${RSS[$name]}" "${RSS[bare]}") | ${GROW[$name]} | ${XCPUH[$name]} | $r_x | ${MAPPED[$name]} | ${FRAME[$name]} | $r_frame |"
+        echo "| ${LABEL[$name]} | $(awk '$1 >= 0 {print $1}' "$TMP/frame-$name" | cell) | $(awk '$2 >= 0 {print $2}' "$TMP/frame-$name" | cell) | $r |"
     done
-    echo "| (X server with nobody on it) | | | | | | | | | | | $XFLOOR | | | | |"
     echo
-    echo "The plain Qt clock (\`bench/qtclock.cpp\`: a timer, \`update()\` of the seconds, a \`QPainter\`) shows what the same change costs a Qt program written the usual way: tickwell digital with seconds uses $(ratio "${RUNH[tw-digital]}" "${RUNH[qt-clock]}")x its CPU."
+
+    echo "### Visible change: what the X server saw (X Damage on the window), over all $RUNS runs"
     echo
-    echo "CPU ratios are of the schedstat figures (nanoseconds; utime+stime counts in ${HZ}ths of a second). Ratios: tickwell to xclock of the same face and update rate; RSS to the bare window. First frame: median of $FRAME_RUNS starts."
+    echo "Delay of each change after its second boundary; a change is the damage within 300 ms of its first."
     echo
-    echo "### Accuracy: delay of each visible change after its second boundary"
-    echo
-    echo "| run | span s | changes | median ms | 95th ms | worst ms | skipped | repeated |"
+    echo "| program | size | changes | median ms | 95th ms | worst ms | seconds skipped | seconds shown twice |"
     echo "|---|---|---|---|---|---|---|---|"
-    for k in acc-digital acc-analog shared-digital shared-analog; do
-        read -r n med p95 worst skip rep span <<<"${ACC[$k]}"
-        case $k in
-        acc-*) what="${k#acc-}, seconds, own server" ;;
-        *) what="${k#shared-}, seconds, shared server" ;;
-        esac
-        echo "| $what | $span | $n | $med | $p95 | $worst | $skip | $rep |"
+    for name in tw-analog tw-digital xclock-analog xclock-digital qt-clock; do
+        for size in "${SIZES[@]}"; do
+            read -r n med p95 worst skip rep <<<"$(damage "$TMP/damage-$name@$size")"
+            echo "| ${LABEL[$name]} | $size | $n | $med | $p95 | $worst | $skip | $rep |"
+        done
     done
+
+    # ---- the targets: "met" only where the median of the figures above meets it
+    echo
+    echo "### The targets against this run"
+    echo
+    echo "A target is met when the median of its figures meets it; \"max too\" when every run did."
+    echo
+    echo "| target | face | size | min / **median** / max | verdict |"
+    echo "|---|---|---|---|---|"
+    # verdict FILE LIMIT: "met", "met, max too" or "not met", from a column.
+    verdict() {
+        stats <"$1" | awk -v l="$2" '$1 == "-" {print "no figure"; next}
+            {if ($2 <= l) print ($3 <= l ? "met, max too" : "met"); else print "not met"}'
+    }
+    for name in tw-analog tw-digital; do
+        b=${BASE[$name]}
+        for size in "${SIZES[@]}"; do
+            limit=1.2
+            [ "$size" = "${SIZES[0]}" ] && limit=1.0
+            ratios "$F/cpu-$name@$size" "$F/cpu-$b@$size" >"$F/v"
+            echo "| client CPU at most ${limit}x xclock's | ${name#tw-} | $size | $(cell <"$F/v") | $(verdict "$F/v" $limit) |"
+        done
+    done
+    for name in tw-analog tw-digital; do
+        b=${BASE[$name]}
+        for size in "${SIZES[@]}"; do
+            ratios "$F/both-$name@$size" "$F/both-$b@$size" >"$F/v"
+            echo "| client + X server CPU at most 0.8x xclock's | ${name#tw-} | $size | $(cell <"$F/v") | $(verdict "$F/v" 0.8) |"
+        done
+    done
+    for face in 1 2; do
+        n=$([ $face = 1 ] && echo tw-analog || echo tw-digital)
+        if [ -n "${INSTR[$face-${SIZES[0]}]:-}" ]; then
+            awk -v a="${INSTR[$face-${SIZES[-1]}]}" -v b="${INSTR[$face-${SIZES[0]}]}" 'BEGIN {printf "%.4f\n", a / b}' >"$F/v"
+            echo "| a tick at ${SIZES[-1]} at most 1.5x one at ${SIZES[0]}: instructions (callgrind) | ${n#tw-} | | $(cell <"$F/v") | $(verdict "$F/v" 1.5) |"
+        fi
+        ratios "$F/cpu-$n@${SIZES[-1]}" "$F/cpu-$n@${SIZES[0]}" >"$F/v"
+        echo "| the same: whole-process CPU | ${n#tw-} | | $(cell <"$F/v") | $(verdict "$F/v" 1.5) |"
+    done
+    for name in tw-analog tw-digital; do
+        for size in "${SIZES[@]}"; do
+            echo "| wakeups at most 1.1 a second | ${name#tw-} | $size | $(cell <"$F/wake-$name@$size") | $(verdict "$F/wake-$name@$size" 1.1) |"
+        done
+    done
+    for name in tw-analog tw-digital; do
+        for size in "${SIZES[@]}"; do
+            ratios "$F/rss-$name@$size" "$F/rss-bare@$size" >"$F/v"
+            echo "| RSS at most 1.25x a bare Qt window's | ${name#tw-} | $size | $(cell <"$F/v") | $(verdict "$F/v" 1.25) |"
+        done
+    done
+    for name in tw-analog tw-digital; do
+        paste <(awk '{print $2}' "$TMP/frame-$name") <(awk '{print $2}' "$TMP/frame-${BASE[$name]}") |
+            awk '$1 >= 0 && $2 > 0 {printf "%.4f\n", $1 / $2}' >"$F/v"
+        echo "| first frame at most 1.3x xclock's | ${name#tw-} | 150x150 | $(cell <"$F/v") | $(verdict "$F/v" 1.3) |"
+    done
+    for name in tw-analog tw-digital; do
+        for size in "${SIZES[@]}"; do
+            read -r n med p95 worst skip rep <<<"$(damage "$TMP/damage-$name@$size")"
+            v="not met"
+            [ "$med" != - ] && [ "$med" -le 20 ] && [ "$skip" = 0 ] && [ "$rep" = 0 ] && [ "$n" -gt 0 ] && v=met
+            echo "| visible change within 20 ms at the median, none skipped or twice | ${name#tw-} | $size | median $med ms, $skip skipped, $rep twice, of $n | $v |"
+        done
+    done
+    echo
 } >"$REPORT"
 
 cat "$REPORT"

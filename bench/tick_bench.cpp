@@ -128,10 +128,9 @@ void BM_DigitalRepaint(benchmark::State& state) { RunPaint(state, Digital, [] {}
 
 void BM_AnalogFullPaint(benchmark::State& state) { RunPaint(state, Analog, [] {}); }
 
-// The size the whole-process comparison runs at, and a wider one where the
-// digits are large.
+// The sizes the whole-process comparison runs at.
 void Sizes(benchmark::internal::Benchmark* b) {
-    b->ArgNames({"w", "h"})->Args({100, 100})->Args({300, 120});
+    b->ArgNames({"w", "h"})->Args({150, 150})->Args({600, 600})->Args({1200, 1000});
 }
 
 BENCHMARK(BM_TickNothingVisible)->Apply(Sizes);

@@ -874,3 +874,26 @@ set_monitors() {
     start_wm
     log "monitors: $(xrandr --listmonitors | tail -n +2 | awk '{print $3}' | tr '\n' ' ')"
 }
+
+# ---- accessibility ---------------------------------------------------------
+
+# start_a11y_bus: a private session bus for this test, with the
+# accessibility bus on it and the desktop's "screen reader on" switch set,
+# as a desktop with a screen reader running has it. Sets
+# DBUS_SESSION_BUS_ADDRESS for the clocks and the AT-SPI tools.
+start_a11y_bus() {
+    local out
+    out=$(dbus-daemon --session --fork --print-address=1 --print-pid=1) || fail "dbus-daemon did not start"
+    export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$out")
+    track_pid "$(sed -n 2p <<<"$out")"
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.freedesktop.DBus.Properties.Set \
+        string:org.a11y.Status string:ScreenReaderEnabled variant:boolean:true >/dev/null ||
+        fail "the accessibility bus did not answer"
+    log "session bus $DBUS_SESSION_BUS_ADDRESS"
+}
+
+# atspi COMMAND ARGS...: runs the AT-SPI probe (e2e/atspi/probe.py) with the
+# system's Python, which has pyatspi.
+atspi() {
+    /usr/bin/python3 "$E2E_DIR/atspi/probe.py" "$@"
+}

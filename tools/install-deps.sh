@@ -13,14 +13,15 @@ fi
 
 packages=(
     build-essential cmake ninja-build pkg-config clang
-    qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev libxcb1-dev
+    qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev libxcb1-dev libxdamage-dev valgrind
     libgtest-dev libgmock-dev libbenchmark-dev
     fontconfig fonts-dejavu-core fonts-liberation2
     xvfb xauth openbox xdotool x11-utils x11-apps x11-xserver-utils imagemagick faketime
-    desktop-file-utils appstream man-db groff-base lintian
+    desktop-file-utils libglib2.0-bin appstream man-db groff-base lintian
+    dbus-daemon at-spi2-core python3-pyatspi
     # The window managers the end-to-end tests run under besides openbox;
     # kwin draws no frames without the breeze decoration.
-    xfwm4 mutter kwin-x11 breeze dbus-daemon
+    xfwm4 mutter kwin-x11 breeze
 )
 
 missing=()

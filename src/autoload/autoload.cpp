@@ -6,13 +6,17 @@
 #include <string_view>
 #include <vector>
 
+#include "win/bwcc/bwcc.h"
 #include "win/kernel/kernel.h"
+#include "win/windows.h"
 
 namespace {
 
-// Past this the line is not a load line any more; we read no further, and
-// never write back what we could not read whole.
+// Past this the line is not a load line any more: it is read whole to be
+// searched, but never written back.
 constexpr size_t LoadLineLimit = size_t(1) << 20;
+// Whatever a profile file can hold; a line cut here is no longer read whole.
+constexpr size_t LoadLineReadLimit = size_t(64) << 20;
 // Far beyond any path the system hands out; only a guard for the loop.
 constexpr size_t ModulePathLimit = size_t(64) << 10;
 
@@ -40,7 +44,7 @@ template <class Read> std::string ReadWhole(size_t limit, bool& whole, Read read
 // The whole load line: a line cut to a fixed buffer and then written back
 // would lose the entries of the programs behind the cut.
 std::string ReadLoadLine(bool& whole) {
-    return ReadWhole(LoadLineLimit, whole, [](LPSTR buffer, int size) {
+    return ReadWhole(LoadLineReadLimit, whole, [](LPSTR buffer, int size) {
         return GetProfileString("windows", "load", "", buffer, size);
     });
 }
@@ -118,18 +122,37 @@ short IsAutoLoadOn(HINSTANCE instance) {
     return FindEntries(ReadLoadLine(whole), UpperFileName(instance)).empty() ? 0 : 1;
 }
 
+namespace {
+
+// The user asked for Auto Load on or off and it is not: say so, as the
+// clock says what else went wrong, over whatever window is active (the
+// configuration dialog whose "Ok" asked for it).
+void ReportUnchanged(BOOL on, bool tooLong) {
+    std::string text = on ? "Auto Load could not be turned on." : "Auto Load could not be turned off.";
+    text += tooLong ? " The load line in WIN.INI is too long to be changed."
+                    : " WIN.INI or the autostart entry could not be written.";
+    BWCCMessageBox(GetActiveWindow(), text.c_str(), "Tickwell - Error",
+                   MB_TASKMODAL | MB_ICONINFORMATION);
+}
+
+} // namespace
+
 void SetAutoLoad(BOOL on, HINSTANCE instance) {
     bool whole = false;
     std::string line = ReadLoadLine(whole);
-    if (!whole)
-        return; // FIXME: such a line can be neither added to nor cleaned
     std::vector<Entry> entries = FindEntries(line, UpperFileName(instance));
+    if (on ? !entries.empty() : entries.empty())
+        return; // as asked already; an entry from any directory counts as ours
+    if (!whole || line.size() >= LoadLineLimit) {
+        ReportUnchanged(on, true);
+        return;
+    }
     if (on) {
-        if (!entries.empty())
-            return; // an entry from any directory counts as ours
         std::string path = ModulePath(instance);
-        if (*FileNamePart(path) == '\0')
+        if (*FileNamePart(path) == '\0') {
+            ReportUnchanged(on, false);
             return; // nothing that could start us
+        }
         // A path with a blank in it would be two entries, and the next "off"
         // would leave half of it behind; such a program is entered by its
         // file name alone. FIXME: a file name with a blank cannot be entered.
@@ -138,8 +161,6 @@ void SetAutoLoad(BOOL on, HINSTANCE instance) {
         line += ' ';
         line += entry;
     } else {
-        if (entries.empty())
-            return;
         // Each entry goes with the separator in front of it, if there is one;
         // the one behind it stays and now parts its neighbours. Removing from
         // the back keeps the earlier positions valid. Every entry goes, so
@@ -150,4 +171,8 @@ void SetAutoLoad(BOOL on, HINSTANCE instance) {
         }
     }
     WriteProfileString("windows", "load", line.c_str());
+    // Read back, so that a write that did not land, or a login start that
+    // could not be made, is not taken for done.
+    if (IsAutoLoadOn(instance) != (on ? 1 : 0))
+        ReportUnchanged(on, false);
 }

@@ -1,5 +1,6 @@
 #include "config/colorbar.h"
 
+#include "win/user/accessible.h"
 #include "win/windows.h"
 
 TColorBar::TColorBar(TWindowsObject* parent, int resourceId) : TControl(parent, resourceId) {
@@ -32,4 +33,6 @@ void TColorBar::Paint(HDC dc, PAINTSTRUCT&) {
     RECT client;
     GetClientRect(HWindow, &client);
     FillRect(dc, &client, Brush);
+    // What the bar shows is all it says: a screen reader reads the colour.
+    SetWindowAccessibleColor(HWindow, Color);
 }

@@ -241,6 +241,8 @@ BOOL TConfigDialog::CanClose() {
     // The load line goes first and TIKWEL.INI after it; the two files are
     // independent of each other.
     SetAutoLoad(Settings->AutoLoad == 1, ProgramInstance());
+    // What holds now, which is not what was asked when the change failed.
+    Settings->AutoLoad = IsAutoLoadOn(ProgramInstance());
     SaveClockSettings(chosenFace);
     return TRUE;
 }

@@ -33,11 +33,12 @@ void TTickwell::PaintClock(RTMessage msg) {
         PaintAnalogFace(dc, mode);
 
     ReleaseDC(HWindow, dc);
-    // A screen reader reads the clock by its name: the text of the time
-    // the face now shows (setting the same name again costs nothing).
+    // A screen reader reads the window by its title and then the time the
+    // face shows, to the minute: a text that changed every second would
+    // be announced every second. Setting the same text again costs nothing.
     char shown[16];
-    FormatClockTime(CurrentTime, shown, ClockSettings.ShowSeconds);
-    SetWindowAccessibleName(HWindow, shown);
+    FormatClockTime(CurrentTime, shown, FALSE);
+    SetWindowAccessibleDescription(HWindow, shown);
     // Also swallows the invalidation the tick made before asking for this.
     ValidateRect(HWindow, nullptr);
 }

@@ -4,21 +4,36 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "autoload/autoload.h"
 #include "helpers/scratchdir.h"
 #include "win/kernel/module.h"
 #include "win/kernel/profiletrace.h"
+#include "win/user/testing.h"
 #include "win/windows.h"
 
 namespace {
 
 class AutoLoad : public ::testing::Test {
 protected:
-    void SetUp() override { UseModule("C:\\T\\TIKWEL.EXE"); }
+    void SetUp() override {
+        UseModule("C:\\T\\TIKWEL.EXE");
+        win::user::AutoAnswerMessageBoxesForTest(true);
+        win::user::TakeMessageBoxesForTest();
+    }
     void TearDown() override {
         win::kernel::SetModulePath("");
         win::kernel::SetProfileTrace({});
+        win::user::AutoAnswerMessageBoxesForTest(false);
+        EXPECT_TRUE(win::user::TakeMessageBoxesForTest().empty()) << "a message nobody expected";
+    }
+    // The texts of the message boxes shown since the last call.
+    static std::vector<std::string> Messages() {
+        std::vector<std::string> texts;
+        for (const auto& box : win::user::TakeMessageBoxesForTest())
+            texts.push_back(box.Text);
+        return texts;
     }
     static void UseModule(const char* path) { win::kernel::SetModulePath(path); }
 
@@ -195,31 +210,54 @@ TEST_F(AutoLoad, ALongModulePathIsUsedWhole) {
     EXPECT_EQ(StoredLoad(), "A.EXE /x/bbbbbb");
 }
 
-// A module path without a file name has no entry to find, add or remove.
+// A module path without a file name has no entry to find, add or remove;
+// asked to add one, it says that it could not.
 TEST_F(AutoLoad, NoFileNameNoEntry) {
     UseModule("/opt/tickwell/");
     for (BOOL on : {FALSE, TRUE}) {
         StoreLoad("A.EXE C:\\DIR\\");
         EXPECT_EQ(IsAutoLoadOn(GetCurrentInstance()), 0);
         EXPECT_EQ(WritesDuring(on), 0) << (on ? "on" : "off");
+        EXPECT_EQ(Messages().size(), on ? 1u : 0u) << (on ? "on" : "off");
     }
 }
 
-// A line too long to read whole is never written back cut.
-TEST_F(AutoLoad, ALineTooLongToReadIsLeftAsItIs) {
-    std::string line = "C:\\T\\TIKWEL.EXE";
-    while (line.size() < (size_t(1) << 20) + 1000)
-        line += " C:\\APPS\\PROGRAM" + std::to_string(line.size()) + ".EXE";
-    StoreLoad(line);
-    const std::string withUs = dirs.Read("WIN.INI");
-    EXPECT_EQ(IsAutoLoadOn(GetCurrentInstance()), 1);
-    EXPECT_EQ(WritesDuring(FALSE), 0);
-    EXPECT_EQ(dirs.Read("WIN.INI"), withUs);
-    const std::string others = line.substr(std::strlen("C:\\T\\TIKWEL.EXE "));
-    StoreLoad(others); // ours gone: on must not append to a cut line either
-    const std::string withoutUs = dirs.Read("WIN.INI");
-    EXPECT_EQ(WritesDuring(TRUE), 0);
-    EXPECT_EQ(dirs.Read("WIN.INI"), withoutUs);
+// A line too long to rewrite is never written back, whether the program's
+// entry is at its start or past its first megabyte; it is still searched
+// whole, and asked to change it the user is told that it did not.
+TEST_F(AutoLoad, ALineTooLongToRewriteIsLeftAsItIsAndSaysSo) {
+    std::string others;
+    while (others.size() < (size_t(1) << 20) + 1000)
+        others += "C:\\APPS\\PROGRAM" + std::to_string(others.size()) + ".EXE ";
+    others.pop_back();
+    struct Case {
+        const char* Name;
+        std::string Line;
+        BOOL On;
+        short Before;
+        bool Told;
+    };
+    const Case cases[] = {
+        {"ours first, off", "C:\\T\\TIKWEL.EXE " + others, FALSE, 1, true},
+        {"ours past a megabyte, off", others + " C:\\T\\TIKWEL.EXE", FALSE, 1, true},
+        {"ours past a megabyte, on", others + " C:\\T\\TIKWEL.EXE", TRUE, 1, false},
+        {"without us, on", others, TRUE, 0, true},
+        {"without us, off", others, FALSE, 0, false},
+    };
+    for (const Case& c : cases) {
+        StoreLoad(c.Line);
+        const std::string before = dirs.Read("WIN.INI");
+        EXPECT_EQ(IsAutoLoadOn(GetCurrentInstance()), c.Before) << c.Name;
+        EXPECT_EQ(WritesDuring(c.On), 0) << c.Name;
+        EXPECT_EQ(dirs.Read("WIN.INI"), before) << c.Name;
+        EXPECT_EQ(IsAutoLoadOn(GetCurrentInstance()), c.Before) << c.Name;
+        const std::vector<std::string> told = Messages();
+        ASSERT_EQ(told.size(), c.Told ? 1u : 0u) << c.Name;
+        if (c.Told)
+            EXPECT_NE(told[0].find(c.On ? "could not be turned on" : "could not be turned off"),
+                      std::string::npos)
+                << told[0];
+    }
 }
 
 TEST_F(AutoLoad, OnThenOffLeavesAnEmptyLineEmpty) {
@@ -240,6 +278,26 @@ TEST_F(AutoLoad, TheSessionsAutostartEntryFollowsTheOption) {
               std::string::npos);
     SetAutoLoad(FALSE, GetCurrentInstance());
     EXPECT_FALSE(std::filesystem::exists(entry));
+}
+
+// The desktop's own switch for the login start counts: switched off there,
+// the option reads off; turned on in the dialog, it is on everywhere again.
+TEST_F(AutoLoad, ReadsOffWhileTheDesktopKeepsTheClockFromStarting) {
+    UseModule("/usr/bin/tickwell");
+    const std::string entry = dirs.AutostartFile();
+    StoreLoad("A.EXE");
+    SetAutoLoad(TRUE, GetCurrentInstance());
+    ASSERT_EQ(IsAutoLoadOn(GetCurrentInstance()), 1);
+    const std::string line = *StoredLoad();
+    ScratchDirs::WriteFile(entry, ScratchDirs::ReadFile(entry).value_or("") + "Hidden=true\n");
+
+    EXPECT_EQ(IsAutoLoadOn(GetCurrentInstance()), 0);
+    EXPECT_EQ(WritesDuring(FALSE), 0) << "off is off already";
+    EXPECT_NE(ScratchDirs::ReadFile(entry).value_or("").find("Hidden=true"), std::string::npos);
+    SetAutoLoad(TRUE, GetCurrentInstance());
+    EXPECT_EQ(IsAutoLoadOn(GetCurrentInstance()), 1);
+    EXPECT_EQ(StoredLoad(), line);
+    EXPECT_EQ(ScratchDirs::ReadFile(entry).value_or("").find("Hidden=true"), std::string::npos);
 }
 
 } // namespace

@@ -167,6 +167,8 @@ protected:
         char pattern[] = "/tmp/tickwell-config-XXXXXX";
         WinDir = mkdtemp(pattern);
         setenv("TICKWELL_WINDIR", WinDir.c_str(), 1);
+        // "Auto Load" writes the session's autostart entry: never the real one.
+        setenv("XDG_CONFIG_HOME", (WinDir + "/xdg").c_str(), 1);
         ClockSettings = TClockSettings{};
         ClockSettings.FaceType = 1;
         ClockSettings.ShowSeconds = 1;

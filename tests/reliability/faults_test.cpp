@@ -4,7 +4,10 @@
 // when it did not.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -12,6 +15,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <ostream>
 #include <set>
@@ -30,6 +34,7 @@ enum class TFault {
     FileSizeLimit,
     DirectoryDeleted,
     ProfileIsADirectory,
+    LockHeldElsewhere,
 };
 
 struct TFaultCase {
@@ -62,6 +67,10 @@ protected:
             umount2(WinDir.c_str(), MNT_DETACH);
         if (Limited)
             setrlimit(RLIMIT_FSIZE, &SavedLimit);
+        if (Holder > 0) {
+            kill(Holder, SIGKILL);
+            waitpid(Holder, nullptr, 0);
+        }
         std::error_code ignored;
         std::filesystem::permissions(WinDir, std::filesystem::perms::owner_all, ignored);
         ReliabilityTest::TearDown();
@@ -134,6 +143,8 @@ protected:
             fs::create_directory(ini);
             WriteBytes(ini / "inside", "untouched");
             return true;
+        case TFault::LockHeldElsewhere:
+            return HoldLock(WinDir / ".TIKWEL.INI.lock", why);
         }
         return false;
     }
@@ -151,8 +162,34 @@ protected:
         return strays;
     }
 
+    // Another process takes the lock and keeps it, like a clock stopped in
+    // the middle of a save, until the test ends (or for 20 seconds, so that
+    // a clock that waits for it fails the test instead of hanging it).
+    bool HoldLock(const std::filesystem::path& lock, std::string* why) {
+        int ready[2];
+        if (pipe(ready) != 0)
+            return false;
+        Holder = fork();
+        if (Holder == 0) {
+            int fd = open(lock.c_str(), O_RDONLY | O_CREAT, 0600);
+            if (fd < 0 || flock(fd, LOCK_EX) != 0)
+                _exit(1);
+            [[maybe_unused]] ssize_t n = write(ready[1], "x", 1);
+            sleep(20);
+            _exit(0);
+        }
+        close(ready[1]);
+        char c = 0;
+        const bool held = Holder > 0 && read(ready[0], &c, 1) == 1;
+        close(ready[0]);
+        if (!held)
+            *why = "no process could take the lock";
+        return held;
+    }
+
     bool Mounted = false;
     bool Limited = false;
+    pid_t Holder = -1;
     rlimit SavedLimit{};
 };
 
@@ -224,7 +261,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TFaultCase{"FullFileSystem", TFault::FullFileSystem, true},
                       TFaultCase{"FileSizeLimit", TFault::FileSizeLimit, true},
                       TFaultCase{"DirectoryDeleted", TFault::DirectoryDeleted, false},
-                      TFaultCase{"ProfileIsADirectory", TFault::ProfileIsADirectory, true}),
+                      TFaultCase{"ProfileIsADirectory", TFault::ProfileIsADirectory, true},
+                      TFaultCase{"LockHeldElsewhere", TFault::LockHeldElsewhere, true}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // A profile too large to be ours reads as defaults, and a write, which
@@ -242,6 +280,89 @@ TEST_F(ReliabilityTest, AProfileTooLargeToReadIsNeverReplaced) {
     Close();
     EXPECT_EQ(std::filesystem::file_size(ini), size);
     EXPECT_EQ(ReadBytes(ini).substr(0, 16), "[Clock]\nType=2\n" + std::string(1, '\0'));
+}
+
+// The real program in a process of its own that, unlike this test, leaves
+// SIGXFSZ at its default, under a limit smaller than its profile: the
+// first rewrite (the "Title" key at set-up) goes past the limit. The
+// clock must not die of it: it runs, ends normally, and leaves the profile
+// as it was and no temporary file behind.
+TEST(FileSizeLimit, TheClockSurvivesAWritePastTheLimit) {
+    namespace fs = std::filesystem;
+    // The test binaries are built in tests/ of the build tree, the program
+    // at its top.
+    const std::string program =
+        fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "tickwell";
+    ASSERT_EQ(access(program.c_str(), X_OK), 0) << program;
+
+    std::string pattern = (fs::temp_directory_path() / "tickwell-fsize-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path root = pattern;
+    const fs::path winDir = root / "windows";
+    fs::create_directories(winDir);
+    std::string profile = "[Clock]\nTop=1\nVersion=544\n[Mine]\n";
+    for (int i = 0; profile.size() < 3900; ++i)
+        profile += "note" + std::to_string(i) + "=kept by hand, not the clock's\n";
+    WriteBytes(winDir / "TIKWEL.INI", profile);
+
+    std::vector<std::string> env = {"TICKWELL_WINDIR=" + winDir.string(),
+                                    "XDG_CONFIG_HOME=" + (root / "config").string(),
+                                    "HOME=" + root.string(), "QT_QPA_PLATFORM=offscreen",
+                                    "PATH=/usr/bin:/bin"};
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string arg0 = program;
+    char* argv[] = {arg0.data(), nullptr};
+
+    const pid_t child = fork();
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_DFL);
+        rlimit limit{2048, 2048};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        int null = open("/dev/null", O_WRONLY);
+        dup2(null, 2);
+        execve(program.c_str(), argv, envp.data());
+        _exit(127);
+    }
+    ASSERT_GT(child, 0);
+
+    // The lock file appears as the first write begins.
+    int status = 0;
+    bool ended = false;
+    for (int i = 0; i < 400 && !ended && !fs::exists(winDir / ".TIKWEL.INI.lock"); ++i) {
+        ended = waitpid(child, &status, WNOHANG) == child;
+        usleep(50000);
+    }
+    usleep(500000);
+    if (!ended)
+        ended = waitpid(child, &status, WNOHANG) == child;
+    if (!ended) {
+        kill(child, SIGTERM);
+        for (int i = 0; i < 400 && !ended; ++i) {
+            ended = waitpid(child, &status, WNOHANG) == child;
+            if (!ended)
+                usleep(50000);
+        }
+    }
+    if (!ended) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        FAIL() << "the clock did not end on SIGTERM";
+    }
+    EXPECT_FALSE(WIFSIGNALED(status)) << "killed by signal " << WTERMSIG(status);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    EXPECT_EQ(ReadBytes(winDir / "TIKWEL.INI"), profile);
+    std::vector<std::string> strays;
+    for (const auto& entry : fs::directory_iterator(winDir)) {
+        const std::string name = entry.path().filename().string();
+        if (name != "TIKWEL.INI" && name != ".TIKWEL.INI.lock")
+            strays.push_back(name);
+    }
+    EXPECT_TRUE(strays.empty()) << ::testing::PrintToString(strays);
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
-// The clock window's accessible name is the time its face shows, so that a
-// screen reader reads the time.
+// A screen reader reads the clock window by its title and then the time
+// its face shows, to the minute, so that the time is there on request and
+// is not announced every second.
 #include <string>
 
 #include "clockfixture.h"
@@ -8,9 +9,9 @@
 namespace clocktest {
 namespace {
 
-// The name follows what is painted: every tick that changes the face, and
-// the repaint after the settings change (seconds hidden or shown again).
-TEST_F(ClockTest, EachPaintNamesTheWindowByTheTimeItShows) {
+// The description follows what is painted, in hours and minutes whether
+// or not the face shows seconds; the name stays the window's title.
+TEST_F(ClockTest, EachPaintDescribesTheWindowByTheMinuteItShows) {
     NotFirstStart();
     auto* clock = MakeClock();
     ASSERT_NE(clock, nullptr);
@@ -18,22 +19,23 @@ TEST_F(ClockTest, EachPaintNamesTheWindowByTheTimeItShows) {
         BOOL ShowSeconds;
         std::int64_t Now;
         UINT Message; // WM_TIMER: a tick; WM_PAINT: a repaint after a change of settings
-        const char* Name;
+        const char* Description;
     };
     const Step steps[] = {
-        {1, At(10, 15, 30), WM_TIMER, "10:15:30"},
-        {1, At(10, 15, 31), WM_TIMER, "10:15:31"},
+        {1, At(10, 15, 30), WM_TIMER, "10:15"},
+        {1, At(10, 15, 31), WM_TIMER, "10:15"}, // a second later: nothing new to say
         {0, At(10, 15, 31), WM_PAINT, "10:15"}, // seconds hidden
-        {0, At(10, 15, 59), WM_TIMER, "10:15"}, // nothing visible changed
-        {0, At(13, 5, 0), WM_TIMER, "1:05"},    // twelve-hour text
-        {1, At(13, 5, 0), WM_PAINT, "1:05:00"},
-        {1, At(0, 0, 7), WM_TIMER, "12:00:07"},
+        {0, At(10, 16, 0), WM_TIMER, "10:16"},
+        {0, At(13, 5, 0), WM_TIMER, "1:05"}, // twelve-hour text
+        {1, At(13, 5, 0), WM_PAINT, "1:05"},
+        {1, At(0, 0, 7), WM_TIMER, "12:00"},
     };
     for (const Step& step : steps) {
         ClockSettings.ShowSeconds = step.ShowSeconds;
         Now = step.Now;
         SendMessage(clock->HWindow, step.Message, step.Message == WM_TIMER ? TickTimer : 0, 0);
-        EXPECT_EQ(win::qt::AccessibleNameForTest(clock->HWindow), step.Name);
+        EXPECT_EQ(win::qt::AccessibleDescriptionForTest(clock->HWindow), step.Description);
+        EXPECT_EQ(win::qt::AccessibleNameForTest(clock->HWindow), "Tikwel");
     }
 }
 

@@ -49,20 +49,37 @@ BOOL BitBlt(HDC destHandle, int x, int y, int width, int height, HDC srcHandle, 
             for (int i = 0; i < w; ++i)
                 d[i] = s[sx + (area.left + i - dx) * fs / ts];
         }
-        to.Touched = area;
+        to.Mark(area);
         CloseCanvas(*dest, to);
         return TRUE;
     }
     int srcLeft = area.left - dx + sx, srcTop = area.top - dy + sy;
     // Within one surface the rows may overlap: copy them in the safe order.
     bool upward = to.Bits == from.Bits && area.top > srcTop;
+    // Onto a surface that goes to the screen, a row marks only the part
+    // from its first to its last pixel that the copy changes: a clock's
+    // tick copies a band of whole digits of which a few strokes differ,
+    // and what the screen gets follows the strokes. The compare costs what
+    // the copy costs, nothing beyond the copied rectangle.
+    const bool exact = to.Sink != nullptr;
     for (int i = 0; i < rows; ++i) {
         int row = upward ? rows - 1 - i : i;
         std::uint32_t* d = to.Bits + std::size_t(area.top + row) * to.Stride + area.left;
         const std::uint32_t* s = from.Bits + std::size_t(srcTop + row) * from.Stride + srcLeft;
+        if (exact) {
+            int first = 0, last = w;
+            while (first < w && d[first] == s[first])
+                ++first;
+            while (last > first && d[last - 1] == s[last - 1])
+                --last;
+            if (first < last)
+                to.Mark(RECT{area.left + first, area.top + row, area.left + last,
+                             area.top + row + 1});
+        }
         std::memmove(d, s, std::size_t(w) * sizeof(std::uint32_t));
     }
-    to.Touched = area;
+    if (!exact)
+        to.Mark(area);
     CloseCanvas(*dest, to);
     return TRUE;
 }

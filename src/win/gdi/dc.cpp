@@ -35,6 +35,8 @@ RECT ReleaseSurfaceDC(HDC handle) {
         return RECT{};
     RECT touched = dc->Touched;
     RemoveDC(handle);
+    // Every paint ends here: a pool's old storage goes without a timer.
+    TrimBitmapPool();
     return touched;
 }
 
@@ -70,9 +72,13 @@ HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
     if (width == 0 || height == 0)
         width = height = 1;
     BitmapObject bitmap;
-    bitmap.Pixels = std::make_unique<Surface>(width, height, 0x000000, ScaleOf(context));
-    // Pictures are composed on memory bitmaps and copied out in parts.
-    bitmap.Pixels->DeferDrawing();
+    const int scale = ScaleOf(context);
+    bitmap.Pixels = ReusedBitmap(width, height, scale);
+    if (!bitmap.Pixels) {
+        bitmap.Pixels = std::make_unique<Surface>(width, height, 0x000000, scale);
+        // Pictures are composed on memory bitmaps and copied out in parts.
+        bitmap.Pixels->DeferDrawing();
+    }
     return AddBitmap(std::move(bitmap));
 }
 

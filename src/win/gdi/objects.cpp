@@ -309,6 +309,7 @@ BOOL DeleteObject(HGDIOBJ object) {
         BitmapObject* bitmap = FindBitmap(object);
         if (!bitmap || bitmap->OwnedByDC || bitmap->SelectedIn)
             return FALSE;
+        KeepForReuse(std::move(bitmap->Pixels));
         t.Bitmaps.Remove(object);
         return TRUE;
     }

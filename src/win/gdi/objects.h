@@ -69,6 +69,14 @@ HBITMAP AddBitmap(BitmapObject bitmap);
 // Lets go of what the context holds (selections, its own bitmap) and frees it.
 void RemoveDC(HDC handle);
 
+// The storage of a deleted memory bitmap of that size, its pixels black to
+// every reader; null when none is kept. KeepForReuse takes a memory
+// bitmap's storage when the bitmap is deleted.
+std::unique_ptr<Surface> ReusedBitmap(int width, int height, int scale);
+void KeepForReuse(std::unique_ptr<Surface> pixels);
+// Lets go of storage that has not been taken again for a while.
+void TrimBitmapPool();
+
 // The toolkit font of a font object, made on first use; 0 when there is none.
 int QtFontOf(HFONT font);
 

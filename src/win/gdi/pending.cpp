@@ -43,8 +43,16 @@ void Surface::Defer(Drawing draw, int font) {
         Pending_->Fonts.push_back(font);
 }
 
+void Surface::MarkStale() {
+    Forget();
+    Damage_.Clear();
+    if (!Pending_)
+        Pending_ = std::make_unique<PendingDrawing>();
+    Stale_ = true;
+}
+
 void Surface::Realize(const RECT& area) const {
-    if (!HasPending() || Pending_->Running)
+    if (!Due() || Pending_->Running)
         return;
     RECT want = IntersectRect(area, RECT{0, 0, Width_, Height_});
     if (IsEmpty(want))
@@ -59,7 +67,7 @@ void Surface::Realize(const RECT& area) const {
 }
 
 void Surface::RealizeAll() const {
-    if (!HasPending() || Pending_->Running)
+    if (!Due() || Pending_->Running)
         return;
     const RECT whole{0, 0, Width_, Height_};
     const RECT done = Pending_->Done;
@@ -74,11 +82,20 @@ void Surface::RealizeAll() const {
         Replay(RECT{done.right, done.top, Width_, done.bottom});
     }
     Forget();
+    Stale_ = false;
 }
 
 void Surface::Replay(const RECT& area) const {
     if (IsEmpty(area))
         return;
+    if (Stale_) {
+        // Device pixels of the area, black as a new bitmap's are.
+        const std::size_t stride = std::size_t(DeviceWidth());
+        const std::size_t count = std::size_t(area.right - area.left) * Scale_;
+        for (int y = area.top * Scale_; y < area.bottom * Scale_; ++y)
+            std::fill_n(Pixels_.data() + std::size_t(y) * stride + std::size_t(area.left) * Scale_,
+                        count, 0u);
+    }
     Pending_->Running = true;
     for (const Drawing& draw : Pending_->Drawings)
         draw(area);

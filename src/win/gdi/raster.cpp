@@ -20,6 +20,7 @@ bool OpenCanvas(DeviceContext& dc, Canvas& canvas, const RECT* reading) {
     canvas.Scale = scale;
     canvas.Rop = dc.Rop;
     canvas.Touched = RECT{};
+    canvas.Sink = s->DamageSink();
     return !IsEmpty(canvas.Clip);
 }
 
@@ -31,8 +32,6 @@ void CloseCanvas(DeviceContext& dc, const Canvas& canvas) {
     const RECT& t = canvas.Touched;
     RECT touched{t.left / s, t.top / s, (t.right + s - 1) / s, (t.bottom + s - 1) / s};
     dc.Touched = UnionRect(dc.Touched, touched);
-    if (dc.Target)
-        dc.Target->Touch(touched);
 }
 
 void Canvas::Span(int y, int x0, int x1, std::uint32_t rgb) {
@@ -58,7 +57,8 @@ void Canvas::Span(int y, int x0, int x1, std::uint32_t rgb) {
         for (; p != end; ++p)
             *p = Rop2(Rop, rgb, *p);
     }
-    Touched = UnionRect(Touched, RECT{x0, y, x1, y + 1});
+    if (!Quiet)
+        Mark(RECT{x0, y, x1, y + 1});
 }
 
 void Canvas::Column(int x, int y0, int y1, std::uint32_t rgb) {
@@ -71,7 +71,8 @@ void Canvas::Column(int x, int y0, int y1, std::uint32_t rgb) {
     std::uint32_t* p = Bits + std::size_t(y0) * Stride + x;
     for (int y = y0; y < y1; ++y, p += Stride)
         *p = Rop2(Rop, rgb, *p);
-    Touched = UnionRect(Touched, RECT{x, y0, x + 1, y1});
+    if (!Quiet)
+        Mark(RECT{x, y0, x + 1, y1});
 }
 
 void Canvas::Fill(RECT r, std::uint32_t rgb) {
@@ -85,6 +86,38 @@ namespace {
 // Reused between calls, so that drawing allocates nothing once warm. The
 // layer runs on one thread.
 std::vector<int> MinorAxis;
+
+// A line's pixels marked as boxes of a few steps along it rather than a
+// mark a step: a hand across a big window is a thousand spans. Over `Every`
+// steps the line drifts about one pixel across, so a box holds little more
+// than the line.
+struct LineMarks {
+    Canvas& On;
+    int Every;
+    int Count = 0;
+    long Drawn = 0;
+    RECT Box{};
+    LineMarks(Canvas& on, int major, int minor)
+        : On(on), Every(std::max(2, major / std::max(minor, 1))) {
+        On.Quiet = true;
+    }
+    ~LineMarks() {
+        Flush();
+        On.Quiet = false;
+    }
+    void Add(const RECT& r) {
+        Box = Count ? UnionRect(Box, r) : r;
+        Drawn += long(r.right - r.left) * (r.bottom - r.top);
+        if (++Count >= Every)
+            Flush();
+    }
+    void Flush() {
+        if (Count && On.Rop != 11) // R2_NOP writes nothing
+            On.Mark(IntersectRect(Box, On.Clip), Drawn);
+        Count = 0;
+        Drawn = 0;
+    }
+};
 
 } // namespace
 
@@ -116,8 +149,10 @@ void DrawLine(Canvas& canvas, int x0, int y0, int x1, int y1, int width, std::ui
         }
         int x = x0, y = y0;
         int err = 2 * minor - major;
+        LineMarks marks(canvas, major, minor);
         for (int i = 0; i < n; ++i) {
             canvas.Span(y, x, x + 1, rgb);
+            marks.Add(RECT{x, y, x + 1, y + 1});
             if (err > 0) {
                 (xMajor ? y : x) += xMajor ? sy : sx;
                 err -= 2 * major;
@@ -151,6 +186,7 @@ void DrawLine(Canvas& canvas, int x0, int y0, int x1, int y1, int width, std::ui
     int dir = xMajor ? sx : sy;
     int last = start + dir * (n - 1);
     int lo = std::min(start, last), hi = std::max(start, last);
+    LineMarks marks(canvas, major, minor);
     for (int p = lo - a; p <= hi + b; ++p) {
         // Points whose square covers position p: major coordinate in [p - b, p + a].
         int first = std::max(p - b, lo), final = std::min(p + a, hi);
@@ -159,10 +195,13 @@ void DrawLine(Canvas& canvas, int x0, int y0, int x1, int y1, int width, std::ui
         int i0 = (first - start) * dir, i1 = (final - start) * dir;
         int m0 = MinorAxis[std::size_t(i0)], m1 = MinorAxis[std::size_t(i1)];
         int from = std::min(m0, m1) - a, to = std::max(m0, m1) + b + 1;
-        if (xMajor)
+        if (xMajor) {
             canvas.Column(p, from, to, rgb);
-        else
+            marks.Add(RECT{p, from, p + 1, to});
+        } else {
             canvas.Span(p, from, to, rgb);
+            marks.Add(RECT{from, p, to, p + 1});
+        }
     }
 }
 

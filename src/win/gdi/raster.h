@@ -19,7 +19,22 @@ struct Canvas {
     POINT Origin;   // logical (0, 0)
     int Scale = 1;  // device pixels a logical pixel, each way
     int Rop = R2_COPYPEN;
-    RECT Touched;
+    RECT Touched;            // device pixels, the bounding box of this call
+    Damage* Sink = nullptr;  // the surface's damage, where it keeps one
+    bool Quiet = false;      // Span and Column leave the marking to the caller
+
+    // Records device pixels written: in the call's box, and, in program
+    // pixels (every one partly written counts), in the surface's damage.
+    // `drawn`: how many device pixels of `r` were written, if not all.
+    void Mark(const RECT& r, long drawn = -1) {
+        Touched = UnionRect(Touched, r);
+        if (Sink)
+            Sink->Add(Scale == 1 ? r
+                                 : RECT{r.left / Scale, r.top / Scale,
+                                        (r.right + Scale - 1) / Scale,
+                                        (r.bottom + Scale - 1) / Scale},
+                      drawn < 0 ? -1 : drawn / (long(Scale) * Scale));
+    }
 
     // A rectangle of logical coordinates in device pixels.
     RECT Box(const RECT& logical) const {

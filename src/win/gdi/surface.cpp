@@ -18,11 +18,11 @@ Surface::Surface(int width, int height, std::uint32_t fill, int scale)
 
 Surface::Surface(const Surface& other)
     : Width_(other.Width_), Height_(other.Height_), Scale_(other.Scale_), Defers_(other.Defers_),
-      Pixels_((other.RealizeAll(), other.Pixels_)), DirtyRect_(other.DirtyRect_) {}
+      Pixels_((other.RealizeAll(), other.Pixels_)), Damage_(other.Damage_) {}
 
 Surface::Surface(Surface&& other) noexcept
     : Width_(other.Width_), Height_(other.Height_), Scale_(other.Scale_), Defers_(other.Defers_),
-      Pixels_((other.RealizeAll(), std::move(other.Pixels_))), DirtyRect_(other.DirtyRect_) {}
+      Pixels_((other.RealizeAll(), std::move(other.Pixels_))), Damage_(other.Damage_) {}
 
 Surface& Surface::operator=(const Surface& other) {
     if (this != &other) {
@@ -42,7 +42,8 @@ Surface& Surface::operator=(Surface&& other) noexcept {
     Scale_ = other.Scale_;
     Defers_ = other.Defers_;
     Pixels_ = std::move(other.Pixels_);
-    DirtyRect_ = other.DirtyRect_;
+    Damage_ = other.Damage_;
+    Stale_ = false;
     return *this;
 }
 
@@ -81,11 +82,6 @@ void Surface::Resize(int width, int height, std::uint32_t fill) {
     Pixels_ = std::move(pixels);
     Width_ = width;
     Height_ = height;
-    DirtyRect_ = RECT{std::max(0, std::min(DirtyRect_.left, width)),
-                      std::max(0, std::min(DirtyRect_.top, height)),
-                      std::min(DirtyRect_.right, width), std::min(DirtyRect_.bottom, height)};
-    if (DirtyRect_.right <= DirtyRect_.left || DirtyRect_.bottom <= DirtyRect_.top)
-        DirtyRect_ = RECT{};
 }
 
 void Surface::SetScale(int scale) {
@@ -124,24 +120,18 @@ std::uint32_t Surface::DevicePixel(int x, int y) const {
 }
 
 void Surface::Touch(const RECT& rect) {
-    RECT r{std::max(rect.left, 0), std::max(rect.top, 0), std::min(rect.right, Width_),
-           std::min(rect.bottom, Height_)};
-    if (r.right <= r.left || r.bottom <= r.top)
-        return;
-    if (!IsDirty()) {
-        DirtyRect_ = r;
-        return;
-    }
-    DirtyRect_.left = std::min(DirtyRect_.left, r.left);
-    DirtyRect_.top = std::min(DirtyRect_.top, r.top);
-    DirtyRect_.right = std::max(DirtyRect_.right, r.right);
-    DirtyRect_.bottom = std::max(DirtyRect_.bottom, r.bottom);
+    if (!Defers_)
+        Damage_.Add(rect);
 }
 
 RECT Surface::TakeDirty() {
-    RECT r = DirtyRect_;
-    DirtyRect_ = RECT{};
-    return r;
+    RECT box{};
+    for (const RECT& r : TakeDamage())
+        box = box.right > box.left ? RECT{std::min(box.left, r.left), std::min(box.top, r.top),
+                                          std::max(box.right, r.right),
+                                          std::max(box.bottom, r.bottom)}
+                                   : r;
+    return box;
 }
 
 } // namespace win::gdi

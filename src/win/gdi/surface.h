@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "win/gdi/damage.h"
 #include "win/types.h"
 
 namespace win::gdi {
@@ -69,10 +70,21 @@ public:
     void SetPixel(int x, int y, std::uint32_t rgb);
     std::uint32_t DevicePixel(int x, int y) const; // device coordinates; 0 outside
 
-    // The bounding rectangle of everything drawn since the last TakeDirty.
+    // What was drawn since the last TakeDamage (or TakeDirty), program
+    // pixels: the rectangles every drawing call reported. Surfaces that
+    // defer their drawing are only ever read through a copy, and keep none.
     void Touch(const RECT& rect);
+    Damage* DamageSink() { return Defers_ ? nullptr : &Damage_; }
+    std::vector<RECT> TakeDamage() { return Damage_.Take(Width_, Height_); }
+    // The bounding rectangle of the same, taken.
     RECT TakeDirty();
-    bool IsDirty() const { return DirtyRect_.right > DirtyRect_.left; }
+    bool IsDirty() const { return !Damage_.Empty(); }
+
+    // A bitmap made again from the storage of one that was deleted: its
+    // pixels read as black, as a new bitmap's do, but each part is cleared
+    // only when it is first read, so a picture of which a tick reads a few
+    // digits costs those digits and not a clear of the whole.
+    void MarkStale();
 
 private:
     struct PendingDrawing {
@@ -81,6 +93,7 @@ private:
         RECT Done{};          // where Drawings are already on the pixels
         bool Running = false; // Drawings are running: their reads see the pixels as they are
     };
+    bool Due() const { return Stale_ || HasPending(); }
     void Realize(const RECT& area) const;
     void RealizeAll() const;
     void Replay(const RECT& area) const;
@@ -93,7 +106,8 @@ private:
     // Mutable: reading the pixels does the drawing that is due on them.
     mutable std::vector<std::uint32_t> Pixels_;
     mutable std::unique_ptr<PendingDrawing> Pending_;
-    RECT DirtyRect_{};
+    mutable bool Stale_ = false; // the pixels are an old picture, black to every reader
+    Damage Damage_;
 };
 
 constexpr std::uint32_t ToRgb(COLORREF c) {

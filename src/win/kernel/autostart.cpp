@@ -9,6 +9,7 @@
 #include "win/kernel/filestore.h"
 #include "win/kernel/initext.h"
 #include "win/kernel/module.h"
+#include "win/kernel/windir.h"
 
 namespace win::kernel {
 
@@ -65,72 +66,11 @@ bool IsExpressible(std::string_view path) {
     return !path.empty() && IsValidUtf8(path);
 }
 
-std::optional<std::string> EntryText(const std::string& modulePath) {
-    if (!IsExpressible(modulePath))
-        return std::nullopt;
-    return "[Desktop Entry]\n"
-           "Type=Application\n"
-           "Name=Tickwell\n"
-           "Comment=The clock, started at login because WIN.INI's load line names it\n"
-           "Exec=" +
-           DesktopExecValue(modulePath) +
-           "\n"
-           "Terminal=false\n"
-           "X-GNOME-Autostart-enabled=true\n" +
-           std::string(OwnerKey) + "=true\n";
-}
-
-bool CarriesOurMarker(std::string_view text) {
-    std::string_view group;
-    for (const IniLine& line : SplitIni(text)) {
-        if (line.Kind == IniLineKind::Section)
-            group = line.Name;
-        else if (line.Kind == IniLineKind::Key && group == "Desktop Entry" &&
-                 line.Name == OwnerKey && line.Value == "true")
-            return true;
-    }
-    return false;
-}
-
-} // namespace
-
-std::string AutostartPath() {
-    std::string config = ConfigHome();
-    return config.empty() ? std::string() : config + "/autostart/tickwell.desktop";
-}
-
-bool LoadLineNamesModule(std::string_view loadLine, std::string_view modulePath) {
-    std::string_view ours = FileNamePart(modulePath);
-    if (ours.empty())
-        return false;
-    size_t pos = 0;
-    while (pos < loadLine.size()) {
-        size_t end = loadLine.find_first_of(" \t", pos);
-        if (end == std::string_view::npos)
-            end = loadLine.size();
-        if (end > pos && EqualNoCase(FileNamePart(loadLine.substr(pos, end - pos)), ours))
-            return true;
-        pos = end + 1;
-    }
-    return false;
-}
-
-std::string DesktopExecValue(std::string_view modulePath) {
-    // First the Exec line's own quoting: the path as one double-quoted
-    // argument, with the four characters that are special inside quotes
-    // escaped, and '%' doubled so that it is not taken for a field code.
-    std::string exec = "\"";
-    for (char c : modulePath) {
-        if (c == '"' || c == '`' || c == '$' || c == '\\')
-            exec += '\\';
-        if (c == '%')
-            exec += '%';
-        exec += c;
-    }
-    exec += "\" --autostart";
-    // Then the escapes that every string value of the file goes through.
+// A string value of the file: the escapes of the Desktop Entry
+// Specification for the characters that a value cannot hold as they are.
+std::string EscapeValue(std::string_view text) {
     std::string value;
-    for (char c : exec) {
+    for (char c : text) {
         switch (c) {
         case '\\':
             value += "\\\\";
@@ -152,34 +92,241 @@ std::string DesktopExecValue(std::string_view modulePath) {
     return value;
 }
 
-void SyncAutostart(std::string_view loadLine) {
-    std::string module = ModulePath();
-    std::string path = AutostartPath();
+// What the entry records of the load line it was written for, so that a
+// later start can tell whether what it must say has changed.
+constexpr std::string_view LoadEntryKey = "X-Tickwell-Load";
+
+std::optional<std::string> EntryText(const std::string& program, const std::string& loadEntry) {
+    if (!IsExpressible(program))
+        return std::nullopt;
+    // The note is for us only; an entry it cannot spell goes without it.
+    const std::string note = IsExpressible(loadEntry)
+                                 ? std::string(LoadEntryKey) + "=" + EscapeValue(loadEntry) + "\n"
+                                 : std::string();
+    return "[Desktop Entry]\n"
+           "Type=Application\n"
+           "Name=Tickwell\n"
+           "Comment=The clock, started at login because WIN.INI's load line names it\n"
+           "Exec=" +
+           DesktopExecValue(program) +
+           "\n"
+           "Terminal=false\n"
+           "X-GNOME-Autostart-enabled=true\n" +
+           note + std::string(OwnerKey) + "=true\n";
+}
+
+// A key of the [Desktop Entry] group, compared as the desktops compare it:
+// exactly.
+std::optional<std::string_view> DesktopValue(std::string_view text, std::string_view key) {
+    std::string_view group;
+    for (const IniLine& line : SplitIni(text)) {
+        if (line.Kind == IniLineKind::Section)
+            group = line.Name;
+        else if (line.Kind == IniLineKind::Key && group == "Desktop Entry" && line.Name == key)
+            return line.Value;
+    }
+    return std::nullopt;
+}
+
+bool CarriesOurMarker(std::string_view text) {
+    return DesktopValue(text, OwnerKey) == "true";
+}
+
+// Switched off by the desktop's own tool for startup applications: GNOME's
+// writes X-GNOME-Autostart-enabled=false, KDE's and the specification's is
+// Hidden=true.
+bool SwitchedOff(std::string_view text) {
+    return DesktopValue(text, "Hidden") == "true" ||
+           DesktopValue(text, "X-GNOME-Autostart-enabled") == "false";
+}
+
+enum class EntryState { Missing, Foreign, Ours };
+
+EntryState ReadEntry(const std::string& path, std::string& text) {
+    text.clear();
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0)
+        return EntryState::Missing;
+    // A link, a directory, or a file without our marker was put there by
+    // someone else: it is theirs.
+    if (!S_ISREG(st.st_mode) || ReadWholeFile(path, text) != ReadStatus::Ok ||
+        !CarriesOurMarker(text))
+        return EntryState::Foreign;
+    return EntryState::Ours;
+}
+
+// A note in the Windows directory that we wrote the entry at that path:
+// when it is gone later, the user (or the desktop's tool) deleted it, and
+// a start must not bring it back.
+std::string RecordPath() {
+    return WindowsDirectory() + "/.autostart-written";
+}
+
+bool Recorded(const std::string& entryPath) {
+    std::string text;
+    return ReadWholeFile(RecordPath(), text) == ReadStatus::Ok && text == entryPath + "\n";
+}
+
+void Record(const std::string& entryPath, bool written) {
+    if (written) {
+        if (!Recorded(entryPath) && MakeDirectories(WindowsDirectory()))
+            ReplaceFileAtomically(RecordPath(), entryPath + "\n");
+    } else if (Recorded(entryPath)) {
+        ::unlink(RecordPath().c_str());
+    }
+}
+
+// The program that a load-line entry names. A full path names that file;
+// a bare name (as the line holds a path with a blank in it) or another
+// system's spelling is this program, found by its file name.
+std::string ProgramOfEntry(const std::string& entry, const std::string& module) {
+    return !entry.empty() && entry[0] == '/' ? entry : module;
+}
+
+} // namespace
+
+std::string AutostartPath() {
+    std::string config = ConfigHome();
+    return config.empty() ? std::string() : config + "/autostart/tickwell.desktop";
+}
+
+std::optional<std::string> EntryNamingModule(std::string_view loadLine, std::string_view modulePath) {
+    std::string_view ours = FileNamePart(modulePath);
+    if (ours.empty())
+        return std::nullopt;
+    size_t pos = 0;
+    while (pos < loadLine.size()) {
+        size_t end = loadLine.find_first_of(" \t", pos);
+        if (end == std::string_view::npos)
+            end = loadLine.size();
+        std::string_view word = loadLine.substr(pos, end - pos);
+        if (!word.empty() && EqualNoCase(FileNamePart(word), ours))
+            return std::string(word);
+        pos = end + 1;
+    }
+    return std::nullopt;
+}
+
+bool LoadLineNamesModule(std::string_view loadLine, std::string_view modulePath) {
+    return EntryNamingModule(loadLine, modulePath).has_value();
+}
+
+std::string DesktopExecValue(std::string_view programPath) {
+    // First the Exec line's own quoting: the path as one argument in double
+    // quotes, with the four characters that are special inside them escaped.
+    // A '%' is a field code even there, and GLib checks that the program
+    // exists before it expands "%%": a path holding one goes to env(1),
+    // which the check finds, with each '%' written "%%" outside the quotes.
+    const bool percent = programPath.find('%') != std::string_view::npos;
+    std::string exec = percent ? "/usr/bin/env " : "";
+    bool quoted = false;
+    for (char c : programPath) {
+        if (c == '%') {
+            if (quoted)
+                exec += '"';
+            quoted = false;
+            exec += "%%";
+            continue;
+        }
+        if (!quoted)
+            exec += '"';
+        quoted = true;
+        if (c == '"' || c == '`' || c == '$' || c == '\\')
+            exec += '\\';
+        exec += c;
+    }
+    if (quoted)
+        exec += '"';
+    if (programPath.empty())
+        exec += "\"\"";
+    exec += " --autostart";
+    // Then the escapes that every string value of the file goes through.
+    return EscapeValue(exec);
+}
+
+void SyncAutostart(std::string_view loadLine, AutostartSync when) {
+    const std::string module = ModulePath();
+    const std::string path = AutostartPath();
     if (module.empty() || path.empty())
         return;
-
-    struct stat st {};
-    bool exists = ::lstat(path.c_str(), &st) == 0;
     std::string current;
-    if (exists) {
-        // A link, a directory, or a file without our marker was put there
-        // by someone else: it is theirs.
-        if (!S_ISREG(st.st_mode) || ReadWholeFile(path, current) != ReadStatus::Ok ||
-            !CarriesOurMarker(current))
-            return;
+    const EntryState state = ReadEntry(path, current);
+    if (state == EntryState::Foreign)
+        return;
+
+    const std::optional<std::string> entry = EntryNamingModule(loadLine, module);
+    if (!entry) {
+        if (state == EntryState::Ours)
+            ::unlink(path.c_str());
+        Record(path, false);
+        return;
     }
 
-    if (!LoadLineNamesModule(loadLine, module)) {
-        if (exists)
-            ::unlink(path.c_str());
+    if (state == EntryState::Missing) {
+        // Deleted after we wrote it: the user's word until the dialog's next.
+        if (when == AutostartSync::Read && Recorded(path))
+            return;
+        std::optional<std::string> text = EntryText(ProgramOfEntry(*entry, module), *entry);
+        if (text && MakeDirectories(DirectoryOf(path)) && ReplaceFileAtomically(path, *text))
+            Record(path, true);
         return;
     }
-    std::optional<std::string> text = EntryText(module);
-    // FIXME: a module path that a desktop entry cannot spell gets no entry.
-    if (!text || (exists && current == *text))
-        return;
-    if (MakeDirectories(DirectoryOf(path)))
-        ReplaceFileAtomically(path, *text);
+
+    // Ours (an entry of an older version too, whose deletion must count
+    // from now on): edit only the keys that must change, keeping every
+    // other line (the desktop's own, the user's) as it is.
+    Record(path, true);
+    std::string edited = current;
+    const bool sameEntry = DesktopValue(current, LoadEntryKey) == EscapeValue(*entry);
+    const std::string program = ProgramOfEntry(*entry, module);
+    const bool absolute = (*entry)[0] == '/';
+    // A bare name stays with the program the entry was written for; a path
+    // names its file, whichever copy of the program runs now.
+    if (!sameEntry && (absolute || when == AutostartSync::Write)) {
+        if (!IsExpressible(program))
+            return;
+        if (DesktopValue(current, "Exec") != DesktopExecValue(program))
+            edited = EditIni(edited, "Desktop Entry", "Exec", DesktopExecValue(program).c_str());
+        edited = EditIni(edited, "Desktop Entry", std::string(LoadEntryKey).c_str(),
+                         IsExpressible(*entry) ? EscapeValue(*entry).c_str() : nullptr);
+    }
+    if (when == AutostartSync::Write && SwitchedOff(edited)) {
+        edited = EditIni(edited, "Desktop Entry", "Hidden", nullptr);
+        edited = EditIni(edited, "Desktop Entry", "X-GNOME-Autostart-enabled", "true");
+    }
+    if (edited != current)
+        ReplaceFileAtomically(path, edited);
+}
+
+std::string SessionLoadLine(std::string_view loadLine) {
+    const std::string module = ModulePath();
+    const std::string path = AutostartPath();
+    if (module.empty() || path.empty() || !LoadLineNamesModule(loadLine, module))
+        return std::string(loadLine);
+    std::string current;
+    const EntryState state = ReadEntry(path, current);
+    if (state == EntryState::Foreign || (state == EntryState::Ours && !SwitchedOff(current)))
+        return std::string(loadLine);
+    // Each of our entries goes with the separator in front of it, as the
+    // program itself removes them.
+    std::string line(loadLine);
+    std::string_view ours = FileNamePart(module);
+    size_t pos = 0;
+    while (pos < line.size()) {
+        size_t end = line.find_first_of(" \t", pos);
+        if (end == std::string::npos)
+            end = line.size();
+        std::string_view word = std::string_view(line).substr(pos, end - pos);
+        if (!word.empty() && EqualNoCase(FileNamePart(word), ours)) {
+            size_t start = pos > 0 ? pos - 1 : 0;
+            line.erase(start, end - start);
+            pos = start; // on the separator that followed it, if any
+            continue;
+        }
+        pos = end + 1;
+    }
+    // Read back from the file, a line never starts or ends with a blank.
+    return std::string(TrimBlanks(line));
 }
 
 } // namespace win::kernel

@@ -1,17 +1,26 @@
 #include "win/kernel/filestore.h"
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <map>
+#include <mutex>
+#include <random>
+#include <csignal>
+#include <ctime>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace win::kernel {
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 bool WriteAll(int fd, std::string_view data) {
     while (!data.empty()) {
@@ -19,34 +28,14 @@ bool WriteAll(int fd, std::string_view data) {
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            return false;
+            return false; // EFBIG under a file-size limit among them
         }
         data.remove_prefix(size_t(n));
     }
     return true;
 }
 
-std::string BaseOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-void SyncDirectory(const std::string& dir) {
-    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-} // namespace
-
-ReadStatus ReadWholeFile(const std::string& path, std::string& content) {
-    content.clear();
-    // O_NONBLOCK so that a FIFO planted under the name cannot hang us.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::Failed;
+ReadStatus ReadOpened(int fd, std::string& content) {
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || size_t(st.st_size) > MaxFileBytes) {
         ::close(fd);
@@ -71,6 +60,130 @@ ReadStatus ReadWholeFile(const std::string& path, std::string& content) {
     return ReadStatus::Ok;
 }
 
+// Six characters as mkstemp makes them, so that RemoveStaleTemporariesAt
+// knows them by their length.
+std::string TemporaryName(const std::string& name) {
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static std::mutex mutex;
+    static std::mt19937_64 random{std::random_device{}()};
+    std::lock_guard lock(mutex);
+    std::string temp = "." + name + ".";
+    for (int i = 0; i < 6; ++i)
+        temp += letters[random() % (sizeof letters - 1)];
+    return temp;
+}
+
+// Lock files whose holder kept us waiting the whole bound a moment ago.
+// Until then a further write tries once instead of waiting again, so that
+// a burst of writes (a dialog's "Ok" writes a dozen keys) costs one wait,
+// not one each.
+std::mutex BusyMutex;
+std::map<std::pair<dev_t, ino_t>, Clock::time_point> BusyUntil;
+
+bool RecentlyBusy(const struct stat& st) {
+    std::lock_guard lock(BusyMutex);
+    auto it = BusyUntil.find({st.st_dev, st.st_ino});
+    if (it == BusyUntil.end())
+        return false;
+    if (Clock::now() < it->second)
+        return true;
+    BusyUntil.erase(it);
+    return false;
+}
+
+void MarkBusy(const struct stat& st) {
+    std::lock_guard lock(BusyMutex);
+    BusyUntil[{st.st_dev, st.st_ino}] = Clock::now() + std::chrono::seconds(1);
+}
+
+void Interrupt(int) {}
+
+// A real-time signal of our own, without SA_RESTART, so that it breaks a
+// waiting flock off with EINTR.
+int InterruptSignal() {
+    static const int signo = [] {
+        const int s = SIGRTMIN + 3;
+        struct sigaction action {};
+        action.sa_handler = Interrupt;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = 0;
+        ::sigaction(s, &action, nullptr);
+        return s;
+    }();
+    return signo;
+}
+
+timespec ToTimespec(std::chrono::nanoseconds ns) {
+    timespec ts{};
+    ts.tv_sec = time_t(ns.count() / 1'000'000'000);
+    ts.tv_nsec = long(ns.count() % 1'000'000'000);
+    return ts;
+}
+
+// An exclusive flock within `milliseconds`. The wait is the kernel's own,
+// so that writers get the lock in turn: polling with LOCK_NB would lose
+// every time to a writer that takes it again at once. A timer aimed at
+// this thread ends the wait; it fires again every few milliseconds after
+// the bound, in case its first signal came just before flock was entered.
+// False with errno EWOULDBLOCK when someone else held the lock throughout.
+bool LockWithin(int fd, int milliseconds) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        return true;
+    if (errno != EWOULDBLOCK || milliseconds <= 0)
+        return false;
+    sigevent event{};
+    event.sigev_notify = SIGEV_THREAD_ID;
+    event.sigev_signo = InterruptSignal();
+    event._sigev_un._tid = ::gettid();
+    timer_t timer{};
+    if (::timer_create(CLOCK_MONOTONIC, &event, &timer) != 0)
+        return false;
+    itimerspec spec{};
+    spec.it_value = ToTimespec(std::chrono::milliseconds(milliseconds));
+    spec.it_interval = ToTimespec(std::chrono::milliseconds(5));
+    const auto deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
+    bool held = false;
+    if (::timer_settime(timer, 0, &spec, nullptr) == 0) {
+        for (;;) {
+            if (::flock(fd, LOCK_EX) == 0) {
+                held = true;
+                break;
+            }
+            if (errno != EINTR)
+                break;
+            if (Clock::now() >= deadline) {
+                errno = EWOULDBLOCK;
+                break;
+            }
+        }
+    }
+    const int saved = errno;
+    ::timer_delete(timer);
+    errno = saved;
+    return held;
+}
+
+} // namespace
+
+ReadStatus ReadWholeFile(const std::string& path, std::string& content) {
+    content.clear();
+    // O_NONBLOCK so that a FIFO planted under the name cannot hang us.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::Failed;
+    return ReadOpened(fd, content);
+}
+
+ReadStatus ReadWholeFileAt(const TDirectory& dir, const std::string& name, std::string& content) {
+    content.clear();
+    if (!dir.Opened())
+        return ReadStatus::Failed;
+    int fd = ::openat(dir.Fd(), name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+    if (fd < 0)
+        return errno == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
+    return ReadOpened(fd, content);
+}
+
 std::string DirectoryOf(const std::string& path) {
     size_t slash = path.rfind('/');
     if (slash == std::string::npos)
@@ -78,6 +191,11 @@ std::string DirectoryOf(const std::string& path) {
     if (slash == 0)
         return "/";
     return path.substr(0, slash);
+}
+
+std::string BaseOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 bool MakeDirectories(const std::string& dir) {
@@ -119,17 +237,61 @@ std::string ResolveWriteTarget(const std::string& path) {
     return current;
 }
 
-FileLock::FileLock(const std::string& lockPath) {
-    fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd_ < 0)
+TDirectory::TDirectory(const std::string& path) {
+    fd_ = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+TDirectory::~TDirectory() {
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+FileLock::FileLock(const TDirectory& dir, const std::string& name, const std::string& guarded) {
+    if (!dir.Opened())
         return;
-    while (::flock(fd_, LOCK_EX) != 0) {
-        if (errno != EINTR) {
-            ::close(fd_);
-            fd_ = -1;
-            return;
-        }
+    const int flags = O_CLOEXEC | O_NOFOLLOW;
+    bool created = false;
+    int fd = ::openat(dir.Fd(), name.c_str(), O_RDWR | O_CREAT | O_EXCL | flags, 0600);
+    if (fd >= 0)
+        created = true;
+    else if (errno == EEXIST)
+        fd = ::openat(dir.Fd(), name.c_str(), O_RDWR | flags);
+    // flock needs no more than a descriptor for reading.
+    if (fd < 0 && errno == EACCES)
+        fd = ::openat(dir.Fd(), name.c_str(), O_RDONLY | flags);
+    if (fd < 0)
+        return;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return;
     }
+    if (created) {
+        // A lock file made by root beside another user's file must not
+        // lock that user out of it: it belongs to the file's owner.
+        struct stat owner {};
+        if (::fstatat(dir.Fd(), guarded.c_str(), &owner, AT_SYMLINK_NOFOLLOW) != 0)
+            ::fstat(dir.Fd(), &owner);
+        if ((owner.st_uid != st.st_uid || owner.st_gid != st.st_gid) &&
+            ::fchown(fd, owner.st_uid, owner.st_gid) != 0) {
+            // Not root: the lock file is ours, like the file we may write.
+        }
+    } else if (st.st_uid == ::geteuid() && (st.st_mode & 077) != 0) {
+        // Lock files of older versions were readable by everyone, and a
+        // read-only descriptor is all that flock needs to hold one.
+        ::fchmod(fd, st.st_mode & 0700);
+    }
+
+    const int wait = RecentlyBusy(st) ? 0 : LockWaitMilliseconds;
+    const bool held = LockWithin(fd, wait);
+    const bool busy = !held && errno == EWOULDBLOCK;
+    if (held) {
+        fd_ = fd;
+        return;
+    }
+    ::close(fd);
+    if (busy && wait > 0)
+        MarkBusy(st);
 }
 
 FileLock::~FileLock() {
@@ -137,46 +299,86 @@ FileLock::~FileLock() {
         ::close(fd_); // closing the descriptor releases the lock
 }
 
-bool MayReplace(const std::string& target) {
+bool MayReplaceAt(const TDirectory& dir, const std::string& name) {
+    if (!dir.Opened())
+        return false;
     struct stat st {};
-    if (::stat(target.c_str(), &st) != 0)
+    if (::fstatat(dir.Fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return errno == ENOENT;
     if (!S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0)
         return false;
-    return ::access(target.c_str(), W_OK) == 0;
+    return ::faccessat(dir.Fd(), name.c_str(), W_OK, 0) == 0;
 }
 
-bool ReplaceFileAtomically(const std::string& target, std::string_view content) {
-    std::string dir = DirectoryOf(target);
-    std::string temp = dir + "/." + BaseOf(target) + ".XXXXXX";
-    int fd = ::mkstemp(temp.data());
+bool ReplaceFileAt(const TDirectory& dir, const std::string& name, std::string_view content) {
+    if (!dir.Opened())
+        return false;
+    struct stat old {};
+    const bool exists = ::fstatat(dir.Fd(), name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
+    if (!exists && errno != ENOENT)
+        return false;
+    // A rename would leave the other names of the file with the old text.
+    if (exists && (!S_ISREG(old.st_mode) || old.st_nlink > 1))
+        return false;
+
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp = TemporaryName(name);
+        // A new file gets what the umask leaves of 0666; a replacement is
+        // private until it has the old file's owner and mode.
+        fd = ::openat(dir.Fd(), temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                      exists ? 0600 : 0666);
+        if (fd < 0 && errno != EEXIST)
+            return false;
+    }
     if (fd < 0)
         return false;
-    struct stat st {};
-    mode_t mode = ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
-    bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, content) && ::fsync(fd) == 0;
+
+    bool ok = true;
+    if (exists) {
+        struct stat made {};
+        ok = ::fstat(fd, &made) == 0;
+        // Owner first: a change of owner clears the set-id bits that the
+        // mode then puts back.
+        if (ok && (made.st_uid != old.st_uid || made.st_gid != old.st_gid))
+            ok = ::fchown(fd, old.st_uid, old.st_gid) == 0;
+        ok = ok && ::fchmod(fd, old.st_mode & 07777) == 0;
+    }
+    ok = ok && WriteAll(fd, content) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     if (ok)
-        ok = ::rename(temp.c_str(), target.c_str()) == 0;
+        ok = ::renameat(dir.Fd(), temp.c_str(), dir.Fd(), name.c_str()) == 0;
     if (!ok) {
-        ::unlink(temp.c_str());
+        ::unlinkat(dir.Fd(), temp.c_str(), 0);
         return false;
     }
-    SyncDirectory(dir);
+    ::fsync(dir.Fd());
     return true;
 }
 
-void RemoveStaleTemporaries(const std::string& target) {
-    std::string dir = DirectoryOf(target);
-    std::string prefix = "." + BaseOf(target) + ".";
-    DIR* listing = ::opendir(dir.c_str());
-    if (listing == nullptr)
+bool ReplaceFileAtomically(const std::string& target, std::string_view content) {
+    TDirectory dir(DirectoryOf(target));
+    return ReplaceFileAt(dir, BaseOf(target), content);
+}
+
+void RemoveStaleTemporariesAt(const TDirectory& dir, const std::string& name) {
+    if (!dir.Opened())
         return;
+    int fd = ::openat(dir.Fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    DIR* listing = ::fdopendir(fd);
+    if (listing == nullptr) {
+        ::close(fd);
+        return;
+    }
+    const std::string prefix = "." + name + ".";
     while (const dirent* entry = ::readdir(listing)) {
-        std::string_view name = entry->d_name;
-        // mkstemp's six characters; ".lock" has four and is never matched.
-        if (name.size() == prefix.size() + 6 && name.substr(0, prefix.size()) == prefix)
-            ::unlinkat(::dirfd(listing), entry->d_name, 0);
+        std::string_view entryName = entry->d_name;
+        // Six characters; ".lock" has four and is never matched.
+        if (entryName.size() == prefix.size() + 6 && entryName.substr(0, prefix.size()) == prefix)
+            ::unlinkat(dir.Fd(), entry->d_name, 0);
     }
     ::closedir(listing);
 }

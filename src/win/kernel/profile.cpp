@@ -117,25 +117,37 @@ BOOL WriteProfileFile(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
     if (!MakeDirectories(DirectoryOf(target)))
         return FALSE;
 
+    // One directory for every step, opened once: a directory renamed or
+    // swapped under the write gets all of it or none of it.
+    const TDirectory dir(DirectoryOf(target));
+    if (!dir.Opened())
+        return FALSE;
+    const std::string name = BaseOf(target);
+
     // One writer at a time from reading the file to renaming the new one
     // into place, or two clocks would each drop the other's key.
-    const std::string lockPath = ProfileLockPath(target);
     std::optional<FileLock> lock;
-    if (!ProfileLockHeldByGroup(lockPath)) {
-        lock.emplace(lockPath);
+    switch (ProfileLockOfGroup(ProfileLockPath(target))) {
+    case GroupLock::Held:
+        break;
+    case GroupLock::Missed:
+        return FALSE;
+    case GroupLock::None:
+        lock.emplace(dir, ProfileLockName(name), name);
         if (!lock->Held())
-            return FALSE;
+            return FALSE; // held elsewhere too long: not written, tried again next time
+        break;
     }
     std::string text;
-    if (ReadWholeFile(target, text) == ReadStatus::Failed)
+    if (ReadWholeFileAt(dir, name, text) == ReadStatus::Failed)
         return FALSE; // what we cannot read we cannot keep
     std::string edited = EditIni(text, section, key, value);
     if (edited == text)
         return TRUE;
-    if (!MayReplace(target))
+    if (!MayReplaceAt(dir, name))
         return FALSE;
-    RemoveStaleTemporaries(target);
-    return ReplaceFileAtomically(target, edited) ? TRUE : FALSE;
+    RemoveStaleTemporariesAt(dir, name);
+    return ReplaceFileAt(dir, name, edited) ? TRUE : FALSE;
 }
 
 } // namespace
@@ -190,23 +202,32 @@ bool IsLoadLine(LPCSTR section, LPCSTR key) {
            (key == nullptr || EqualNoCase(TrimBlanks(key), "load"));
 }
 
-// The autostart entry follows the load line as the file holds it now,
-// whatever else the file holds.
-void SyncAutostartWithLoadLine() {
+// The load line as the file holds it now, whatever else the file holds.
+std::optional<std::string> StoredLoadLine() {
     std::string text;
     ReadProfileText("WIN.INI", text);
-    std::string line(FindIniValue(text, "windows", "load").value_or(""));
-    SyncAutostart(line);
+    std::optional<std::string_view> line = FindIniValue(text, "windows", "load");
+    if (!line)
+        return std::nullopt;
+    return std::string(UpToNul(*line));
 }
 
 } // namespace
 
 int GetProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, int size) {
+    if (key == nullptr || !IsLoadLine(section, key))
+        return GetPrivateProfileString(section, key, defaultValue, buffer, size, "WIN.INI");
+    Report(ProfileCall::ReadString, "WIN.INI", section, key, nullptr);
+    if (buffer == nullptr || size <= 0)
+        return 0;
     // A load line edited by hand (or by another clock) is made real the
-    // next time the program looks at it, not only when it writes it.
-    if (key != nullptr && IsLoadLine(section, key))
-        SyncAutostartWithLoadLine();
-    return GetPrivateProfileString(section, key, defaultValue, buffer, size, "WIN.INI");
+    // next time the program looks at it, not only when it writes it; and
+    // the program sees the line as the session will honour it at login.
+    std::optional<std::string> line = StoredLoadLine();
+    SyncAutostart(line.value_or(""), AutostartSync::Read);
+    if (!line)
+        return CopyText(defaultValue != nullptr ? defaultValue : "", buffer, size);
+    return CopyText(SessionLoadLine(*line), buffer, size);
 }
 
 BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR value) {
@@ -214,6 +235,6 @@ BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR value) {
     // Read the line back rather than trust `value`: that is what Windows
     // would start.
     if (written && IsLoadLine(section, key))
-        SyncAutostartWithLoadLine();
+        SyncAutostart(StoredLoadLine().value_or(""), AutostartSync::Write);
     return written;
 }

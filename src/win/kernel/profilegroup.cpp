@@ -25,16 +25,21 @@ struct TProfileGroup::TState {
     std::string LockPath;
 };
 
-std::string ProfileLockPath(const std::string& target) {
-    std::string dir = DirectoryOf(target);
-    size_t slash = target.rfind('/');
-    std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    return dir + "/." + base + ".lock";
+std::string ProfileLockName(const std::string& base) {
+    return "." + base + ".lock";
 }
 
-bool ProfileLockHeldByGroup(const std::string& lockPath) {
+std::string ProfileLockPath(const std::string& target) {
+    return DirectoryOf(target) + "/" + ProfileLockName(BaseOf(target));
+}
+
+GroupLock ProfileLockOfGroup(const std::string& lockPath) {
     auto it = HeldLocks().find(lockPath);
-    return it != HeldLocks().end() && it->second.second && it->second.second->Held();
+    if (it == HeldLocks().end() || !it->second.second)
+        return GroupLock::None;
+    // Each write of a group that missed the lock would wait again; the
+    // group's writes fail at once instead, and the next occasion tries anew.
+    return it->second.second->Held() ? GroupLock::Held : GroupLock::Missed;
 }
 
 TProfileGroup::TProfileGroup(LPCSTR file) : State_(std::make_unique<TState>()) {
@@ -50,8 +55,10 @@ TProfileGroup::TProfileGroup(LPCSTR file) : State_(std::make_unique<TState>()) {
         return;
     State_->LockPath = ProfileLockPath(target);
     auto& entry = HeldLocks()[State_->LockPath];
-    if (entry.first++ == 0)
-        entry.second = std::make_unique<FileLock>(State_->LockPath);
+    if (entry.first++ == 0) {
+        TDirectory dir(DirectoryOf(target));
+        entry.second = std::make_unique<FileLock>(dir, ProfileLockName(BaseOf(target)), BaseOf(target));
+    }
 }
 
 TProfileGroup::~TProfileGroup() {

@@ -5,8 +5,15 @@
 
 namespace win::kernel {
 
+// The lock file's name beside the file named `base`.
+std::string ProfileLockName(const std::string& base);
 std::string ProfileLockPath(const std::string& target);
-// True while a TProfileGroup of this process holds that lock.
-bool ProfileLockHeldByGroup(const std::string& lockPath);
+
+enum class GroupLock {
+    None,   // no group of this process covers the file: lock it yourself
+    Held,   // a group holds it: write without locking again
+    Missed, // a group wanted it and someone else kept it: the write fails
+};
+GroupLock ProfileLockOfGroup(const std::string& lockPath);
 
 } // namespace win::kernel

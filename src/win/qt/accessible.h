@@ -1,5 +1,6 @@
-// The accessible name of a window's widget, the one QAccessible reports.
-// Qt-free: USER includes it.
+// What assistive technology (a screen reader, through AT-SPI) learns of our
+// windows and controls beyond what the toolkit says by itself. Qt-free:
+// USER includes it.
 #pragma once
 
 #include <string>
@@ -8,11 +9,23 @@
 
 namespace win::qt {
 
+// Installs the roles, names and relations below; the platform calls it once
+// the application object exists.
+void InstallAccessibility();
+
 // "" leaves the widget to its title. An unchanged name sends no event.
 void SetNativeAccessibleName(HWND hwnd, const char* name);
+// The same for the description: what a screen reader adds to the name
+// when the window gets the focus or the user asks where they are.
+void SetNativeAccessibleDescription(HWND hwnd, const char* description);
 
-// Tests: the name QAccessible reports for the window's widget
-// ("" when it has no interface).
+// How a colour is read out: "light grey" for the sixteen colours that have
+// a name, "red 10, green 20, blue 30" for the others. `color` is 0x00BBGGRR.
+std::string AccessibleColorName(DWORD color);
+
+// Tests: what QAccessible reports for the window's widget ("" when it has
+// no interface).
 std::string AccessibleNameForTest(HWND hwnd);
+std::string AccessibleDescriptionForTest(HWND hwnd);
 
 } // namespace win::qt

@@ -93,8 +93,13 @@ QWidget* MakeButton(const NativeCreate& create, QWidget* parent) {
     case BS_AUTORADIOBUTTON: {
         auto* radio = new TStateButton<QRadioButton>(IsAuto(kind), parent);
         radio->setAutoExclusive(false);
-        if (IsAuto(kind))
+        if (IsAuto(kind)) {
+            // The group decides which button is checked; auto-exclusive
+            // only makes the toolkit call it a radio button, not a check
+            // box, to assistive technology.
             RadioGroupFor(parent, create.Style)->addButton(radio);
+            radio->setAutoExclusive(true);
+        }
         button = radio;
         break;
     }

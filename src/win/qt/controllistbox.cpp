@@ -2,12 +2,14 @@
 // LBN_SELCHANGE with LBS_NOTIFY when the user changes the selection.
 #include "win/qt/controllistbox.h"
 
+#include <QFocusEvent>
 #include <QListWidget>
 #include <QString>
 
 #include <algorithm>
 #include <cstring>
 
+#include "win/qt/accessiblecaption.h"
 #include "win/qt/controlsupport.h"
 #include "win/user/controlprotocol.h"
 #include "win/windows.h"
@@ -68,6 +70,15 @@ public:
     int Selected() const {
         const QList<QListWidgetItem*> items = selectedItems();
         return items.isEmpty() ? LB_ERR : row(items.first());
+    }
+
+    // A list with the focus shows it on an entry, the selected one or else
+    // the first, as Windows draws its focus rectangle there; a screen
+    // reader then says the entry. The toolkit does this only the first time.
+    void focusInEvent(QFocusEvent* event) override {
+        if (!currentIndex().isValid() && count() > 0 && event->reason() != Qt::MouseFocusReason)
+            setCurrentRow(0, QItemSelectionModel::NoUpdate);
+        QListWidget::focusInEvent(event);
     }
 
     void Select(int index) {
@@ -145,6 +156,9 @@ void UserSelect(TListBox* list, int index) {
 QWidget* MakeListBox(const NativeCreate& create, QWidget* parent) {
     auto* list = new TListBox(create.Hwnd, create.Style, parent);
     SetUpControl(list, create);
+    // A list has no text of its own: a screen reader calls it by the
+    // caption of its group ("Font list").
+    NameByCaption(list);
     return list;
 }
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "win/bwcc/bwcc.h"
+#include "win/qt/accessiblecaption.h"
 #include "win/qt/controlsupport.h"
 #include "win/user/controlprotocol.h"
 #include "win/user/dialogtemplate.h"
@@ -156,6 +157,8 @@ QWidget* MakeShade(const NativeCreate& create, QWidget* parent) {
     }
     widget->setFocusPolicy(Qt::NoFocus);
     widget->setAttribute(Qt::WA_TransparentForMouseEvents);
+    widget->setProperty(ShadeProperty, QString::fromUtf8(create.Text ? create.Text : ""));
+    widget->setProperty(ShadeLineProperty, dynamic_cast<TShadeGroup*>(widget) == nullptr);
     SetUpControl(widget, create);
     return widget;
 }
@@ -168,6 +171,7 @@ LRESULT ShadeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         if (auto* group = dynamic_cast<TShadeGroup*>(WidgetOf(hwnd))) {
             const char* text = reinterpret_cast<const char*>(lParam);
             group->Title = QString::fromUtf8(text ? text : "");
+            group->setProperty(ShadeProperty, group->Title);
             group->update();
         }
         break;

@@ -32,6 +32,7 @@ UINT VirtualKeyOf(int key) {
     case Qt::Key_Down: return 0x28;
     case Qt::Key_Insert: return 0x2D;
     case Qt::Key_Delete: return 0x2E;
+    case Qt::Key_Menu: return 0x5D; // VK_APPS
     default: return 0;
     }
 }

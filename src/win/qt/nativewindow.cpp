@@ -23,6 +23,7 @@
 #include "win/qt/nativeclass.h"
 #include "win/qt/nativetesting.h"
 #include "win/qt/storepush.h"
+#include "win/qt/x11push.h"
 #include "win/user/nativeevents.h"
 #include "win/qt/windowwidget.h"
 
@@ -381,18 +382,22 @@ void PushNativeRect(NativeWindow* native, const RECT& rect) {
     PushNativeRects(native, std::vector<RECT>{rect});
 }
 
+// The one place a window's pixels leave for the screen: straight to the X
+// server where there is one, else through the backing store, else by the
+// widget's repaint.
 void PushNativeRects(NativeWindow* native, const std::vector<RECT>& rects) {
     if (!native || !native->Widget || !native->Widget->isVisible())
+        return;
+    const gdi::Surface* image = user::ImageOf(native->Hwnd);
+    if (image && PushToX11(native->Widget, *image, rects))
+        return;
+    if (image && PushThroughBackingStore(native->Widget, *image, rects))
         return;
     QRegion region;
     for (const RECT& r : rects)
         region += QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
-    if (region.isEmpty())
-        return;
-    const gdi::Surface* image = user::ImageOf(native->Hwnd);
-    if (image && PushThroughBackingStore(native->Widget, *image, region))
-        return;
-    native->Widget->repaint(region);
+    if (!region.isEmpty())
+        native->Widget->repaint(region);
 }
 
 void SetNativeIcon(NativeWindow* native, const std::uint32_t* pixels, int width, int height, bool alpha) {

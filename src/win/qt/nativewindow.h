@@ -92,8 +92,11 @@ struct MenuEntry {
     UINT Id;
     bool Grayed;
 };
-// Shows a popup at the pointer; choosing an entry calls `chosen(hwnd, id)`.
-void PopupMenu(HWND hwnd, const MenuEntry* entries, int count, void (*chosen)(HWND, UINT));
+// Shows a popup at the pointer, or at the window's top left corner when
+// `atWindow` (opened from the keyboard); choosing an entry calls
+// `chosen(hwnd, id)`. `title` names the menu to assistive technology.
+void PopupMenu(HWND hwnd, const MenuEntry* entries, int count, void (*chosen)(HWND, UINT),
+               const char* title, bool atWindow);
 // A message box, not blocking; `done(result, data)` runs when it is
 // answered. CloseMessageBox takes it away without calling `done`.
 void* OpenMessageBox(NativeWindow* owner, const char* text, const char* caption, UINT flags,

@@ -17,6 +17,7 @@
 #include <QSessionManager>
 #include <QSocketNotifier>
 
+#include "win/qt/accessible.h"
 #include "win/qt/text.h"
 #include "win/qt/windowwidget.h"
 #include "win/user/nativeevents.h"
@@ -103,10 +104,14 @@ void WatchSignals() {
 void StartPlatform(int& argc, char** argv) {
     if (App)
         return;
+    // Under a file-size limit a write past it would kill the clock; ignored,
+    // the write fails with EFBIG and the file store reports it as not done.
+    std::signal(SIGXFSZ, SIG_IGN);
     ChoosePlatform();
     QApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     App = new QApplication(argc, argv);
     App->setQuitOnLastWindowClosed(false);
+    InstallAccessibility();
     std::atexit(LeaveWithoutTeardown);
     QObject::connect(App, &QGuiApplication::commitDataRequest, [](QSessionManager& manager) {
         if (!user::QuerySession())

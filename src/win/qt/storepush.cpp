@@ -14,9 +14,20 @@
 #include <cstdint>
 
 namespace win::qt {
+namespace {
 
-bool PushThroughBackingStore(QWidget* widget, const gdi::Surface& image, const QRegion& region) {
-    if (!widget || !widget->isWindow() || region.isEmpty() || image.Scale() != 1)
+// A region of many thin bands costs more to build than their pixels cost
+// to copy: past a few rectangles the flush takes the box around them.
+constexpr std::size_t MostFlushed = 8;
+
+QRect Clipped(const RECT& r, const QRect& bounds) {
+    return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top) & bounds;
+}
+
+} // namespace
+
+bool StoreIsPushable(QWidget* widget, const gdi::Surface& image) {
+    if (!widget || !widget->isWindow() || image.Scale() != 1)
         return false;
     QWindow* window = widget->windowHandle();
     QBackingStore* store = widget->backingStore();
@@ -28,12 +39,20 @@ bool PushThroughBackingStore(QWidget* widget, const gdi::Surface& image, const Q
     for (QObject* child : widget->children())
         if (auto* w = qobject_cast<QWidget*>(child); w && !w->isWindow() && w->isVisible())
             return false;
-    const QRegion shown = region & QRect(0, 0, std::min(image.Width(), widget->width()),
-                                         std::min(image.Height(), widget->height()));
-    if (shown.isEmpty())
-        return false;
+    return true;
+}
 
-    store->beginPaint(shown);
+QRegion CopyIntoBackingStore(QWidget* widget, const gdi::Surface& image,
+                             const std::vector<RECT>& rects) {
+    const QRect bounds(0, 0, std::min(image.Width(), widget->width()),
+                       std::min(image.Height(), widget->height()));
+    QRect box;
+    for (const RECT& r : rects)
+        box |= Clipped(r, bounds);
+    if (box.isEmpty())
+        return QRegion();
+    QBackingStore* store = widget->backingStore();
+    store->beginPaint(box);
     QPaintDevice* device = store->paintDevice();
     QImage* target =
         device && device->devType() == QInternal::Image ? static_cast<QImage*>(device) : nullptr;
@@ -44,12 +63,16 @@ bool PushThroughBackingStore(QWidget* widget, const gdi::Surface& image, const Q
          target->format() == QImage::Format_ARGB32_Premultiplied);
     if (usable) {
         // 0x00RRGGBB in the image; the backing store's pixels are opaque.
+        // Rectangles may overlap: a pixel copied twice is the same pixel.
         const std::uint32_t* bits = image.Bits();
         const std::size_t stride = std::size_t(image.DeviceWidth());
-        for (const QRect& r : shown) {
+        auto* pixels = reinterpret_cast<std::uint32_t*>(target->bits());
+        const std::size_t targetStride = std::size_t(target->bytesPerLine()) / 4;
+        for (const RECT& rect : rects) {
+            const QRect r = Clipped(rect, bounds);
             for (int y = r.top(); y <= r.bottom(); ++y) {
                 const std::uint32_t* from = bits + std::size_t(y) * stride + r.left();
-                auto* to = reinterpret_cast<std::uint32_t*>(target->scanLine(y)) + r.left();
+                std::uint32_t* to = pixels + std::size_t(y) * targetStride + r.left();
                 for (int x = 0; x < r.width(); ++x)
                     to[x] = from[x] | 0xFF000000u;
             }
@@ -57,8 +80,23 @@ bool PushThroughBackingStore(QWidget* widget, const gdi::Surface& image, const Q
     }
     store->endPaint();
     if (!usable)
+        return QRegion();
+    if (rects.size() > MostFlushed)
+        return QRegion(box);
+    QRegion region;
+    for (const RECT& r : rects)
+        region += Clipped(r, bounds);
+    return region;
+}
+
+bool PushThroughBackingStore(QWidget* widget, const gdi::Surface& image,
+                             const std::vector<RECT>& rects) {
+    if (rects.empty() || !StoreIsPushable(widget, image))
         return false;
-    store->flush(shown, window);
+    const QRegion shown = CopyIntoBackingStore(widget, image, rects);
+    if (shown.isEmpty())
+        return false;
+    widget->backingStore()->flush(shown, widget->windowHandle());
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "win/user/accessible.h"
 
+#include <string>
+
 #include "win/qt/accessible.h"
 #include "win/user/windowrecord.h"
 
@@ -9,4 +11,16 @@ BOOL SetWindowAccessibleName(HWND hwnd, LPCSTR name) {
         return FALSE;
     win::qt::SetNativeAccessibleName(hwnd, name ? name : "");
     return TRUE;
+}
+
+BOOL SetWindowAccessibleDescription(HWND hwnd, LPCSTR description) {
+    win::user::WindowRecord* w = win::user::Find(hwnd);
+    if (!w)
+        return FALSE;
+    win::qt::SetNativeAccessibleDescription(hwnd, description ? description : "");
+    return TRUE;
+}
+
+BOOL SetWindowAccessibleColor(HWND hwnd, COLORREF color) {
+    return SetWindowAccessibleName(hwnd, win::qt::AccessibleColorName(color).c_str());
 }

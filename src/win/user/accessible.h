@@ -1,10 +1,20 @@
 // What a window tells assistive technology (a screen reader) about itself,
-// beyond its title: the name it is read out by.
+// beyond its title: the name it is read out by and what is read after it.
 #pragma once
 
 #include "win/types.h"
 
-// Sets the name a screen reader gives the window, e.g. the time a clock
-// shows; NULL or "" goes back to its title. Setting the name it already has
-// does nothing, so a caller may set it on every tick. FALSE for no window.
+// Sets the name a screen reader gives the window; NULL or "" goes back to
+// its title. Setting the name it already has does nothing, so a caller may
+// set it on every paint. FALSE for no window.
 BOOL SetWindowAccessibleName(HWND hwnd, LPCSTR name);
+
+// Sets what a screen reader reads after the name, when the window gets the
+// focus or the user asks where they are (e.g. the time a clock shows).
+// Each change is announced, so a caller sets only what it wants heard;
+// the same text again does nothing. NULL or "" clears it.
+BOOL SetWindowAccessibleDescription(HWND hwnd, LPCSTR description);
+
+// Names the window by the colour it shows ("light grey"), for a window
+// that is nothing but that colour. `color` is a COLORREF.
+BOOL SetWindowAccessibleColor(HWND hwnd, COLORREF color);

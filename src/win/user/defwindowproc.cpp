@@ -4,13 +4,20 @@
 #include <cstring>
 
 #include "win/gdi/gdi.h"
+#include "win/qt/dialogwindow.h"
 #include "win/user/icons.h"
 #include "win/user/windowclass.h"
 
 namespace win::user {
 namespace {
 
-constexpr UINT VK_SPACE_KEY = 0x20, VK_F4_KEY = 0x73;
+constexpr UINT VK_SHIFT_KEY = 0x10, VK_SPACE_KEY = 0x20, VK_APPS_KEY = 0x5D, VK_F4_KEY = 0x73,
+               VK_F10_KEY = 0x79;
+
+// A Shift press arrives as a key of its own, before the key it shifts;
+// it holds for that next key. (By the time a queued key is handled the
+// Shift may already be up again.)
+bool ShiftBeforeKey = false;
 constexpr LPARAM AltFlag = LPARAM(1) << 29;
 
 // A class background of COLOR_x + 1 stands for that system colour.
@@ -145,16 +152,29 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_RBUTTONUP:
         if (!w->IsChild() && (w->Style & WS_SYSMENU))
-            ShowSystemMenu(hwnd);
+            ShowSystemMenu(hwnd, false);
         return 0;
-    case WM_KEYDOWN:
+    case WM_KEYDOWN: {
+        if (wParam == VK_SHIFT_KEY) {
+            ShiftBeforeKey = true;
+            return 0;
+        }
+        const bool shift = ShiftBeforeKey || win::qt::ShiftPressed();
+        ShiftBeforeKey = false;
+        const bool hasMenu = !w->IsChild() && (w->Style & WS_SYSMENU);
         if (lParam & AltFlag) {
-            if (wParam == VK_SPACE_KEY && !w->IsChild() && (w->Style & WS_SYSMENU))
-                ShowSystemMenu(hwnd);
+            if (wParam == VK_SPACE_KEY && hasMenu)
+                ShowSystemMenu(hwnd, true);
             else if (wParam == VK_F4_KEY)
                 PostMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+        } else if (hasMenu && (wParam == VK_APPS_KEY || (wParam == VK_F10_KEY && shift))) {
+            // The keys that open a context menu open the window's menu:
+            // the one way to it from the keyboard where the window manager
+            // keeps Alt+Space for its own.
+            ShowSystemMenu(hwnd, true);
         }
         return 0;
+    }
     default: return 0;
     }
 }

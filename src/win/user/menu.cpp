@@ -1,5 +1,6 @@
 // Menus: the system menu of a window, with the standard entries and
-// whatever the program inserts, shown as a popup at the pointer.
+// whatever the program inserts, shown as a popup at the pointer (a right
+// click) or at the window (Alt+Space, Shift+F10, the Menu key).
 #include "win/user/windowops.h"
 
 #include <cstring>
@@ -71,7 +72,7 @@ void FreeSystemMenu(HWND hwnd) {
         Menus().erase(reinterpret_cast<std::uintptr_t>(menu));
 }
 
-void ShowSystemMenu(HWND hwnd) {
+void ShowSystemMenu(HWND hwnd, bool fromKeyboard) {
     WindowRecord* w = Find(hwnd);
     HMENU handle = GetSystemMenu(hwnd, FALSE);
     Menu* menu = MenuOf(handle);
@@ -96,7 +97,10 @@ void ShowSystemMenu(HWND hwnd) {
         }
         entries.push_back({item.Text.c_str(), item.Id, grayed});
     }
-    win::qt::PopupMenu(hwnd, entries.data(), static_cast<int>(entries.size()), Chosen);
+    // Opened from the keyboard, the menu drops from the window's corner:
+    // the pointer may be anywhere, even on another screen.
+    win::qt::PopupMenu(hwnd, entries.data(), static_cast<int>(entries.size()), Chosen,
+                       w->Text.c_str(), fromKeyboard);
 }
 
 std::vector<PopupItemForTest> OpenPopupForTest() {

@@ -6,7 +6,6 @@
 #include <map>
 
 #include "win/gdi/gdi.h"
-#include "win/user/pushregion.h"
 #include "win/user/testing.h"
 #include "win/user/windowclass.h"
 
@@ -87,12 +86,7 @@ void Record(HWND hwnd, const RECT& rect, bool icon) {
     pushed.push_back(PushedRect{hwnd, rect, icon});
 }
 
-bool ShownFits(const WindowRecord* w) {
-    return w->Shown.Width() == w->Image.Width() && w->Shown.Height() == w->Image.Height() &&
-           w->Shown.Scale() == w->Image.Scale();
-}
-
-// Pushes the whole rectangle, whatever changed in it.
+// Pushes the whole rectangle.
 void Push(HWND hwnd, const RECT& rect, bool icon) {
     if (IsEmpty(rect))
         return;
@@ -104,39 +98,22 @@ void Push(HWND hwnd, const RECT& rect, bool icon) {
         PushIcon(hwnd);
         return;
     }
-    if (ShownFits(w))
-        CopySurfaceRect(w->Image, w->Shown, rect);
     win::qt::PushNativeRect(w->Native, rect);
 }
 
-// Pushes, of what a context touched, only the pixels that differ from
-// what the screen was last given. A clock's tick changes a thin hand or
-// the anti-aliased parts of a few digits: far less than their box.
-void PushChanges(HWND hwnd, const RECT& touched) {
+// Pushes what was drawn on the window's picture since the last push: the
+// rectangles the drawing calls reported, so that a tick's push follows the
+// hands and digits it drew and never the size of the window.
+void PushDamage(HWND hwnd) {
     WindowRecord* w = Find(hwnd);
-    if (IsEmpty(touched) || !w)
+    if (!w)
         return;
-    if (!w->Native) {
-        Push(hwnd, touched, false);
+    const std::vector<RECT> damage = w->Image.TakeDamage();
+    if (damage.empty())
         return;
-    }
-    if (!ShownFits(w)) {
-        // The first push since the image was made or resized: the
-        // untouched rest is what the screen got from the image (it is
-        // exposed whole after a resize), the touched part goes as it is.
-        w->Shown = w->Image;
-        Record(hwnd, touched, false);
-        win::qt::PushNativeRect(w->Native, touched);
-        return;
-    }
-    std::vector<RECT> changed = ChangedRects(w->Image, w->Shown, touched);
-    if (changed.empty())
-        return;
-    for (const RECT& r : changed) {
+    for (const RECT& r : damage)
         Record(hwnd, r, false);
-        CopySurfaceRect(w->Image, w->Shown, r);
-    }
-    win::qt::PushNativeRects(w->Native, changed);
+    win::qt::PushNativeRects(w->Native, damage);
 }
 
 } // namespace
@@ -314,7 +291,7 @@ HDC GetWindowDC(HWND hwnd) {
     return w ? OpenOn(w, true, nullptr) : nullptr;
 }
 
-// Only what changed inside the rectangle that was touched goes to the screen.
+// Only what the context drew goes to the screen.
 int ReleaseDC(HWND hwnd, HDC dc) {
     auto& dcs = OpenDCs();
     auto it = dcs.find(dc);
@@ -323,10 +300,13 @@ int ReleaseDC(HWND hwnd, HDC dc) {
     OpenDC open = it->second;
     dcs.erase(it);
     RECT touched = win::gdi::ReleaseSurfaceDC(dc);
-    if (open.Hwnd && open.Icon)
+    if (open.Hwnd && open.Icon) {
+        if (WindowRecord* w = Find(open.Hwnd))
+            w->Icon.TakeDamage();
         Push(open.Hwnd, touched, true);
-    else if (open.Hwnd)
-        PushChanges(open.Hwnd, touched);
+    } else if (open.Hwnd) {
+        PushDamage(open.Hwnd);
+    }
     return 1;
 }
 

@@ -57,7 +57,8 @@ int MillisecondsToNextTimer();
 long long NextAlignedDue(long long now, unsigned period);
 
 // --- menus (menu.cpp)
-void ShowSystemMenu(HWND hwnd);
+// At the pointer, or at the window's corner when the keyboard asked.
+void ShowSystemMenu(HWND hwnd, bool fromKeyboard);
 void FreeSystemMenu(HWND hwnd);
 
 // --- focus (windowattr.cpp)

@@ -48,10 +48,6 @@ struct WindowRecord {
     int NativeWidth = 0;
     int NativeHeight = 0;
     gdi::Surface Icon{IconSize, IconSize, 0xC0C0C0};
-    // The image as the screen was last given it, so that a paint pushes
-    // only the pixels it changed. Empty until the first push; of another
-    // size or scale than Image, it is taken afresh.
-    gdi::Surface Shown;
 
     RECT Update{};       // bounding rectangle of the update region, client coordinates
     bool ErasePending = false;

@@ -112,6 +112,19 @@ Step ManyLines() {
     };
 }
 
+Step XorLine() {
+    return [](Contexts& r) {
+        HPEN pen = CreatePen(PS_SOLID, 2, RGB(255, 255, 255));
+        HGDIOBJ old = SelectObject(r.Src, pen);
+        SetROP2(r.Src, R2_XORPEN);
+        MoveTo(r.Src, 5, 35);
+        LineTo(r.Src, 85, 3);
+        SetROP2(r.Src, R2_COPYPEN);
+        SelectObject(r.Src, old);
+        DeleteObject(pen);
+    };
+}
+
 Step Probe(std::vector<COLORREF>& seen, int x, int y) {
     return [&seen, x, y](Contexts& r) { seen.push_back(GetPixel(r.Src, x, y)); };
 }
@@ -197,6 +210,41 @@ TEST_F(DeferredTest, ReadingAPixelDoesTheDrawingThere) {
     ASSERT_EQ(now.size(), 3u);
     EXPECT_NE(now[0], RGB(0, 0, 0)); // inside the face, not the bitmap's black
     EXPECT_EQ(now, later);
+}
+
+// A bitmap of the size of one just deleted is made on its storage, which
+// still holds the old picture: wherever it is read, it reads black like a
+// new one, whatever was or was not drawn on it since.
+TEST_F(DeferredTest, ABitmapMadeAgainReadsBlackWhereNothingWasDrawn) {
+    std::vector<COLORREF> later;
+    const struct {
+        const char* Name;
+        std::vector<Step> Steps;
+        std::vector<COLORREF>* Seen;
+    } cases[] = {
+        {"a copy of a part", {Copy(10, 5, 30, 20)}, nullptr},
+        {"the whole picture", {Copy(0, 0, W, H)}, nullptr},
+        {"a part, then the whole", {Copy(60, 0, 20, 10), Copy(0, 0, W, H)}, nullptr},
+        {"an XOR line over it", {XorLine(), Copy(0, 0, W, H)}, nullptr},
+        {"drawing over part of it", {MoreDrawing(), Copy(15, 0, 50, H)}, nullptr},
+        {"a pixel", {Probe(later, 45, 20), Probe(later, 1, 1)}, &later},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        // The picture left on the storage.
+        Play(true, {Scene, Copy(0, 0, W, H)});
+        std::vector<COLORREF> seen;
+        Surface fresh = Play(false, c.Steps);
+        if (c.Seen)
+            seen.swap(later);
+        Surface reused = Play(true, c.Steps);
+        EXPECT_TRUE(SamePixels(fresh, reused));
+        if (c.Seen) {
+            EXPECT_EQ(seen, later);
+            later.clear();
+        }
+    }
+    EXPECT_EQ(LiveObjects().Total(), Baseline.Total());
 }
 
 } // namespace

@@ -46,3 +46,46 @@ TEST_F(AccessibleName, IsTheWindowsOwnAndNeedsAWindow) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AccessibleName, TheDescriptionFollowsEachTextSetAndCanBeCleared) {
+    HWND hwnd = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    ASSERT_NE(hwnd, nullptr);
+    SetWindowText(hwnd, "Clock");
+    const struct {
+        const char* Set;
+        const char* Reported;
+    } steps[] = {{"10:08", "10:08"}, {"10:09", "10:09"}, {"", ""}, {"1:00", "1:00"}, {nullptr, ""}};
+    for (const auto& step : steps) {
+        EXPECT_TRUE(SetWindowAccessibleDescription(hwnd, step.Set));
+        EXPECT_EQ(win::qt::AccessibleDescriptionForTest(hwnd), step.Reported);
+        EXPECT_EQ(win::qt::AccessibleNameForTest(hwnd), "Clock");
+    }
+    DestroyWindow(hwnd);
+    EXPECT_FALSE(SetWindowAccessibleDescription(hwnd, "2:00"));
+}
+
+// A window that is one colour is read as that colour: by name for the
+// sixteen colours of the standard palette, by its parts otherwise.
+TEST_F(AccessibleName, AColourIsReadByItsNameOrItsParts) {
+    HWND hwnd = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    ASSERT_NE(hwnd, nullptr);
+    const struct {
+        COLORREF Color;
+        const char* Name;
+    } cases[] = {
+        {RGB(0, 0, 0), "black"},          {RGB(255, 255, 255), "white"},
+        {RGB(192, 192, 192), "light grey"}, {RGB(128, 128, 128), "grey"},
+        {RGB(255, 0, 0), "red"},          {RGB(0, 0, 255), "blue"},
+        {RGB(0, 0, 128), "dark blue"},    {RGB(255, 255, 0), "yellow"},
+        {RGB(1, 2, 3), "red 1, green 2, blue 3"},
+        {RGB(255, 0, 1), "red 255, green 0, blue 1"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(SetWindowAccessibleColor(hwnd, c.Color));
+        EXPECT_EQ(win::qt::AccessibleNameForTest(hwnd), c.Name) << std::hex << c.Color;
+    }
+}
+
+} // namespace

@@ -1,4 +1,4 @@
-// What a paint sends to the screen: only the pixels it changed, in a few
+// What a paint sends to the screen: what its drawing calls wrote, in a few
 // rectangles, not the box around everything it touched.
 #include "userfixture.h"
 
@@ -12,7 +12,7 @@ using namespace usertest;
 
 namespace {
 
-class PushRegion : public UserTest {
+class Push : public UserTest {
 protected:
     void TearDown() override {
         UserTest::TearDown();
@@ -81,7 +81,7 @@ struct TLineCase {
     int Scale;
 };
 
-TEST_F(PushRegion, AThinLineGoesAsBandsThatCoverItAndNothingWhenDrawnAgain) {
+TEST_F(Push, AThinLineGoesAsBandsThatCoverItTheSameEachTimeItIsDrawn) {
     const TLineCase cases[] = {
         {"diagonal", {10, 10}, {170, 140}, 1},
         {"steep", {60, 5}, {90, 150}, 1},
@@ -126,16 +126,17 @@ TEST_F(PushRegion, AThinLineGoesAsBandsThatCoverItAndNothingWhenDrawnAgain) {
             << "far less than the line's box; " << changed << " pixels changed, " << AreaOf(pushed)
             << " pushed in " << pushed.size();
 
+        // What was drawn goes, whether or not the pixels were already so:
+        // nothing compares the picture with what the screen was given.
         DrawLine(hwnd, c.From, c.To, RGB(200, 0, 0));
-        EXPECT_TRUE(PushedTo(hwnd).empty())
-            << "the same picture again changes nothing on the screen";
+        EXPECT_EQ(PushedTo(hwnd), pushed) << "the same line again goes as the same bands";
         DestroyWindow(hwnd);
     }
 }
 
 // Two dots far apart are two tiny pushes, not the box between them,
 // whether they share a row, a column or neither.
-TEST_F(PushRegion, FarApartChangesArePushedApart) {
+TEST_F(Push, FarApartChangesArePushedApart) {
     const POINT pairs[][2] = {
         {{3, 4}, {190, 150}},
         {{10, 80}, {180, 80}},
@@ -157,9 +158,36 @@ TEST_F(PushRegion, FarApartChangesArePushedApart) {
     }
 }
 
+// A copy of a band in which a few strokes differ from the window (a tick's
+// copy of whole digits) sends those strokes, not the band.
+TEST_F(Push, ACopySendsTheRowsItChangesFromFirstToLastChangedPixel) {
+    HWND hwnd = Shown(1);
+    HDC dc = GetDC(hwnd);
+    HDC mem = CreateCompatibleDC(dc);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, 200, 160);
+    HGDIOBJ old = SelectObject(mem, bitmap);
+    // The same picture as the window's, but for a short stroke and a dot.
+    BitBlt(mem, 0, 0, 200, 160, dc, 0, 0, SRCCOPY);
+    Dot(mem, 40, 50, RGB(0, 0, 255));
+    Dot(mem, 44, 50, RGB(0, 0, 255));
+    Dot(mem, 120, 70, RGB(0, 0, 255));
+    ReleaseDC(hwnd, dc);
+    PushedTo(hwnd);
+    dc = GetDC(hwnd);
+    BitBlt(dc, 0, 30, 200, 60, mem, 0, 30, SRCCOPY);
+    ReleaseDC(hwnd, dc);
+    const std::vector<RECT> pushed = PushedTo(hwnd);
+    for (const POINT p : {POINT{40, 50}, POINT{44, 50}, POINT{120, 70}})
+        EXPECT_TRUE(Covered(pushed, p.x, p.y)) << p.x << ", " << p.y;
+    EXPECT_LE(AreaOf(pushed), 6) << "of a band of " << 200 * 60;
+    SelectObject(mem, old);
+    DeleteObject(bitmap);
+    DeleteDC(mem);
+}
+
 // Once the screen was given a pixel, putting back what was there before is
-// a change again: the copy follows what was pushed, not what was drawn first.
-TEST_F(PushRegion, UndoingAPushedChangeIsPushed) {
+// a change again.
+TEST_F(Push, UndoingAPushedChangeIsPushed) {
     HWND hwnd = Shown(1);
     const DWORD was = win::user::ImagePixelForTest(hwnd, 50, 60);
     HDC dc = GetDC(hwnd);
@@ -172,9 +200,9 @@ TEST_F(PushRegion, UndoingAPushedChangeIsPushed) {
     EXPECT_EQ(PushedTo(hwnd), (std::vector<RECT>{{50, 60, 51, 61}}));
 }
 
-// A resized picture is compared afresh: a change in the part the window
-// gained still reaches the screen.
-TEST_F(PushRegion, AResizedWindowStartsAfresh) {
+// After a resize, a change in the part the window gained still reaches the
+// screen, and alone.
+TEST_F(Push, AResizedWindowStartsAfresh) {
     HWND hwnd = Shown(1);
     SetWindowPos(hwnd, nullptr, 0, 0, 120, 90, SWP_NOMOVE | SWP_NOZORDER);
     win::user::PumpMessagesForTest();

@@ -1,0 +1,90 @@
+#!/bin/bash
+# The window menu from the keyboard alone: Shift+F10 and the Menu key open
+# it at the window, wherever the pointer is, under a window manager that
+# keeps Alt+Space for its own menu; Home and End reach its first and last
+# entries, so Config and About are a few keys away.
+source "$(dirname "$0")/lib.sh"
+e2e_init "$@"
+
+new_profile
+write_ini "$INI" <<'EOF_INI'
+[Clock]
+Top=1
+Version=544
+X=300
+Y=200
+Width=120
+Height=120
+EOF_INI
+start_clock
+clock_window
+wait_until 20 "the clock to be mapped" mapped "$CLOCK_WIN"
+wait_outer 10 "$CLOCK_WIN" 300 200 120 120
+
+# The popup: a mapped override-redirect window of the clock's process.
+_popup() {
+    local w
+    for w in $(xdotool search --onlyvisible --pid "$CLOCK_PID" 2>/dev/null); do
+        [ "$w" = "$CLOCK_WIN" ] && continue
+        xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: yes' || continue
+        POPUP=$w
+        return 0
+    done
+    return 1
+}
+no_popup() { ! _popup; }
+
+# open_by_key KEY: the pointer far from the clock, the clock focused.
+open_by_key() {
+    xdotool mousemove 950 720
+    xdotool windowactivate --sync "$CLOCK_WIN" >/dev/null 2>&1
+    sleep 0.3
+    xdotool key "$1"
+    POPUP=""
+    wait_until 10 "a popup menu after $1" _popup
+    sleep 0.3
+    geometry "$POPUP"
+    PX=$WX PY=$WY
+}
+
+for key in shift+F10 Menu; do
+    check "$key opens the window menu at the window, not at the pointer"
+    open_by_key "$key"
+    geometry "$CLOCK_WIN"
+    if near "$PX" "$WX" 2 && near "$PY" "$WY" 2; then
+        ok "menu at ($PX,$PY), the clock at ($WX,$WY)"
+    else
+        soft_fail "after $key the menu is at ($PX,$PY); the clock is at ($WX,$WY), the pointer at (950,720)"
+    fi
+    xdotool key Escape
+    wait_until 5 "the menu to close" no_popup
+done
+
+check "Shift+F10, End, Enter opens Config ..."
+open_by_key shift+F10
+xdotool key End Return
+find_mapped_window "$CLOCK_PID" "Tickwell Config" 10
+ok "Tickwell Config is open"
+net_close "$FOUND_WIN"
+wait_until 10 "the configuration dialog to close" eval '! mapped '"$FOUND_WIN"
+
+check "the Menu key, End, Home: Home goes back to the first entry"
+# From the first entry Up wraps to the last (Config ...), and once more is
+# About ...; from the last entry it would be About ... and then Switch To.
+open_by_key Menu
+xdotool key End Home Up Up Return
+find_mapped_window "$CLOCK_PID" "About Tickwell" 10
+ok "About Tickwell is open"
+net_close "$FOUND_WIN"
+wait_until 10 "the about box to close" eval '! mapped '"$FOUND_WIN"
+
+check "End from the first entry: Up goes to the one before the last"
+open_by_key shift+F10
+xdotool key End Up Return
+find_mapped_window "$CLOCK_PID" "About Tickwell" 10
+ok "About Tickwell is open"
+net_close "$FOUND_WIN"
+wait_until 10 "the about box to close" eval '! mapped '"$FOUND_WIN"
+
+alive "$CLOCK_PID" || fail "the clock ended"
+e2e_finish
