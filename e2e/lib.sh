@@ -468,8 +468,12 @@ _gone() { ! kill -0 "$1" 2>/dev/null; }
 # with Alt+F4 (openbox sends WM_DELETE_WINDOW).
 close_window() {
     xdotool windowactivate --sync "$1" >/dev/null 2>&1 || xdotool windowfocus --sync "$1" >/dev/null 2>&1
+    # mutter reports a window restored from an icon active a moment before
+    # it gives it the keyboard.
+    poll_until 3 _has_focus "$1"
     xdotool key --clearmodifiers alt+F4
 }
+_has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$(printf '%d' "$1")" ]; }
 
 # ---- geometry --------------------------------------------------------------
 
