@@ -11,6 +11,10 @@ e2e_init "$@"
 TOLERANCE=2
 
 double_click_face() {
+    # Under xfwm4 on a busy machine, a double-click on the clock just
+    # started, without the focus yet, once arrived as no double-click.
+    xdotool windowactivate --sync "$1" >/dev/null 2>&1
+    poll_until 3 _has_focus "$1"
     geometry "$1"
     xdotool mousemove --sync $((WX + WW / 2)) $((WY + WH / 2))
     xdotool click --repeat 2 --delay 80 1
