@@ -35,4 +35,21 @@ for case in "TERM 300 200 130 110" "HUP 150 350 170 90" "INT 420 60 120 140"; do
         soft_fail "SIG$sig: crash report on stderr: $(grep -Ei 'AddressSanitizer|runtime error|Aborted|core dumped|Segmentation' "$CLOCK_ERR" | head -n 3)"
 done
 
+check "SIGTERM while the first-start about box is shown: status 0, nothing saved or completed"
+new_profile
+start_clock
+find_mapped_window "$CLOCK_PID" "About Tickwell" 30
+kill -TERM "$CLOCK_PID"
+wait_exit "$CLOCK_PID" 15
+[ "$EXIT_STATUS" -eq 0 ] && ok "status 0" || soft_fail "status $EXIT_STATUS, expected 0"
+for key in X Y Width Height Icon Top Version Title; do
+    ini_has "$INI" Clock "$key" && soft_fail "$key=$(ini_get "$INI" Clock "$key") was written for a clock never shown"
+done
+check "so the next start shows the about box again"
+start_clock
+find_mapped_window "$CLOCK_PID" "About Tickwell" 30
+ok "the about box is there again"
+kill -TERM "$CLOCK_PID"
+wait_exit "$CLOCK_PID" 15
+
 e2e_finish

@@ -39,6 +39,7 @@ TW_DECLARE_HANDLE(HMENU);
 TW_DECLARE_HANDLE(HICON);
 TW_DECLARE_HANDLE(HCURSOR);
 TW_DECLARE_HANDLE(HINSTANCE);
+TW_DECLARE_HANDLE(HMONITOR);
 #undef TW_DECLARE_HANDLE
 using HGDIOBJ = void*;
 using HANDLE = void*;
@@ -72,6 +73,12 @@ struct MSG {
     LPARAM lParam = 0;
     DWORD time = 0;
     POINT pt;
+};
+struct MONITORINFO {
+    DWORD cbSize = sizeof(MONITORINFO);
+    RECT rcMonitor{};
+    RECT rcWork{};
+    DWORD dwFlags = 0;
 };
 struct MINMAXINFO {
     POINT ptReserved;
@@ -197,6 +204,10 @@ constexpr int GWW_ID = -12;
 // --- system metrics
 constexpr int SM_CXSCREEN = 0;
 constexpr int SM_CYSCREEN = 1;
+
+// --- monitors
+constexpr DWORD MONITOR_DEFAULTTONULL = 0, MONITOR_DEFAULTTOPRIMARY = 1, MONITOR_DEFAULTTONEAREST = 2;
+constexpr DWORD MONITORINFOF_PRIMARY = 1;
 
 // --- system commands and hit tests
 constexpr UINT SC_SIZE = 0xF000;

@@ -46,7 +46,10 @@ void TTickwell::WMSize(RTMessage msg) {
 
 void TTickwell::WMQueryEndSession(RTMessage msg) {
     // The session ends without asking CanClose, so this saves exactly once.
-    if (ClockSettings.SavePosition)
+    // A clock not yet on the screen (the first-start box still open) has
+    // no placement the user saw: the next start must not take its default
+    // rectangle for one.
+    if (ClockSettings.SavePosition && IsWindowVisible(HWindow))
         SavePlacement(HWindow);
     DefWndProc(msg);
 }

@@ -42,12 +42,29 @@ short ReadClockShort(LPCSTR key, int defaultValue) {
 namespace {
 
 // The window's edge at `pos` must leave at least the minimum size (10) of
-// a window of `size` on a screen `screen` wide.
-int KeepOnScreen(int pos, int size, int screen) {
+// a window of `size` on a screen from `low` to `high`.
+int KeepOnScreen(int pos, int size, int low, int high) {
     const int shown = std::max(size, 10);
-    if (pos <= screen - std::min(shown, screen))
+    if (pos <= high - std::min(shown, high - low))
         return pos;
-    return std::max(0, screen - shown);
+    return std::max(low, high - shown);
+}
+
+// The screen the clock keeps to: the monitor that holds most of the stored
+// rectangle (the nearest one when none does), or the primary one when no
+// position is stored. With one monitor it is the whole screen, at (0, 0).
+RECT ScreenFor(short x, short y, short w, short h) {
+    HMONITOR monitor;
+    if (x == NoPosition || y == NoPosition) {
+        monitor = MonitorFromWindow(nullptr, MONITOR_DEFAULTTOPRIMARY);
+    } else {
+        const RECT stored{x, y, x + std::max<int>(w, 1), y + std::max<int>(h, 1)};
+        monitor = MonitorFromRect(&stored, MONITOR_DEFAULTTONEAREST);
+    }
+    MONITORINFO info;
+    if (!GetMonitorInfo(monitor, &info))
+        return RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    return info.rcMonitor;
 }
 
 } // namespace
@@ -58,24 +75,27 @@ TTickwell::TTickwell(TWindowsObject* parent, LPCSTR title) : TWindow(parent, tit
     short y = ReadClockShort("Y", 0x8000);
     const short w = ReadClockShort("Width", 100);
     const short h = ReadClockShort("Height", 100);
-    const short screenW = short(GetSystemMetrics(SM_CXSCREEN));
-    const short screenH = short(GetSystemMetrics(SM_CYSCREEN));
-    if (short(x + w) > screenW && x != NoPosition)
-        x = short(screenW - w);
-    if (short(y + h) > screenH && y != NoPosition)
-        y = short(screenH - h);
+    // Kept on one monitor, so that the clock never lies across a seam or on
+    // no monitor at all (a placement made on monitors laid out otherwise).
+    const RECT screen = ScreenFor(x, y, w, h);
+    const short left = short(screen.left), top = short(screen.top);
+    const short right = short(screen.right), bottom = short(screen.bottom);
+    if (short(x + w) > right && x != NoPosition)
+        x = short(right - w);
+    if (short(y + h) > bottom && y != NoPosition)
+        y = short(bottom - h);
     // No stored position is negative too: the clock then opens in the top
     // left corner rather than wherever the window system would put it.
-    if (x < 0)
-        x = 0;
-    if (y < 0)
-        y = 0;
+    if (x < left)
+        x = left;
+    if (y < top)
+        y = top;
     // Hand-edited values can wrap the 16-bit sums above (X 32767 with a
     // width of 100, a width of 99999) and leave the clock where no screen
     // shows it. Then the same rule again in full integers, with the
     // smallest size the window can have, brings it back.
-    x = short(KeepOnScreen(x, w, screenW));
-    y = short(KeepOnScreen(y, h, screenH));
+    x = short(KeepOnScreen(x, w, left, right));
+    y = short(KeepOnScreen(y, h, top, bottom));
     Attr.X = x;
     Attr.Y = y;
     Attr.W = w;

@@ -3,8 +3,10 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "about/aboutdialog.h"
+#include "win/qt/nativewindow.h"
 #include "win/user/dialogtemplate.h"
 #include "win/user/testing.h"
 #include "win/windows.h"
@@ -85,6 +87,55 @@ TEST(AboutBox, IgnoresTheTemplatePosition) {
     EXPECT_STREQ(caption, "About Tickwell");
     EXPECT_EQ(window.right - window.left, client.right + 8);
     delete box;
+    win::user::SetFrameMarginsForTest(nullptr);
+}
+
+// With two monitors the box is centred on the one that holds most of the
+// clock, by the same client-size formula; without a clock, on the primary.
+TEST(AboutBox, CentresOnTheMonitorOfTheClock) {
+    const RECT frame{4, 22, 4, 4};
+    win::user::SetFrameMarginsForTest(&frame);
+    const std::vector<win::qt::NativeMonitor> monitors{
+        {RECT{1280, 0, 2560, 600}, RECT{1280, 0, 2560, 600}}, // primary, on the right
+        {RECT{0, 0, 1280, 1024}, RECT{0, 0, 1280, 1024}},
+    };
+    win::qt::SetMonitorsForTest(&monitors);
+    struct Case {
+        const char* Name;
+        RECT Clock; // none when empty
+        RECT Monitor;
+    };
+    const Case cases[] = {
+        {"clock on the left monitor", RECT{100, 700, 300, 900}, monitors[1].Rect},
+        {"clock mostly on the right monitor", RECT{1200, 100, 1500, 300}, monitors[0].Rect},
+        {"no clock: the primary monitor", RECT{}, monitors[0].Rect},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TWindow* clock = nullptr;
+        if (c.Clock.right > c.Clock.left) {
+            clock = new TWindow(nullptr, "Tikwel");
+            clock->Attr.X = c.Clock.left;
+            clock->Attr.Y = c.Clock.top;
+            clock->Attr.W = c.Clock.right - c.Clock.left;
+            clock->Attr.H = c.Clock.bottom - c.Clock.top;
+            ASSERT_TRUE(clock->Create());
+        }
+        auto* box = new TAboutDialog(clock, 401);
+        ASSERT_TRUE(box->Create());
+        RECT client, window;
+        GetClientRect(box->HWindow, &client);
+        GetWindowRect(box->HWindow, &window);
+        const RECT& m = c.Monitor;
+        EXPECT_EQ(window.left, m.left + (m.right - m.left - client.right) / 2);
+        EXPECT_EQ(window.top, m.top + (m.bottom - m.top - client.bottom) / 2);
+        delete box;
+        if (clock) {
+            DestroyWindow(clock->HWindow);
+            delete clock;
+        }
+    }
+    win::qt::SetMonitorsForTest(nullptr);
     win::user::SetFrameMarginsForTest(nullptr);
 }
 

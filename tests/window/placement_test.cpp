@@ -6,6 +6,7 @@
 
 #include "clockfixture.h"
 #include "win/kernel/profiletrace.h"
+#include "win/qt/nativewindow.h"
 
 namespace clocktest {
 namespace {
@@ -225,6 +226,65 @@ INSTANTIATE_TEST_SUITE_P(Ends, EndOfRun,
                                            EndCase{"SessionSaving", 1, true, true},
                                            EndCase{"SessionNotSaving", 0, true, false}),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+
+// Two monitors side by side, of different heights, the left one primary:
+// the clock is kept on one monitor, the one that holds most of it or the
+// nearest one, never across the seam or below the shorter one.
+struct MonitorCase {
+    const char* Name;
+    std::optional<int> X, Y;
+    int Width, Height;
+    int OpenX, OpenY;
+    friend void PrintTo(const MonitorCase& c, std::ostream* os) { *os << c.Name; }
+};
+
+class TwoMonitors : public ClockTest, public ::testing::WithParamInterface<MonitorCase> {
+protected:
+    void SetUp() override {
+        ClockTest::SetUp();
+        const std::vector<win::qt::NativeMonitor> monitors{
+            {RECT{0, 0, 1280, 1024}, RECT{0, 0, 1280, 1000}},
+            {RECT{1280, 0, 2560, 600}, RECT{1280, 0, 2560, 600}},
+        };
+        win::qt::SetMonitorsForTest(&monitors);
+    }
+    void TearDown() override {
+        win::qt::SetMonitorsForTest(nullptr);
+        ClockTest::TearDown();
+    }
+};
+
+TEST_P(TwoMonitors, KeepsTheWindowOnOneMonitor) {
+    const MonitorCase& c = GetParam();
+    if (c.X)
+        SetClockKey("X", std::to_string(*c.X).c_str());
+    if (c.Y)
+        SetClockKey("Y", std::to_string(*c.Y).c_str());
+    SetClockKey("Width", std::to_string(c.Width).c_str());
+    SetClockKey("Height", std::to_string(c.Height).c_str());
+    TTickwell clock(nullptr, "Tikwel");
+    EXPECT_EQ(clock.Attr.X, c.OpenX);
+    EXPECT_EQ(clock.Attr.Y, c.OpenY);
+    EXPECT_EQ(clock.Attr.W, c.Width) << "the size is never cut";
+    EXPECT_EQ(clock.Attr.H, c.Height);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stored, TwoMonitors,
+    ::testing::Values(
+        MonitorCase{"OnTheRightMonitor", 2000, 300, 100, 100, 2000, 300},
+        // Below the right monitor, on no monitor: moved up onto it.
+        MonitorCase{"BelowTheShorterMonitor", 2000, 800, 100, 100, 2000, 500},
+        // Mostly on the left monitor, across the seam: pulled back onto it.
+        MonitorCase{"AcrossTheSeamMostlyLeft", 1220, 100, 100, 100, 1180, 100},
+        // Mostly on the right one: pushed onto it.
+        MonitorCase{"AcrossTheSeamMostlyRight", 1260, 100, 100, 100, 1280, 100},
+        MonitorCase{"PastTheRightEdge", 2500, 100, 100, 100, 2460, 100},
+        MonitorCase{"NothingStored", std::nullopt, std::nullopt, 100, 100, 0, 0},
+        // Larger than the monitor: at its left and top edges, size kept.
+        MonitorCase{"LargerThanTheRightMonitor", 1500, 50, 1500, 700, 1280, 0}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace
 } // namespace clocktest

@@ -3,6 +3,8 @@
 #include <ctime>
 #include <mutex>
 
+#include "win/kernel/zonewatch.h"
+
 namespace win::kernel {
 
 namespace {
@@ -13,6 +15,8 @@ TimeSource Source;
 std::int64_t RealLocalMilliseconds() {
     timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
+    // localtime_r never looks at the zone file again by itself.
+    FollowZoneChanges();
     std::tm local{};
     ::localtime_r(&now.tv_sec, &local);
     // tm_gmtoff carries the zone's offset including daylight saving time.

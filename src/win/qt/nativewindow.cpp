@@ -438,6 +438,77 @@ bool StartNativeSystemMove(NativeWindow* native) {
     return window && window->startSystemMove();
 }
 
+namespace {
+
+xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(name)), name), nullptr);
+    if (!reply)
+        return XCB_ATOM_NONE;
+    xcb_atom_t atom = reply->atom;
+    std::free(reply);
+    return atom;
+}
+
+// Whether the window manager lists `atom` in _NET_SUPPORTED.
+bool WindowManagerSupports(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t atom) {
+    xcb_atom_t supported = Atom(connection, "_NET_SUPPORTED");
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, root, supported, XCB_ATOM_ATOM, 0, 4096), nullptr);
+    if (!reply)
+        return false;
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+    const int n = xcb_get_property_value_length(reply) / int(sizeof(xcb_atom_t));
+    bool found = false;
+    for (int i = 0; i < n && !found; ++i)
+        found = atoms[i] == atom;
+    std::free(reply);
+    return found;
+}
+
+} // namespace
+
+bool StartNativeKeyboardMove(NativeWindow* native) {
+    if (!native || !native->Widget || !native->Widget->window()->isVisible())
+        return false;
+    QWindow* window = native->Widget->window()->windowHandle();
+    if (!window)
+        return false;
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return false;
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    if (!screen)
+        return false;
+    const xcb_atom_t moveResize = Atom(connection, "_NET_WM_MOVERESIZE");
+    if (moveResize == XCB_ATOM_NONE || !WindowManagerSupports(connection, screen->root, moveResize))
+        return false;
+    constexpr std::uint32_t MoveKeyboard = 10, FromApplication = 1;
+    const QPoint pointer = QCursor::pos();
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    // The window's own id now: the widget's may name a native window that
+    // a change of its flags replaced.
+    event.window = xcb_window_t(window->winId());
+    event.type = moveResize;
+    event.data.data32[0] = std::uint32_t(pointer.x());
+    event.data.data32[1] = std::uint32_t(pointer.y());
+    event.data.data32[2] = MoveKeyboard;
+    event.data.data32[3] = 0; // no button: the keyboard drives it
+    event.data.data32[4] = FromApplication;
+    // The window manager grabs the keyboard and the pointer for the move:
+    // ours, a menu's just closed among them, must have gone first.
+    xcb_ungrab_pointer(connection, XCB_CURRENT_TIME);
+    xcb_ungrab_keyboard(connection, XCB_CURRENT_TIME);
+    xcb_send_event(connection, 0, screen->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&event));
+    xcb_flush(connection);
+    return true;
+}
+
 bool StartNativeSystemResize(NativeWindow* native) {
     if (!native || !native->Widget)
         return false;
@@ -471,6 +542,39 @@ RECT VirtualDesktop() {
         return RECT{0, 0, 640, 480};
     QRect r = screen->virtualGeometry();
     return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+namespace {
+
+std::optional<std::vector<NativeMonitor>>& TestMonitors() {
+    static std::optional<std::vector<NativeMonitor>> monitors;
+    return monitors;
+}
+
+RECT RectOf(const QRect& r) { return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
+
+} // namespace
+
+std::vector<NativeMonitor> Monitors() {
+    if (TestMonitors())
+        return *TestMonitors();
+    std::vector<NativeMonitor> out;
+    QScreen* primary = QGuiApplication::primaryScreen();
+    if (primary)
+        out.push_back({RectOf(primary->geometry()), RectOf(primary->availableGeometry())});
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen != primary)
+            out.push_back({RectOf(screen->geometry()), RectOf(screen->availableGeometry())});
+    if (out.empty())
+        out.push_back({RECT{0, 0, 640, 480}, RECT{0, 0, 640, 480}});
+    return out;
+}
+
+void SetMonitorsForTest(const std::vector<NativeMonitor>* monitors) {
+    if (monitors)
+        TestMonitors() = *monitors;
+    else
+        TestMonitors().reset();
 }
 
 POINT CursorPosition() {

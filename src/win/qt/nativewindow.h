@@ -70,6 +70,10 @@ bool MoveButtonDown();
 // The window manager's move with the pointer; false where it offers none.
 bool StartNativeSystemMove(NativeWindow* native);
 bool StartNativeSystemResize(NativeWindow* native);
+// The window manager's move with the keyboard (arrows, then Enter; the
+// pointer moves it too), as a move chosen from a menu starts; false where
+// the window manager offers none.
+bool StartNativeKeyboardMove(NativeWindow* native);
 // Moves the window with the pointer until the button is released, running
 // `pump` between events so that messages keep flowing.
 // `grab` is where the pointer took the window, in native coordinates.
@@ -77,6 +81,16 @@ void RunManualMove(NativeWindow* native, POINT grab, void (*pump)());
 
 // --- the desktop
 RECT VirtualDesktop();
+// The monitors, the primary one first: each one's rectangle and the part
+// of it that panels leave free, in the desktop's coordinates.
+struct NativeMonitor {
+    RECT Rect;
+    RECT Work;
+};
+std::vector<NativeMonitor> Monitors();
+// Tests: these monitors from now on (the first one primary), null for the
+// toolkit's again.
+void SetMonitorsForTest(const std::vector<NativeMonitor>* monitors);
 POINT CursorPosition();
 int DoubleClickTime();
 int DoubleClickDistance();

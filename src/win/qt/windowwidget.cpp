@@ -90,6 +90,13 @@ bool WindowWidget::event(QEvent* event) {
         HWND hwnd = Hwnd_;
         Defer([=] { user::NativeScreenChanged(hwnd); });
     }
+    // The toolkit drops the input of a disabled widget; a press on a window
+    // that a modal box disabled is the user reaching for it, and USER hands
+    // that on to the box.
+    if (event->type() == QEvent::MouseButtonPress && isWindow() && !isEnabled()) {
+        HWND hwnd = Hwnd_;
+        Defer([=] { user::NativeActivated(hwnd); });
+    }
     return QWidget::event(event);
 }
 

@@ -43,7 +43,7 @@ void PumpOnce() {
     }
 }
 
-void Move(HWND hwnd, LPARAM lParam) {
+void Move(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     WindowRecord* w = Find(hwnd);
     if (!w)
         return;
@@ -56,6 +56,18 @@ void Move(HWND hwnd, LPARAM lParam) {
     WindowRecord* t = Find(top);
     if (!t || t->Minimized() || t->Maximized())
         return;
+    // Move chosen from the menu (SC_MOVE alone, no hit-test code): the
+    // button is up by now, so the keyboard moves the window, as the desktop
+    // does it; without such a move of the window manager's, the pointer
+    // carries the window until the next click.
+    if ((wParam & 0x000F) == 0) {
+        if (win::qt::StartNativeKeyboardMove(t->Native))
+            return;
+        POINT c = win::qt::CursorPosition(), o = ClientOrigin(t);
+        win::qt::RunManualMove(t->Native, POINT{c.x - o.x + t->Border(), c.y - o.y + t->Border()},
+                               PumpOnce);
+        return;
+    }
     // A press that is already over was a click: a move started now would
     // follow the pointer with no button to end it.
     if (!win::qt::MoveButtonDown())
@@ -71,7 +83,7 @@ void Move(HWND hwnd, LPARAM lParam) {
 
 LRESULT SysCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     switch (wParam & 0xFFF0) {
-    case SC_MOVE: Move(hwnd, lParam); break;
+    case SC_MOVE: Move(hwnd, wParam, lParam); break;
     case SC_SIZE:
         if (WindowRecord* w = Find(hwnd); w && !w->Minimized())
             win::qt::StartNativeSystemResize(w->Native);

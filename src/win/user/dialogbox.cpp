@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <optional>
 
 #include "win/bwcc/bwcc.h"
 #include "win/qt/controlclasses.h"
@@ -11,6 +12,7 @@
 #include "win/qt/dialogwindow.h"
 #include "win/user/controlprotocol.h"
 #include "win/user/dialogtemplate.h"
+#include "win/user/modalloop.h"
 #include "win/user/windowrecord.h"
 
 namespace win::dlg {
@@ -271,6 +273,7 @@ int DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND parent, DLGPROC
 
     bool quit = false;
     WPARAM quitCode = 0;
+    std::optional<win::user::ModalLoopScope> modal(std::in_place);
     while (!state->Ended && IsWindow(hwnd)) {
         MSG msg;
         if (GetMessage(&msg, nullptr, 0, 0) <= 0) {
@@ -284,6 +287,7 @@ int DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND parent, DLGPROC
         }
     }
 
+    modal.reset();
     // The owner comes back before the dialog goes, so that the window
     // system hands the activation back to it.
     if (disableOwner && IsWindow(owner))

@@ -93,6 +93,9 @@ void ShowSystemMenu(HWND hwnd, bool fromKeyboard) {
         case SC_MINIMIZE: grayed |= w->Minimized() || !(w->Style & WS_MINIMIZEBOX); break;
         case SC_SIZE: grayed |= !normal || !(w->Style & WS_THICKFRAME); break;
         case SC_MOVE: grayed |= w->Maximized() || w->Minimized(); break;
+        // There is no task list to switch to: the desktop's own (its
+        // taskbar, Alt+Tab) does that.
+        case SC_TASKLIST: grayed = true; break;
         default: break;
         }
         entries.push_back({item.Text.c_str(), item.Id, grayed});

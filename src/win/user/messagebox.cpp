@@ -1,6 +1,7 @@
 // MessageBox: the box is the toolkit's, the modal loop is ours, so that
 // every window's messages go on being dispatched while it is up.
 #include "win/user/windowops.h"
+#include "win/user/modalloop.h"
 
 #include "win/qt/popuptesting.h"
 #include "win/user/testing.h"
@@ -44,6 +45,7 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT flags) {
     WindowRecord* o = Find(owner);
     BoxState state;
     void* box = win::qt::OpenMessageBox(o ? o->Native : nullptr, text, caption, flags, Answered, &state);
+    win::user::ModalLoopScope modal;
     while (!state.Done) {
         MSG msg;
         if (!GetMessage(&msg, nullptr, 0, 0)) {

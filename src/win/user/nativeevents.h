@@ -20,6 +20,8 @@ enum class NativeStateChange { Normal, Minimized, Maximized };
 void NativeGeometryChanged(HWND hwnd, int x, int y, int width, int height, const RECT& margins,
                            NativeStateChange state);
 void NativeStateChanged(HWND hwnd, NativeStateChange state);
+// The window was activated, or pressed on while disabled: a window that a
+// modal box disabled hands the activation on to the box.
 void NativeActivated(HWND hwnd);
 void NativeFocused(HWND hwnd);
 void NativeCloseRequested(HWND hwnd);

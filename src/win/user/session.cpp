@@ -2,7 +2,11 @@
 // one: every top-level window is asked, told, and then destroyed.
 #include "win/user/windowops.h"
 
+#include <cstdio>
+#include <unistd.h>
+
 #include "win/user/nativeevents.h"
+#include "win/user/modalloop.h"
 
 namespace win::user {
 namespace {
@@ -16,8 +20,12 @@ std::vector<HWND> TopLevels() {
 }
 
 bool Ending = false;
+int ModalLoops = 0;
 
 } // namespace
+
+ModalLoopScope::ModalLoopScope() { ++ModalLoops; }
+ModalLoopScope::~ModalLoopScope() { --ModalLoops; }
 
 bool QuerySession() {
     bool agreed = true;
@@ -39,6 +47,16 @@ void EndSession() {
         SendMessage(hwnd, WM_ENDSESSION, TRUE, 0);
     for (HWND hwnd : tops)
         DestroyWindow(hwnd);
+    // Told that the session ends, a program is done: the session ends it
+    // there. Inside a modal loop, going on would return into the code that
+    // opened the dialog, which would carry on as if the user had closed it
+    // (the first-start box completing its rule, a dialog's caller redoing
+    // the window for a window that is gone). The profile writes are on disk
+    // already.
+    if (ModalLoops > 0) {
+        std::fflush(nullptr);
+        ::_exit(0);
+    }
     // A program whose window did not post it still has to leave its loop.
     if (!QuitPosted())
         PostQuitMessage(0);

@@ -64,6 +64,13 @@ BOOL SetWindowText(HWND hwnd, LPCSTR text);
 int GetWindowText(HWND hwnd, LPSTR buffer, int size);
 BOOL EnumWindows(WNDENUMPROC proc, LPARAM data); // top-level windows, top of the z-order first
 int GetSystemMetrics(int index);
+// Monitors: the one that holds most of a rectangle or a window (a window
+// not yet shown by its rectangle all the same), the one under a point; with
+// none, by the flag: null, the primary one, or the nearest one.
+HMONITOR MonitorFromRect(const RECT* rect, DWORD flags);
+HMONITOR MonitorFromWindow(HWND hwnd, DWORD flags);
+HMONITOR MonitorFromPoint(POINT point, DWORD flags);
+BOOL GetMonitorInfo(HMONITOR monitor, MONITORINFO* info);
 HWND SetFocus(HWND hwnd);
 HWND GetFocus();
 HWND GetActiveWindow();

@@ -165,12 +165,13 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, 
     if (!(style & WS_CHILD)) {
         // As on Windows, a top-level window is asked for its tracking limits
         // before anything else and is created within them, however small,
-        // negative or huge the size it was given.
+        // negative or huge the size it was given. By default a window may be
+        // larger than the desktop, within bounds.
         RECT desk = win::qt::VirtualDesktop();
         MINMAXINFO info{};
         info.ptMaxSize = POINT{desk.right - desk.left, desk.bottom - desk.top};
         info.ptMinTrackSize = POINT{1, 1};
-        info.ptMaxTrackSize = info.ptMaxSize;
+        info.ptMaxTrackSize = DefaultMaxTrackSize();
         SendMessage(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
         if (!(w = Find(hwnd)))
             return nullptr;

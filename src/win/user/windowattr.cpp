@@ -36,9 +36,46 @@ const gdi::Surface* ImageOf(HWND hwnd) {
     return w ? &w->Image : nullptr;
 }
 
+namespace {
+
+// The window a modal box disabled `hwnd` for: the topmost enabled, visible
+// top-level window that it owns, or one that such a window owns in turn.
+HWND EnabledPopupOf(HWND hwnd) {
+    for (HWND top : ZOrder()) {
+        WindowRecord* p = Find(top);
+        if (!p || p->IsChild() || p->IsIconCaption || !(p->Style & WS_VISIBLE))
+            continue;
+        HWND owner = p->Parent;
+        while (owner && owner != hwnd) {
+            WindowRecord* o = Find(owner);
+            owner = o ? o->Parent : nullptr;
+        }
+        if (owner == hwnd && !(p->Style & WS_DISABLED))
+            return top;
+    }
+    return nullptr;
+}
+
+// A disabled window that the user clicks or the window manager activates
+// hands the activation on to the box that disabled it, as on Windows:
+// the keyboard stays with the box (Esc still closes it, Alt+F4 goes to it).
+bool ForwardToPopup(WindowRecord* w) {
+    if (!(w->Style & WS_DISABLED))
+        return false;
+    if (HWND popup = EnabledPopupOf(w->Handle)) {
+        ZBringToTop(popup);
+        win::qt::RaiseNative(Find(popup)->Native, true);
+    }
+    return true;
+}
+
+} // namespace
+
 void NativeActivated(HWND hwnd) {
     WindowRecord* w = Find(hwnd);
     if (!w || w->IsChild())
+        return;
+    if (ForwardToPopup(w))
         return;
     Active = hwnd;
     ZBringToTop(hwnd);
@@ -50,8 +87,12 @@ void NativeFocused(HWND hwnd) {
 }
 
 void NativeCloseRequested(HWND hwnd) {
-    if (Find(hwnd))
-        SendMessage(hwnd, WM_CLOSE, 0, 0);
+    WindowRecord* w = Find(hwnd);
+    // A window disabled by a modal box takes no commands: the box comes
+    // forward instead.
+    if (!w || ForwardToPopup(w))
+        return;
+    SendMessage(hwnd, WM_CLOSE, 0, 0);
 }
 
 void NativeMouse(HWND hwnd, UINT message, int x, int y, WPARAM keys, long long time) {

@@ -14,6 +14,11 @@ void ApplyFrame(WindowRecord* w);
 void PlaceWindow(HWND hwnd, const RECT& outer);
 // Asks the window for its tracking limits and tells the native window.
 void QueryMinMax(HWND hwnd);
+// The largest outer size a top-level window can have unless it says
+// otherwise: larger than the desktop (a size the user gave a window on a
+// larger screen comes back whole), but bounded, since the toolkit keeps a
+// backing store of the window's whole size.
+POINT DefaultMaxTrackSize();
 // After decorations came or went: keep the outer rectangle while the
 // window manager reframes the window. `from` is where the client was
 // before the frame changed (screen coordinates); without it, where it is.

@@ -182,6 +182,11 @@ void PlaceWindow(HWND hwnd, const RECT& requested) {
     Tell(hwnd, before);
 }
 
+POINT DefaultMaxTrackSize() {
+    const RECT desk = win::qt::VirtualDesktop();
+    return POINT{2 * std::max(1, int(desk.right - desk.left)), 2 * std::max(1, int(desk.bottom - desk.top))};
+}
+
 void QueryMinMax(HWND hwnd) {
     WindowRecord* w = Find(hwnd);
     if (!w || w->IsChild())
@@ -191,7 +196,7 @@ void QueryMinMax(HWND hwnd) {
     info.ptMaxSize = POINT{desk.right - desk.left, desk.bottom - desk.top};
     info.ptMaxPosition = POINT{0, 0};
     info.ptMinTrackSize = POINT{1, 1};
-    info.ptMaxTrackSize = POINT{desk.right - desk.left, desk.bottom - desk.top};
+    info.ptMaxTrackSize = DefaultMaxTrackSize();
     SendMessage(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
     if (!(w = Find(hwnd)))
         return;
@@ -233,6 +238,9 @@ void EnterMaximized(HWND hwnd, bool fromNative) {
     if (!wasMinimized)
         w->NormalOuter = w->Outer;
     w->Style = (w->Style | WS_MAXIMIZE) & ~WS_MINIMIZE;
+    // The window manager places a maximized window: no rectangle of ours
+    // is to be kept against it any longer.
+    w->SettleUntil = 0;
     if (wasMinimized) {
         DestroyIconCaption(hwnd);
         PushClassIcon(hwnd);
@@ -252,6 +260,7 @@ void EnterNormal(HWND hwnd, bool fromNative) {
     if (!w || (!w->Minimized() && !w->Maximized()))
         return;
     bool wasMinimized = w->Minimized();
+    const bool wasMaximized = w->Maximized();
     w->Style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
     if (wasMinimized) {
         DestroyIconCaption(hwnd);
@@ -267,6 +276,12 @@ void EnterNormal(HWND hwnd, bool fromNative) {
     ResizeImage(w, native.right - native.left, native.bottom - native.top);
     win::qt::SetNativeGeometry(w->Native, native.left, native.top, native.right - native.left,
                                native.bottom - native.top);
+    // Restoring, the window manager puts back the client rectangle it had
+    // before maximizing, framed by the frame of now: with the frame changed
+    // in between (a title toggled while maximized) that is not the outer
+    // rectangle the window is restored to, which is kept.
+    if (wasMaximized && w->Decorated)
+        StartSettlingAfterFrameChange(w);
     InvalidateAll(hwnd, true);
     SendMessage(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(w->ClientWidth(), w->ClientHeight()));
     if ((w = Find(hwnd))) {
@@ -425,11 +440,19 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int width, int height, UI
     const RECT from = NativeRectFor(w, current, w->Margins);
     bool moved = outer.left != current.left || outer.top != current.top ||
                  outer.right != current.right || outer.bottom != current.bottom;
-    if (moved || frameChanged)
+    if (frameChanged && !moved && w->Maximized() && !w->IsChild()) {
+        // A maximized window takes its new frame where it is: the window
+        // manager fits frame and client to the screen. A geometry asked for
+        // now would read to it as the program leaving the maximized state.
+        w->Margins = MarginsFor(w);
+    } else if (moved || frameChanged) {
         PlaceWindow(hwnd, outer);
+    }
     if (!(w = Find(hwnd)))
         return TRUE;
-    if (frameChanged && w->Decorated && !w->IsChild())
+    // A maximized window has no rectangle of ours to keep: the window
+    // manager fits it to the screen.
+    if (frameChanged && w->Decorated && !w->IsChild() && !w->Maximized())
         StartSettlingAfterFrameChange(w, from);
     if (flags & SWP_FRAMECHANGED) {
         QueryMinMax(hwnd);

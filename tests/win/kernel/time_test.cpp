@@ -6,6 +6,12 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "helpers/scratchdir.h"
 
 #include "win/kernel/timesource.h"
 #include "win/windows.h"
@@ -75,6 +81,97 @@ TEST_F(TimeOfDay, RealTimeIsLocalTime) {
     SetTz("XYZ-3"); // three hours east of Greenwich
     std::int64_t east = LocalMilliseconds();
     EXPECT_NEAR(double(east - utc), 3.0 * 3600000, 5000.0);
+}
+
+// A zone file with one fixed offset east of Greenwich and no transitions.
+std::string ZoneFileBytes(int offsetSeconds) {
+    std::string z = "TZif";
+    z.append(16, '\0'); // version 1, reserved
+    auto be32 = [&](std::uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            z.push_back(char((v >> shift) & 0xFF));
+    };
+    for (std::uint32_t count : {0u, 0u, 0u, 0u, 1u, 4u}) // utc, std, leap, times, types, chars
+        be32(count);
+    be32(std::uint32_t(offsetSeconds));
+    z.push_back('\0'); // not daylight saving time
+    z.push_back('\0'); // its name starts at character 0
+    z.append("ZZZ", 4);
+    return z;
+}
+
+// The zone's offset as LocalMilliseconds sees it, in whole hours.
+int OffsetHours() {
+    std::int64_t utcMs = std::int64_t(std::time(nullptr)) * 1000;
+    return int(std::lround(double(LocalMilliseconds() - utcMs) / 3600000.0));
+}
+
+TEST_F(TimeOfDay, FollowsTheZoneFileItReadsWhenItChanges) {
+    ScratchDirs dirs;
+    std::filesystem::create_directories(dirs.Root + "/zones");
+    const std::string zones = dirs.Root + "/zones/";
+    for (int h : {2, 5, 7, 9})
+        ScratchDirs::WriteFile(zones + std::to_string(h), ZoneFileBytes(h * 3600));
+    auto relink = [&](const std::string& link, const std::string& target) {
+        // As timedatectl does: a new link renamed over the old one.
+        const std::string tmp = link + ".new";
+        ::unlink(tmp.c_str());
+        ASSERT_EQ(::symlink(target.c_str(), tmp.c_str()), 0);
+        ASSERT_EQ(::rename(tmp.c_str(), link.c_str()), 0);
+    };
+    struct Case {
+        const char* What;
+        const char* Prefix; // before the file's absolute path in TZ
+    };
+    const Case cases[] = {
+        {"TZ naming a file", ""},
+        {"TZ with the colon of an implementation's own form", ":"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        const std::string file = dirs.Root + "/zone";
+        ScratchDirs::WriteFile(file, ZoneFileBytes(2 * 3600));
+        SetTz((c.Prefix + file).c_str());
+        EXPECT_EQ(OffsetHours(), 2);
+        // Rewritten in place, within the second: same inode, same second.
+        ScratchDirs::WriteFile(file, ZoneFileBytes(5 * 3600));
+        EXPECT_EQ(OffsetHours(), 5) << "after the file was rewritten";
+        // Replaced by a link, then re-linked to another zone.
+        relink(file, zones + "7");
+        EXPECT_EQ(OffsetHours(), 7) << "after the file became a link";
+        relink(file, zones + "9");
+        EXPECT_EQ(OffsetHours(), 9) << "after the link was re-linked";
+        EXPECT_EQ(OffsetHours(), 9) << "a second look changes nothing";
+        ::unlink(file.c_str());
+    }
+}
+
+// The system's own zone, with TZ unset: /etc/localtime replaced in a mount
+// namespace of a child process, so that the machine's file is never touched.
+TEST_F(TimeOfDay, FollowsTheSystemZoneWhenItChanges) {
+    ScratchDirs dirs;
+    const std::string file = dirs.Root + "/localtime";
+    ScratchDirs::WriteFile(file, ZoneFileBytes(3 * 3600));
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount(file.c_str(), "/etc/localtime", nullptr, MS_BIND, nullptr) != 0)
+            ::_exit(77);
+        ::unsetenv("TZ");
+        ::tzset();
+        if (OffsetHours() != 3)
+            ::_exit(1);
+        // Rewritten in place, as a copy over the file does.
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << ZoneFileBytes(8 * 3600);
+        ::_exit(OffsetHours() == 8 ? 0 : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "no private mount namespace here (needs CAP_SYS_ADMIN)";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the first zone was not read; 2: the change was not followed";
 }
 
 TEST_F(TimeOfDay, TickCountIsTimeSinceBoot) {

@@ -65,6 +65,7 @@ TEST_F(UserTest, ARightClickPopsUpTheSystemMenuAndAChoicePostsTheCommand) {
     EXPECT_FALSE(items[0].Enabled);
     EXPECT_TRUE(items[4].Enabled);
     EXPECT_TRUE(items[1].Enabled);
+    EXPECT_FALSE(items[8].Enabled) << "Switch To...: no task list to switch to";
 
     Log().clear();
     ASSERT_TRUE(win::user::ChoosePopupItemForTest(10));

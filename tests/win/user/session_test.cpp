@@ -38,6 +38,21 @@ TEST_F(UserTest, ATerminationSignalEndsTheSessionLikeAShutdown) {
     EXPECT_TRUE(ended);
 }
 
+// Ended inside a modal loop, the process goes with status 0 there: nothing
+// after the box's caller runs as if the user had answered it.
+TEST_F(UserTest, ASessionEndingDuringAModalLoopEndsTheProcessThere) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            HWND hwnd = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+            win::user::PumpMessagesForTest();
+            std::raise(SIGTERM);
+            MessageBox(hwnd, "x", "y", MB_OK);
+            std::exit(3); // returned into the box's caller
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 TEST_F(UserTest, MessageBoxRunsAModalLoopThatKeepsOtherWindowsGoing) {
     HWND hwnd = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
     win::user::PumpMessagesForTest();

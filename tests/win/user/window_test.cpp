@@ -155,3 +155,30 @@ TEST_F(UserTest, ScreenMetricsAreTheVirtualDesktop) {
 }
 
 } // namespace
+
+namespace {
+
+// A top-level window may be larger than the desktop (a size given on a
+// larger screen comes back whole), up to twice its size in each direction.
+TEST_F(UserTest, ATopLevelWindowMayBeLargerThanTheDesktopWithinBounds) {
+    const int dw = GetSystemMetrics(SM_CXSCREEN), dh = GetSystemMetrics(SM_CYSCREEN);
+    struct Case {
+        int Width, Height, WantWidth, WantHeight;
+    };
+    const Case cases[] = {
+        {dw + 700, dh + 400, dw + 700, dh + 400},
+        {2 * dw, 2 * dh, 2 * dw, 2 * dh},
+        {30000, 30000, 2 * dw, 2 * dh},
+    };
+    for (const Case& c : cases) {
+        HWND hwnd = Make(WS_OVERLAPPED, 0, 0, c.Width, c.Height);
+        ASSERT_NE(hwnd, nullptr);
+        RECT r;
+        GetWindowRect(hwnd, &r);
+        EXPECT_EQ(r.right - r.left, c.WantWidth) << c.Width << "x" << c.Height;
+        EXPECT_EQ(r.bottom - r.top, c.WantHeight) << c.Width << "x" << c.Height;
+        DestroyWindow(hwnd);
+    }
+}
+
+} // namespace
