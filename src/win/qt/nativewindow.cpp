@@ -66,13 +66,7 @@ xcb_connection_t* XConnection() {
     return x11 ? x11->connection() : nullptr;
 }
 
-xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
-    xcb_intern_atom_reply_t* reply =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr);
-    xcb_atom_t atom = reply ? reply->atom : XCB_ATOM_NONE;
-    std::free(reply);
-    return atom;
-}
+xcb_atom_t Atom(xcb_connection_t* connection, const char* name);
 
 // Stay-on-top is asked for as _NET_WM_STATE_ABOVE alone. Qt's hint for it
 // would add _NET_WM_STATE_STAYS_ON_TOP, which no window manager standard
