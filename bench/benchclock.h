@@ -191,10 +191,14 @@ public:
     template <class F> TPushFigures Measure(F&& paint) {
         win::user::PumpMessagesForTest();
         const TPicture before = Picture();
-        win::user::TakePushedRectsForTest();
+        // Recorded for the measurement only: the timed loops push as the
+        // clock does, with no record.
+        win::user::RecordPushesForTest(true);
         paint();
         TPushFigures f;
-        for (const win::user::PushedRect& p : win::user::TakePushedRectsForTest()) {
+        const std::vector<win::user::PushedRect> pushed = win::user::TakePushedRectsForTest();
+        win::user::RecordPushesForTest(false);
+        for (const win::user::PushedRect& p : pushed) {
             if (p.Hwnd != Hwnd() || p.Icon)
                 continue;
             ++f.Pushes;

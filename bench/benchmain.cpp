@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "win/qt/platform.h"
+#include "win/toolkit/platform.h"
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);

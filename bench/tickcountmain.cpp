@@ -11,7 +11,7 @@
 #include <cstdlib>
 
 #include "bench/benchclock.h"
-#include "win/qt/platform.h"
+#include "win/toolkit/platform.h"
 
 int main(int argc, char** argv) {
     if (argc != 4) {

@@ -15,7 +15,7 @@
 #include "scratch.h"
 #include "win/bwcc/bwcc.h"
 #include "win/gdi/gdistats.h"
-#include "win/qt/platform.h"
+#include "win/toolkit/platform.h"
 #include "win/user/dialogtemplate.h"
 #include "win/user/testing.h"
 #include "win/windows.h"

@@ -12,7 +12,7 @@
 #include "layerstart.h"
 #include "scratch.h"
 #include "win/gdi/gdistats.h"
-#include "win/qt/platform.h"
+#include "win/toolkit/platform.h"
 #include "win/windows.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "scratch.h"
-#include "win/qt/platform.h"
+#include "win/toolkit/platform.h"
 
 inline void StartLayerForFuzzing(int* argc, char*** argv) {
     MakeScratchDirs();

@@ -3,7 +3,7 @@
 #include "autoload/autoload.h"
 #include "win/commdlg/commdlg.h"
 #include "win/windows.h"
-#include "window/programinstance.h"
+#include "model/programinstance.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "model/settings.h"
 #include "win/user/accessible.h"
 #include "win/windows.h"
-#include "window/programinstance.h"
+#include "model/programinstance.h"
 
 // Every paint of the clock comes through here, full or after a tick. While
 // minimized the picture goes into the icon, always whole, on the window's

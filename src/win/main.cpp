@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "win/qt/platform.h"
+#include "win/toolkit/platform.h"
 #include "win/windows.h"
 
 int WinMain(HINSTANCE instance, HINSTANCE prevInstance, LPSTR cmdLine, int cmdShow);

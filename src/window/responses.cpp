@@ -7,7 +7,7 @@
 #include "face/face.h"
 #include "model/settings.h"
 #include "win/windows.h"
-#include "window/programinstance.h"
+#include "model/programinstance.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "model/settings.h"
 #include "win/bwcc/bwcc.h"
 #include "win/windows.h"
-#include "window/programinstance.h"
+#include "model/programinstance.h"
 
 UINT TickTimer = 0;
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "about/aboutdialog.h"
-#include "win/qt/nativewindow.h"
+#include "win/toolkit/nativewindow.h"
 #include "win/user/dialogtemplate.h"
 #include "win/user/testing.h"
 #include "win/windows.h"

@@ -30,75 +30,6 @@ bool Holds(const std::vector<COLORREF>& pixels, COLORREF color) {
     return std::find(pixels.begin(), pixels.end(), color) != pixels.end();
 }
 
-// Watches for the configuration dialog from a window of another instance,
-// every few milliseconds, while the dialog's own loop runs. `Step` is
-// called with the dialog on each look until it returns true; by then it
-// must have ended the dialog.
-class TConfigWatcher {
-public:
-    using TStep = std::function<bool(HWND dialog)>;
-
-    explicit TConfigWatcher(TStep step) : Step(std::move(step)) {
-        WNDCLASS wc;
-        wc.lpfnWndProc = &TConfigWatcher::Proc;
-        wc.hInstance = ForeignInstance();
-        wc.lpszClassName = "TickwellTestConfigWatcher";
-        RegisterClass(&wc); // a second registration fails harmlessly
-        Helper = CreateWindow("TickwellTestConfigWatcher", "", WS_POPUP, 0, 0, 1, 1, nullptr,
-                              nullptr, ForeignInstance(), nullptr);
-        Current() = this;
-        SetTimer(Helper, 1, 10, nullptr);
-    }
-    ~TConfigWatcher() {
-        KillTimer(Helper, 1);
-        DestroyWindow(Helper);
-        Current() = nullptr;
-    }
-
-    bool Finished = false;
-    int LooksAfter = 0; // looks at the dialog after the script was done
-
-private:
-    static HINSTANCE ForeignInstance() {
-        return reinterpret_cast<HINSTANCE>(std::uintptr_t{0x2100});
-    }
-    static TConfigWatcher*& Current() {
-        static TConfigWatcher* current = nullptr;
-        return current;
-    }
-    static BOOL FindDialog(HWND hwnd, LPARAM data) {
-        char text[64] = {};
-        GetWindowText(hwnd, text, sizeof text);
-        if (std::string(text) == "Tickwell Config" && IsWindowVisible(hwnd)) {
-            *reinterpret_cast<HWND*>(data) = hwnd;
-            return FALSE;
-        }
-        return TRUE;
-    }
-    static LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-        TConfigWatcher* self = Current();
-        if (message != WM_TIMER || !self || hwnd != self->Helper)
-            return DefWindowProc(hwnd, message, wParam, lParam);
-        HWND dialog = nullptr;
-        EnumWindows(&TConfigWatcher::FindDialog, reinterpret_cast<LPARAM>(&dialog));
-        if (!dialog)
-            return 0;
-        if (!self->Finished) {
-            self->Finished = self->Step(dialog);
-        } else if (++self->LooksAfter > 100) {
-            // The script's presses did not end it: say so, and end it from
-            // outside rather than leave the test waiting for ever.
-            ADD_FAILURE() << "the dialog stayed open after the script";
-            EndDialog(dialog, IDCANCEL);
-            self->LooksAfter = -1000000;
-        }
-        return 0;
-    }
-
-    TStep Step;
-    HWND Helper = nullptr;
-};
-
 void Press(HWND dialog, int id) {
     SendDlgItemMessage(dialog, id, win::ctl::BM_CLICK, 0, 0);
 }
@@ -117,7 +48,8 @@ TEST_F(ClockTest, ClockKeepsTickingBehindTheConfigDialog) {
     bool tickedWhileOpen = false;
     bool faceChangedWhileOpen = false;
     int waited = 0;
-    TConfigWatcher watcher([&](HWND dialog) {
+    TDialogHand watcher;
+    watcher.Expect("Tickwell Config", [&](HWND dialog) {
         if (before.empty()) {
             before = Snapshot(clock->HWindow);
             Now = At(10, 15, 31, 50); // the clock's next second
@@ -134,7 +66,7 @@ TEST_F(ClockTest, ClockKeepsTickingBehindTheConfigDialog) {
     });
     SendMessage(clock->HWindow, WM_SYSCOMMAND, CM_CONFIG, 0);
 
-    EXPECT_TRUE(watcher.Finished) << "the dialog was never seen";
+    EXPECT_EQ(watcher.Answered, 1) << "the dialog was never seen";
     EXPECT_TRUE(tickedWhileOpen);
     EXPECT_TRUE(faceChangedWhileOpen);
     EXPECT_EQ(ClockKey("Type"), "2") << "the dialog was cancelled: nothing written";
@@ -151,13 +83,14 @@ TEST_F(ClockTest, ConfigOkWithDigitalRedrawsTheClockDigital) {
     const std::vector<COLORREF> analog = Snapshot(clock->HWindow);
     ASSERT_TRUE(Holds(analog, ClockColors.HourMark)) << "no hour marks on the analog face";
 
-    TConfigWatcher watcher([](HWND dialog) {
+    TDialogHand watcher;
+    watcher.Expect("Tickwell Config", [](HWND dialog) {
         Press(dialog, 302); // "Digital"
         Press(dialog, IDOK);
         return true;
     });
     SendMessage(clock->HWindow, WM_SYSCOMMAND, CM_CONFIG, 0);
-    ASSERT_TRUE(watcher.Finished);
+    ASSERT_EQ(watcher.Answered, 1);
     Pump();
 
     EXPECT_EQ(ClockSettings.FaceType, 2);

@@ -9,7 +9,7 @@
 
 #include "config/configdriver.h"
 #include "win/gdi/objects.h"
-#include "win/qt/font.h"
+#include "win/toolkit/font.h"
 
 namespace configtest {
 namespace {

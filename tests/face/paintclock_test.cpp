@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "facewindow.h"
-#include "window/programinstance.h"
+#include "model/programinstance.h"
 
 namespace facetest {
 namespace {

@@ -216,7 +216,7 @@ TEST_P(Faults, ClockRunsAndNoWriteIsLostOrClaimed) {
     // "Ok" with a new face, a title toggle, the placement at the end.
     EXPECT_EQ(Tick(3), 3);
     EXPECT_EQ(CurrentTime.Second, 35);
-    ASSERT_TRUE(Config(TDialogHand::ChoosingFace(IdDigital)));
+    ASSERT_TRUE(Config(ChoosingFace(IdDigital)));
     EXPECT_EQ(ClockSettings.FaceType, 2); // what it runs with, written or not
     SendMessage(hwnd, WM_LBUTTONDBLCLK, 0, 0);
     EXPECT_EQ(ClockSettings.HasTitle, 0);

@@ -89,9 +89,9 @@ TEST_F(LongRun, ADayOfTicksLeavesNothingBehind) {
     // Warm-up: every path once, so that lazily made things exist already.
     EXPECT_EQ(Tick(61), 61);
     MinimizeAndRestore(hwnd);
-    ASSERT_TRUE(Config(TDialogHand::ChoosingFace(IdDigital)));
+    ASSERT_TRUE(Config(ChoosingFace(IdDigital)));
     EXPECT_EQ(Tick(2), 2);
-    ASSERT_TRUE(Config(TDialogHand::ChoosingFace(IdAnalog)));
+    ASSERT_TRUE(Config(ChoosingFace(IdAnalog)));
     ASSERT_TRUE(Config(TDialogHand::Pressing(IDCANCEL)));
     EXPECT_EQ(Tick(2), 2);
     const TLiveCounts warm = LiveCounts();
@@ -105,7 +105,7 @@ TEST_F(LongRun, ADayOfTicksLeavesNothingBehind) {
             ExpectShowsNow("after an hour of ticks");
             MinimizeAndRestore(hwnd);
             digital = !digital;
-            ASSERT_TRUE(Config(TDialogHand::ChoosingFace(digital ? IdDigital : IdAnalog)));
+            ASSERT_TRUE(Config(ChoosingFace(digital ? IdDigital : IdAnalog)));
             ASSERT_TRUE(Config(TDialogHand::Pressing(IDCANCEL)));
             ++hours;
         }
@@ -149,7 +149,7 @@ TEST_F(LongRun, AThousandDialogsLeaveNothingBehind) {
     auto open = [&](int i) {
         const bool ok = i % 2 == 0;
         const int face = (i / 2) % 2 == 0 ? IdDigital : IdAnalog;
-        return Config(ok ? TDialogHand::ChoosingFace(face) : TDialogHand::Pressing(IDCANCEL));
+        return Config(ok ? ChoosingFace(face) : TDialogHand::Pressing(IDCANCEL));
     };
     for (int i = 0; i < 20; ++i) {
         ASSERT_TRUE(open(i));

@@ -37,116 +37,16 @@ constexpr const char* ConfigCaption = "Tickwell Config";
 constexpr int IdAnalog = 301;
 constexpr int IdDigital = 302;
 
-// Answers the program's modal dialogs. A helper window of a foreign
-// instance (so that no search for the clock's own windows finds it) gets a
-// posted message, which only a running loop delivers: the dialog's own. It
-// looks for the dialog and acts on it, or posts itself again a bounded
-// number of times while the dialog is not up yet.
-class TDialogHand {
-public:
-    using TAction = std::function<void(HWND dialog)>;
+using testhelpers::TDialogHand;
 
-    TDialogHand() {
-        WNDCLASS wc;
-        wc.lpfnWndProc = &TDialogHand::Proc;
-        wc.hInstance = ForeignInstance();
-        wc.lpszClassName = "TickwellReliabilityHand";
-        RegisterClass(&wc); // a second registration fails harmlessly
-        Helper = CreateWindow("TickwellReliabilityHand", "", WS_POPUP, 0, 0, 1, 1, nullptr,
-                              nullptr, ForeignInstance(), nullptr);
-        Current() = this;
-    }
-    ~TDialogHand() {
-        DestroyWindow(Helper);
-        Current() = nullptr;
-    }
-    TDialogHand(const TDialogHand&) = delete;
-    TDialogHand& operator=(const TDialogHand&) = delete;
-
-    // The next time a dialog with this caption is up, `action` runs on it;
-    // the action must end the dialog.
-    void Expect(const std::string& caption, TAction action) {
-        Pending.push_back({caption, std::move(action)});
-        Tries = 0;
-        if (!Posted)
-            Posted = PostMessage(Helper, WM_LOOK, 0, 0) != FALSE;
-    }
-    void Forget() { Pending.clear(); }
-
-    static void Press(HWND dialog, int id) {
-        PostMessage(dialog, WM_COMMAND, WPARAM(MAKELONG(WORD(id), BN_CLICKED)),
-                    reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
-    }
-    static TAction Pressing(int id) {
-        return [id](HWND dialog) { Press(dialog, id); };
-    }
-    // Picks a face with its radio button, then presses Ok.
-    static TAction ChoosingFace(int radio) {
-        return [radio](HWND dialog) {
-            SendDlgItemMessage(dialog, radio, win::ctl::BM_CLICK, 0, 0);
-            Press(dialog, IDOK);
-        };
-    }
-
-    static HINSTANCE ForeignInstance() {
-        return reinterpret_cast<HINSTANCE>(std::uintptr_t{0x2300});
-    }
-
-    int Answered = 0;
-    HWND Helper = nullptr;
-
-private:
-    static constexpr UINT WM_LOOK = WM_USER + 300;
-    static constexpr int MaxTries = 2000;
-
-    struct TExpected {
-        std::string Caption;
-        TAction Action;
+// Picks a face with its radio button, then presses Ok.
+inline TDialogHand::TStep ChoosingFace(int radio) {
+    return [radio](HWND dialog) {
+        SendDlgItemMessage(dialog, radio, win::ctl::BM_CLICK, 0, 0);
+        TDialogHand::Press(dialog, IDOK);
+        return true;
     };
-
-    static TDialogHand*& Current() {
-        static TDialogHand* current = nullptr;
-        return current;
-    }
-    struct TSearch {
-        const std::string* Caption;
-        HWND Found;
-    };
-    static BOOL FindCaption(HWND hwnd, LPARAM data) {
-        auto* search = reinterpret_cast<TSearch*>(data);
-        char text[128] = {};
-        GetWindowText(hwnd, text, sizeof text);
-        if (*search->Caption == text && IsWindowVisible(hwnd)) {
-            search->Found = hwnd;
-            return FALSE;
-        }
-        return TRUE;
-    }
-    static LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-        TDialogHand* self = Current();
-        if (message != WM_LOOK || !self || hwnd != self->Helper)
-            return DefWindowProc(hwnd, message, wParam, lParam);
-        self->Posted = false;
-        for (auto it = self->Pending.begin(); it != self->Pending.end(); ++it) {
-            TSearch search{&it->Caption, nullptr};
-            EnumWindows(&TDialogHand::FindCaption, reinterpret_cast<LPARAM>(&search));
-            if (search.Found) {
-                TAction action = std::move(it->Action);
-                self->Pending.erase(it);
-                ++self->Answered;
-                action(search.Found);
-                return 0;
-            }
-        }
-        if (!self->Pending.empty() && ++self->Tries < MaxTries)
-            self->Posted = PostMessage(self->Helper, WM_LOOK, 0, 0) != FALSE;
-        return 0;
-    }
-
-    std::vector<TExpected> Pending;
-    int Tries = 0;
-    bool Posted = false;
-};
+}
 
 // Descriptors by kind. Qt's worker threads come and go, each with an
 // eventfd of its own, so those are counted against the threads alive.
@@ -244,7 +144,7 @@ protected:
         clocktest::ClockTest::SetUp();
         App.reset(); // the clock brings its own application object
         WinDir = Dir / "windows";
-        Hand = std::make_unique<TDialogHand>();
+        Hand = std::make_unique<TDialogHand>(TDialogHand::TPace::Posted);
     }
     void TearDown() override {
         Clock.reset(); // destroys the clock window, if it is still there
@@ -286,7 +186,10 @@ protected:
     // True when the dialog came up and was answered.
     bool Config(TDialogHand::TAction action) {
         const int before = Hand->Answered;
-        Hand->Expect(ConfigCaption, std::move(action));
+        Hand->Expect(ConfigCaption, [action = std::move(action)](HWND dialog) {
+            action(dialog);
+            return true;
+        });
         SendMessage(ClockWindow(), WM_SYSCOMMAND, CM_CONFIG, 0);
         Hand->Forget();
         return Hand->Answered == before + 1;

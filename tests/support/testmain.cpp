@@ -4,12 +4,14 @@
 
 #include <cstdlib>
 
-#include "win/qt/platform.h"
+#include "win/toolkit/platform.h"
+#include "win/user/testing.h"
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     win::qt::StartPlatform(argc, argv);
+    win::user::RecordPushesForTest(true);
     int result = RUN_ALL_TESTS();
     win::qt::StopPlatform();
     return result;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "clockfixture.h"
-#include "win/qt/accessible.h"
+#include "win/toolkit/accessible.h"
 
 namespace clocktest {
 namespace {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "face/face.h"
+#include "helpers/dialoghand.h"
 #include "model/clocktime.h"
 #include "model/settings.h"
 #include "win/kernel/timesource.h"
@@ -66,75 +67,7 @@ inline void Pump(int rounds = 20) {
         }
 }
 
-// Answers a modal dialog from inside its loop, the way a user would: a
-// helper window of a foreign instance (so that no search for the clock's own
-// windows finds it) looks every few milliseconds for a top-level window with
-// the caption, lets the test look around, then presses the button.
-class TDialogAnswerer {
-public:
-    TDialogAnswerer(const char* caption, int button, std::function<void(HWND)> look = {})
-        : Caption(caption), Button(button), Look(std::move(look)) {
-        WNDCLASS wc;
-        wc.lpfnWndProc = &TDialogAnswerer::Proc;
-        wc.hInstance = ForeignInstance();
-        wc.lpszClassName = "TickwellTestAnswerer";
-        RegisterClass(&wc); // a second registration fails harmlessly
-        Helper = CreateWindow("TickwellTestAnswerer", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
-                              ForeignInstance(), nullptr);
-        Current() = this;
-        SetTimer(Helper, 1, 15, nullptr);
-    }
-    ~TDialogAnswerer() {
-        KillTimer(Helper, 1);
-        DestroyWindow(Helper);
-        Current() = nullptr;
-    }
-    static HINSTANCE ForeignInstance() {
-        return reinterpret_cast<HINSTANCE>(std::uintptr_t{0x2000});
-    }
-
-    int Answered = 0; // how many dialogs were answered
-    HWND Helper = nullptr;
-
-private:
-    static TDialogAnswerer*& Current() {
-        static TDialogAnswerer* current = nullptr;
-        return current;
-    }
-    static BOOL FindCaption(HWND hwnd, LPARAM data) {
-        auto* self = reinterpret_cast<TDialogAnswerer*>(data);
-        char text[128] = {};
-        GetWindowText(hwnd, text, sizeof text);
-        if (self->Caption == text && IsWindowVisible(hwnd)) {
-            self->Found = hwnd;
-            return FALSE;
-        }
-        return TRUE;
-    }
-    static LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-        TDialogAnswerer* self = Current();
-        if (message != WM_TIMER || !self || hwnd != self->Helper)
-            return DefWindowProc(hwnd, message, wParam, lParam);
-        self->Found = nullptr;
-        EnumWindows(&TDialogAnswerer::FindCaption, reinterpret_cast<LPARAM>(self));
-        if (self->Found && self->Found != self->LastAnswered) {
-            if (self->Look)
-                self->Look(self->Found);
-            self->LastAnswered = self->Found;
-            ++self->Answered;
-            HWND control = GetDlgItem(self->Found, self->Button);
-            PostMessage(self->Found, WM_COMMAND, WPARAM(MAKELONG(WORD(self->Button), BN_CLICKED)),
-                        reinterpret_cast<LPARAM>(control));
-        }
-        return 0;
-    }
-
-    std::string Caption;
-    int Button;
-    std::function<void(HWND)> Look;
-    HWND Found = nullptr;
-    HWND LastAnswered = nullptr;
-};
+using testhelpers::TDialogHand;
 
 class ClockTest : public ::testing::Test {
 protected:

@@ -6,7 +6,7 @@
 
 #include "clockfixture.h"
 #include "win/kernel/profiletrace.h"
-#include "win/qt/nativewindow.h"
+#include "win/toolkit/nativewindow.h"
 
 namespace clocktest {
 namespace {

@@ -58,7 +58,7 @@ TEST_P(FirstStart, ShowsTheAboutBoxBeforeTheClock) {
         SetClockKey("Version", c.Version);
     FirstStartSeen seen;
     HWND clockWindow = nullptr;
-    TDialogAnswerer answerer("About Tickwell", IDOK, [&](HWND) {
+    TDialogHand answerer("About Tickwell", IDOK, [&](HWND) {
         EnumWindows(
             [](HWND hwnd, LPARAM data) {
                 if (GetWindowWord(hwnd, GWW_HINSTANCE) ==
@@ -104,7 +104,7 @@ TEST_F(ClockTest, AboutCommandRunsTheBoxAndChangesNothing) {
     NotFirstStart();
     auto* clock = MakeClock();
     ASSERT_NE(clock, nullptr);
-    TDialogAnswerer answerer("About Tickwell", IDOK);
+    TDialogHand answerer("About Tickwell", IDOK);
     SendMessage(clock->HWindow, WM_SYSCOMMAND, CM_ABOUT, 0);
     EXPECT_EQ(answerer.Answered, 1);
     EXPECT_TRUE(IsWindow(clock->HWindow));
@@ -128,7 +128,7 @@ TEST_F(ClockTest, ConfigCancelledStillReappliesTheSettings) {
     SetClockKey("Title", "stale");
     NumbersFont = MakeNumbersFont();
     ClockSettings.StayOnTop = 0; // as if changed since set-up
-    TDialogAnswerer answerer("Tickwell Config", IDCANCEL);
+    TDialogHand answerer("Tickwell Config", IDCANCEL);
     SendMessage(clock->HWindow, WM_SYSCOMMAND, CM_CONFIG, 0);
     EXPECT_EQ(answerer.Answered, 1);
     EXPECT_EQ(ClockKey("Title"), "1");
@@ -223,14 +223,14 @@ HWND OwnWindow(const char* title) {
 }
 
 TEST_F(ClockTest, FindOwnWindowSkipsOneAndIgnoresOtherInstances) {
-    TDialogAnswerer foreign("nothing to answer", IDOK); // a window of another instance
+    TDialogHand foreign("nothing to answer", IDOK); // a window of another instance
     const HWND a = OwnWindow("a");
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(FindOwnWindow(a, GetCurrentInstance()), nullptr);
     const HWND b = OwnWindow("b");
     EXPECT_EQ(FindOwnWindow(a, GetCurrentInstance()), b);
     EXPECT_EQ(FindOwnWindow(b, GetCurrentInstance()), a);
-    EXPECT_EQ(FindOwnWindow(a, TDialogAnswerer::ForeignInstance()), foreign.Helper);
+    EXPECT_EQ(FindOwnWindow(a, TDialogHand::ForeignInstance()), foreign.Helper);
     DestroyWindow(b);
     EXPECT_EQ(FindOwnWindow(a, GetCurrentInstance()), nullptr);
     DestroyWindow(a);

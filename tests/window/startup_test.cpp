@@ -78,7 +78,7 @@ TEST_F(ClockTest, TimeIsSampledOnlyAfterTheSetUp) {
     App.reset();
     Now = At(14, 7, 33, 40);
     std::optional<ClockTime> duringSetUp;
-    TDialogAnswerer answerer("About Tickwell", IDOK, [&](HWND) { duringSetUp = CurrentTime; });
+    TDialogHand answerer("About Tickwell", IDOK, [&](HWND) { duringSetUp = CurrentTime; });
     TClockApp app("Tickwell", GetCurrentInstance(), nullptr, CommandLine, SW_SHOWNORMAL);
     app.InitInstance();
     ASSERT_EQ(answerer.Answered, 1);

@@ -1,7 +1,7 @@
 #include "win/bwcc/bwcc.h"
 
-#include "win/qt/controlclasses.h"
-#include "win/user/dialogstate.h"
+#include "win/user/controlclasses.h"
+#include "win/windows.h"
 
 namespace {
 
@@ -10,12 +10,8 @@ constexpr WORD BwccVersion = 0x0200;
 
 } // namespace
 
-// "BorDlg" dialogs are standard dialogs here: the desktop draws the
-// chiselled look BWCC used to paint itself.
 WORD BWCCGetVersion() {
-    win::qt::RegisterControlClasses();
-    win::qt::RegisterBorlandControlClasses();
-    win::dlg::RegisterDialogClass("BorDlg");
+    win::user::RegisterBorlandClasses();
     return BwccVersion;
 }
 

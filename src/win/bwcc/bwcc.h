@@ -3,13 +3,7 @@
 #pragma once
 
 #include "win/types.h"
-
-// BWCC shade styles for "BorShade"
-constexpr DWORD BSS_GROUP = 1;
-constexpr DWORD BSS_HDIP = 2;
-constexpr DWORD BSS_VDIP = 3;
-constexpr DWORD BSS_HBUMP = 4;
-constexpr DWORD BSS_VBUMP = 5;
+#include "win/user/shadestyles.h"
 
 // Entry 11: makes the control classes available; returns the version.
 WORD BWCCGetVersion();

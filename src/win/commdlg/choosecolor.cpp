@@ -1,6 +1,6 @@
 #include "win/commdlg/commdlg.h"
 
-#include "win/qt/colordialog.h"
+#include "win/toolkit/colordialog.h"
 
 namespace {
 

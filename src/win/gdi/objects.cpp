@@ -8,7 +8,7 @@
 #include "win/gdi/gdi.h"
 #include "win/gdi/gdistats.h"
 #include "win/gdi/handletable.h"
-#include "win/qt/font.h"
+#include "win/toolkit/font.h"
 
 namespace win::gdi {
 namespace {
@@ -121,23 +121,6 @@ int QtFontOf(HFONT handle) {
     if (!font->QtFont)
         font->QtFont = qt::CreateQtFont(font->Log);
     return font->QtFont;
-}
-
-RECT UnionRect(const RECT& a, const RECT& b) {
-    if (IsEmpty(a))
-        return b;
-    if (IsEmpty(b))
-        return a;
-    return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-                std::max(a.bottom, b.bottom)};
-}
-
-RECT IntersectRect(const RECT& a, const RECT& b) {
-    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-           std::min(a.bottom, b.bottom)};
-    if (IsEmpty(r))
-        return RECT{};
-    return r;
 }
 
 HBRUSH CreatePermanentBrush(COLORREF color) {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "win/gdi/surface.h"
+#include "win/rect.h"
 #include "win/types.h"
 
 namespace win::gdi {
@@ -80,11 +81,8 @@ void TrimBitmapPool();
 // The toolkit font of a font object, made on first use; 0 when there is none.
 int QtFontOf(HFONT font);
 
-// Union of rectangles, where an empty one adds nothing.
-RECT UnionRect(const RECT& a, const RECT& b);
-RECT IntersectRect(const RECT& a, const RECT& b);
-inline bool IsEmpty(const RECT& r) {
-    return r.right <= r.left || r.bottom <= r.top;
-}
+using win::IntersectRect;
+using win::IsEmpty;
+using win::UnionRect;
 
 } // namespace win::gdi

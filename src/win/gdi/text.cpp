@@ -1,8 +1,8 @@
 // DrawText and EnumFontFamilies: GDI's text calls over the toolkit's fonts.
-#include "win/qt/text.h"
+#include "win/toolkit/text.h"
 #include "win/gdi/gdi.h"
 #include "win/gdi/objects.h"
-#include "win/qt/font.h"
+#include "win/toolkit/font.h"
 
 #include <algorithm>
 #include <cstring>

@@ -22,16 +22,6 @@ std::string_view FileNamePart(std::string_view path) {
     return sep == std::string_view::npos ? path : path.substr(sep + 1);
 }
 
-std::string ConfigHome() {
-    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config != nullptr && config[0] == '/')
-        return config;
-    if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0')
-        return std::string(home) + "/.config";
-    if (const passwd* pw = ::getpwuid(::getuid()); pw != nullptr && pw->pw_dir != nullptr)
-        return std::string(pw->pw_dir) + "/.config";
-    return {};
-}
-
 bool IsValidUtf8(std::string_view s) {
     size_t i = 0;
     while (i < s.size()) {

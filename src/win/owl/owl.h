@@ -20,8 +20,6 @@ struct TMessage {
     LPARAM LParam = 0;
     LRESULT Result = 0;
 
-    WORD LP_Lo() const { return LOWORD(static_cast<DWORD>(LParam)); }
-    WORD LP_Hi() const { return HIWORD(static_cast<DWORD>(LParam)); }
     WORD WP_Lo() const { return LOWORD(static_cast<DWORD>(WParam)); }
     WORD WP_Hi() const { return HIWORD(static_cast<DWORD>(WParam)); }
 };

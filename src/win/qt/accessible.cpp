@@ -3,7 +3,7 @@
 // shades are the named groups a dialog's controls sit in, controls are
 // labelled by the group around them, and a list that takes the focus hands
 // it to one of its entries, once.
-#include "win/qt/accessible.h"
+#include "win/toolkit/accessible.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

@@ -7,15 +7,13 @@
 namespace win::qt {
 namespace {
 
+constexpr int FirstCharacter = 0x20, LastCharacter = 0x7E;
+
 int IndexOf(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    return c == ':' ? 10 : -1;
+    return c >= FirstCharacter && c <= LastCharacter ? c - FirstCharacter : -1;
 }
 
-QChar CharOf(int index) {
-    return QChar(index == 10 ? u':' : char16_t(u'0' + index));
-}
+QChar CharOf(int index) { return QChar(char16_t(FirstCharacter + index)); }
 
 // One line of text as the toolkit shapes and places it.
 struct Line {
@@ -38,14 +36,6 @@ Line LayOut(const QFont& font, const QString& text) {
     return laid;
 }
 
-// Fonts used for a text or two (the fitting loop tries several sizes on
-// one text) are never worth learning; a clock's font shows a new text
-// every second.
-constexpr int TextsBeforeLearning = 2;
-
-// Longer texts are no clock's.
-constexpr std::size_t LongestText = 32;
-
 } // namespace
 
 bool ClockText::Learn(const QFont& font, int c) {
@@ -65,7 +55,6 @@ bool ClockText::Learn(const QFont& font, int c) {
     }
     Glyph[c] = run.glyphIndexes().front();
     Advance[c] = line.Advance;
-    Known[c] = true;
     return true;
 }
 
@@ -84,20 +73,21 @@ bool ClockText::Independent(const QFont& font, int a, int b) {
 
 bool ClockText::Compose(const QFont& font, std::string_view text, QList<QGlyphRun>& runs,
                         int& width) {
-    if (Off || text.empty() || text.size() > LongestText)
+    if (text.empty() || text.size() > cache::LongestComposedText)
         return false;
-    std::array<int, LongestText> index{};
+    std::array<int, cache::LongestComposedText> index{};
     for (std::size_t i = 0; i < text.size(); ++i)
         if ((index[i] = IndexOf(text[i])) < 0)
             return false;
-    // Counts no further than it needs: a clock shows new texts for years.
-    if (Requests <= TextsBeforeLearning && ++Requests <= TextsBeforeLearning)
+    if (!Texts.Use())
         return false;
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (!Known[index[i]] && !Learn(font, index[i])) {
-            Off = true;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        signed char& known = Known[index[i]];
+        if (known == 0)
+            known = Learn(font, index[i]) ? 1 : -1;
+        if (known < 0)
             return false;
-        }
+    }
     for (std::size_t i = 0; i + 1 < text.size(); ++i) {
         signed char& pair = Pairs[index[i] * Characters + index[i + 1]];
         if (pair == 0)

@@ -1,5 +1,6 @@
-// The texts a clock shows, digits and colons, put together from glyphs
-// shaped once per font instead of shaping the whole text every second.
+// Texts put together from glyphs shaped once per font instead of shaping
+// the whole text each time: a clock shows a new text every second, made of
+// the same few characters.
 #pragma once
 
 #include <QFont>
@@ -10,28 +11,34 @@
 #include <array>
 #include <string_view>
 
+#include "win/qt/cachepolicy.h"
+
 namespace win::qt {
 
 // Shaping a text gives each character's glyph at the sum of the advances
 // before it, unless the font kerns or joins neighbours. For a font that does
 // neither to any pair of these characters, putting the glyphs side by side
 // gives the same glyphs at the same positions as shaping the whole text.
-// Each character, and each pair seen, is shaped once to find out.
+// Each character, and each pair seen, is shaped once to find out. Any
+// printable ASCII character may take part; which texts are worth it is the
+// warm-up's call (cachepolicy.h).
 class ClockText {
 public:
     // The glyph runs of `text` on a baseline at 0 and its width rounded as
-    // the toolkit rounds it; false when the text has other characters or
-    // the font may shape it differently (the caller shapes it whole).
+    // the toolkit rounds it; false when the font is not warm yet, the text
+    // has other characters, or the font may shape it differently (the
+    // caller shapes it whole).
     bool Compose(const QFont& font, std::string_view text, QList<QGlyphRun>& runs, int& width);
 
 private:
-    static constexpr int Characters = 11; // '0'..'9', ':'
+    static constexpr int Characters = 0x5F; // ' '..'~'
     bool Learn(const QFont& font, int c);
     bool Independent(const QFont& font, int a, int b);
 
-    int Requests = 0;
-    bool Off = false;
-    std::array<bool, Characters> Known{};
+    WarmUp Texts{cache::TextsBeforeComposing};
+    // 0 not shaped yet, 1 learnt, -1 shaped otherwise (another font, a
+    // glyph of its own placement...)
+    std::array<signed char, Characters> Known{};
     std::array<quint32, Characters> Glyph{};
     std::array<qreal, Characters> Advance{};
     // 0 not shaped yet, 1 side by side, -1 kerned or joined

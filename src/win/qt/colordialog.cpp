@@ -1,4 +1,4 @@
-#include "win/qt/colordialog.h"
+#include "win/toolkit/colordialog.h"
 
 #include <QColor>
 #include <QColorDialog>

@@ -1,4 +1,4 @@
-#include "win/qt/dialogfont.h"
+#include "win/toolkit/dialogfont.h"
 
 #include <QFont>
 #include <QFontMetrics>

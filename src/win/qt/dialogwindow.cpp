@@ -1,4 +1,4 @@
-#include "win/qt/dialogwindow.h"
+#include "win/toolkit/dialogwindow.h"
 
 #include <QEvent>
 #include <QGuiApplication>

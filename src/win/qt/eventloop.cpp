@@ -4,7 +4,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 
-#include "win/qt/nativewindow.h"
+#include "win/toolkit/nativewindow.h"
 #include "win/qt/windowwidget.h"
 
 namespace win::qt {
@@ -45,11 +45,6 @@ void WaitNativeEvents(int ms) {
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     waker->stop();
     RunDeferred();
-}
-
-void WakeNativeLoop() {
-    if (auto* dispatcher = QAbstractEventDispatcher::instance())
-        dispatcher->wakeUp();
 }
 
 } // namespace win::qt

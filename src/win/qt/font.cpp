@@ -1,7 +1,7 @@
 // Fonts through Qt: a LOGFONT becomes a QFont, matched through fontconfig as
 // Qt always does, so that "Helvetica" lands on whatever the system keeps for
 // it (a metric-compatible substitute on Debian).
-#include "win/qt/font.h"
+#include "win/toolkit/font.h"
 
 #include <QFont>
 #include <QFontDatabase>
@@ -46,7 +46,7 @@ struct Entry {
     };
     std::array<Shaped, 8> Shapes{};
     unsigned NextShape = 0;
-    ClockText Digits;
+    ClockText Composer;
     std::optional<QtFontMetrics> Figures;
     GlyphMasks Masks;
 };
@@ -209,7 +209,8 @@ Entry::Shaped* ShapingOf(Entry& e, const char* text, int length) {
     slot.Text.assign(key);
     slot.Used = true;
     slot.Value = ShapedText{};
-    slot.Composed = e.Digits.Compose(e.Font, key, slot.Value.Glyphs, slot.Value.Width);
+    slot.Composed = e.Composer.Compose(e.Font, key, slot.Value.Glyphs, slot.Value.Width);
+    ++(slot.Composed ? FastPaths().Composed : FastPaths().Shaped);
     if (slot.Composed) {
         slot.Layout.reset();
         slot.OneLine = true;

@@ -27,10 +27,6 @@ std::uint32_t Over(std::uint32_t dst, std::uint32_t pen, std::uint32_t a) {
 // A glyph's pixels may reach past its box by smoothing and hinting.
 constexpr int Margin = 3;
 
-// Masks kept per font before they are all let go: a clock needs a few
-// dozen; anything drawing endless new glyphs must not grow without bound.
-constexpr std::size_t MostMasks = 2048;
-
 } // namespace
 
 const GlyphMasks::Mask& GlyphMasks::MaskOf(const QRawFont& font, quint32 glyph, qreal fx,
@@ -94,7 +90,7 @@ bool GlyphMasks::Blend(gdi::Surface& surface, const QRect& clip, const QList<QGl
         return true;
     // Trimmed before, not while, the masks are picked: a pick must stay put.
     for (auto& kept : Fonts)
-        if (kept.second.size() >= MostMasks)
+        if (kept.second.size() >= cache::MostMasks)
             kept.second.clear();
     // Every mask first, then the pixels: a font found to need more than one
     // mask leaves the surface untouched for the painter.

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "win/gdi/surface.h"
+#include "win/qt/cachepolicy.h"
 
 namespace win::qt {
 
@@ -26,19 +27,10 @@ namespace win::qt {
 // painter's pixels wherever the glyph lands.
 class GlyphMasks {
 public:
-    // Glyphs are kept up to this size; larger ones the painter draws as
-    // outlines, not one cached glyph at a time.
-    static constexpr int LargestPixelSize = 48;
-
     // Whether the font has drawn often enough for its masks to pay: a font
     // made for one paint (a new size) draws through the painter, which
     // costs less than a mask for every glyph.
-    bool WorthKeeping() {
-        // Counts no further than it needs: a clock draws for years.
-        if (Drawings <= DrawingsBeforeMasks)
-            ++Drawings;
-        return Drawings > DrawingsBeforeMasks;
-    }
+    bool WorthKeeping() { return Drawings.Use(); }
 
     // Blends the runs, placed at `origin`, onto an unscaled surface within
     // `clip` (surface coordinates). False, with nothing drawn, for a font
@@ -58,9 +50,7 @@ private:
     // (a text with a fallback glyph brings a second one).
     using Key = std::tuple<quint32, qreal, qreal>;
     std::vector<std::pair<QRawFont, std::map<Key, Mask>>> Fonts;
-    // A paint draws a clock's text up to three times (3D).
-    static constexpr int DrawingsBeforeMasks = 3;
-    int Drawings = 0;
+    WarmUp Drawings{cache::DrawingsBeforeMasks};
     bool Grey = true; // every mask so far had one coverage for all channels
     struct Pick {
         const Mask* Glyph;

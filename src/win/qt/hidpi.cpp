@@ -1,4 +1,4 @@
-#include "win/qt/hidpi.h"
+#include "win/toolkit/hidpi.h"
 
 #include <QGuiApplication>
 #include <QImage>

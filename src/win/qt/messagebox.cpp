@@ -4,9 +4,10 @@
 #include <QPointer>
 #include <QTimer>
 
-#include "win/qt/nativewindow.h"
-#include "win/qt/nativetesting.h"
-#include "win/qt/popuptesting.h"
+#include "win/toolkit/nativewindow.h"
+#include "win/qt/nativeclass.h"
+#include "win/toolkit/nativetesting.h"
+#include "win/toolkit/popuptesting.h"
 #include "win/qt/windowwidget.h"
 
 namespace win::qt {

@@ -5,8 +5,7 @@
 
 #include <QPointer>
 
-#include "win/qt/nativetesting.h"
-#include "win/user/windowrecord.h"
+#include "win/windows.h"
 
 namespace win::qt {
 namespace {
@@ -42,8 +41,7 @@ void KeepTabOrder(QWidget* parent, QWidget* child) {
 }
 
 QWidget* WidgetOf(HWND hwnd) {
-    user::WindowRecord* w = user::Find(hwnd);
-    if (!w || !w->Native)
+    if (!hwnd || !IsWindow(hwnd))
         return nullptr;
     for (auto& [widget, h] : Handles())
         if (h == hwnd)
@@ -55,7 +53,7 @@ HWND HandleOf(const QWidget* widget) {
     auto& handles = Handles();
     for (const QWidget* w = widget; w; w = w->parentWidget()) {
         auto it = handles.find(w);
-        if (it != handles.end() && user::Find(it->second))
+        if (it != handles.end() && IsWindow(it->second))
             return it->second;
     }
     return nullptr;

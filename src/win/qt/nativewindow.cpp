@@ -1,4 +1,4 @@
-#include "win/qt/nativewindow.h"
+#include "win/toolkit/nativewindow.h"
 
 #include <optional>
 
@@ -21,10 +21,11 @@
 #include <QWindow>
 
 #include "win/qt/nativeclass.h"
-#include "win/qt/nativetesting.h"
+#include "win/rect.h"
+#include "win/toolkit/nativetesting.h"
 #include "win/qt/storepush.h"
 #include "win/qt/x11push.h"
-#include "win/user/nativeevents.h"
+#include "win/toolkit/nativeevents.h"
 #include "win/qt/windowwidget.h"
 
 namespace win::qt {
@@ -56,8 +57,6 @@ RECT& LastDecoration(bool resizable) {
 WindowWidget* WindowWidgetOf(const NativeWindow* native) {
     return native ? qobject_cast<WindowWidget*>(native->Widget.data()) : nullptr;
 }
-
-bool Empty(const RECT& r) { return r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0; }
 
 xcb_connection_t* XConnection() {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
@@ -147,13 +146,13 @@ NativeWindow* CreateNativeWindow(HWND hwnd, NativeWindow* parent, NativeWindow* 
     return native;
 }
 
-NativeWindow* CreateNativeControl(HWND hwnd, NativeWindow* parent, NativeFactoryFn factory,
+NativeWindow* CreateNativeControl(HWND hwnd, NativeWindow* parent, const NativeFactory* factory,
                                   const char* text, DWORD style, int id, int x, int y, int width,
                                   int height, void* param) {
     if (!factory)
         return nullptr;
     NativeCreate create{hwnd, text, style, id, x, y, width, height, param};
-    QWidget* widget = factory(create, parent ? parent->Widget.data() : nullptr);
+    QWidget* widget = factory->Make(create, parent ? parent->Widget.data() : nullptr);
     if (!widget)
         return nullptr;
     auto* native = new NativeWindow;
@@ -177,8 +176,6 @@ void DestroyNativeWindow(NativeWindow* native) {
     }
     delete native;
 }
-
-bool IsNativeControl(const NativeWindow* native) { return native && native->Control; }
 
 void SetNativeGeometry(NativeWindow* native, int x, int y, int width, int height) {
     if (!native || !native->Widget)
@@ -205,7 +202,7 @@ RECT NativeFrameMargins(const NativeWindow* native) {
         return RECT{};
     QMargins m = window->frameMargins();
     RECT r{m.left(), m.top(), m.right(), m.bottom()};
-    if (!Empty(r))
+    if (!EqualRect(r, RECT{}))
         LastDecoration(native->Resizable) = r;
     return r;
 }
@@ -244,7 +241,7 @@ RECT ProbeDecoration(bool resizable) {
 RECT KnownDecorationMargins(bool resizable) {
     if (TestMargins())
         return *TestMargins();
-    if (Empty(LastDecoration(resizable)))
+    if (EqualRect(LastDecoration(resizable), RECT{}))
         LastDecoration(resizable) = ProbeDecoration(resizable);
     return LastDecoration(resizable);
 }
@@ -588,8 +585,8 @@ void SetFrameMarginsForTest(const RECT* margins) {
         TestMargins().reset();
 }
 
-NativeInfo NativeInfoOf(const NativeWindow* native) {
-    NativeInfo info;
+NativeWindowInfo NativeInfoOf(const NativeWindow* native) {
+    NativeWindowInfo info;
     if (!native || !native->Widget)
         return info;
     QWidget* w = native->Widget;

@@ -1,7 +1,7 @@
 // Bringing up Qt: X11 whenever there is an X display (stay-on-top,
 // positions and the system move need it), the offscreen platform for
 // tests, and the ways a session can end reaching the program as messages.
-#include "win/qt/platform.h"
+#include "win/toolkit/platform.h"
 
 #include <csignal>
 #include <cstdio>
@@ -17,10 +17,10 @@
 #include <QSessionManager>
 #include <QSocketNotifier>
 
-#include "win/qt/accessible.h"
-#include "win/qt/text.h"
+#include "win/toolkit/accessible.h"
+#include "win/toolkit/text.h"
 #include "win/qt/windowwidget.h"
-#include "win/user/nativeevents.h"
+#include "win/toolkit/nativeevents.h"
 
 namespace win::qt {
 namespace {
@@ -131,10 +131,6 @@ void StopPlatform() {
     ReleaseTextImage();
     delete App;
     App = nullptr;
-}
-
-bool PlatformStarted() {
-    return App != nullptr;
 }
 
 } // namespace win::qt

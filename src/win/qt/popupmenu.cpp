@@ -12,8 +12,8 @@
 #include <QWidget>
 
 #include "win/qt/nativeclass.h"
-#include "win/qt/nativewindow.h"
-#include "win/qt/popuptesting.h"
+#include "win/toolkit/nativewindow.h"
+#include "win/toolkit/popuptesting.h"
 
 namespace win::qt {
 namespace {

@@ -1,4 +1,4 @@
-// The seam's half of win/user/testing.h: input and window-manager actions
+// The toolkit's half of the test hooks: input and window-manager actions
 // delivered to the widgets the way the toolkit delivers them.
 #include <QAbstractButton>
 #include <QApplication>
@@ -12,85 +12,95 @@
 #include <QPixmap>
 
 #include "win/qt/nativeclass.h"
-#include "win/qt/nativetesting.h"
 #include "win/qt/windowwidget.h"
-#include "win/user/testing.h"
-#include "win/user/windowrecord.h"
+#include "win/toolkit/nativetesting.h"
 
-namespace win::user {
+namespace win::qt {
 
-void SendMouseForTest(HWND hwnd, MouseAction action, int x, int y, bool right, unsigned long time) {
-    WindowRecord* w = Find(hwnd);
-    if (!w || !w->Native)
-        return;
-    QWidget* widget = win::qt::WindowWidgetOfNative(w->Native);
+namespace {
+
+QEvent::Type EventType(NativeMouse action) {
+    return action == NativeMouse::Press     ? QEvent::MouseButtonPress
+           : action == NativeMouse::Release ? QEvent::MouseButtonRelease
+                                            : QEvent::MouseMove;
+}
+
+} // namespace
+
+void SendNativeMouseForTest(NativeWindow* native, NativeMouse action, int x, int y, bool right,
+                            unsigned long time) {
+    QWidget* widget = WindowWidgetOfNative(native);
     if (!widget)
         return;
-    QPointF local(x + w->Border(), y + w->Border());
+    QPointF local(x, y);
     QPointF global = widget->mapToGlobal(local);
     Qt::MouseButton button = right ? Qt::RightButton : Qt::LeftButton;
-    QEvent::Type type = action == MouseAction::Press     ? QEvent::MouseButtonPress
-                        : action == MouseAction::Release ? QEvent::MouseButtonRelease
-                                                         : QEvent::MouseMove;
-    Qt::MouseButtons buttons = action == MouseAction::Press ? Qt::MouseButtons(button) : Qt::NoButton;
-    QMouseEvent event(type, local, local, global, action == MouseAction::Move ? Qt::NoButton : button, buttons,
-                      Qt::NoModifier);
+    Qt::MouseButtons buttons = action == NativeMouse::Press ? Qt::MouseButtons(button) : Qt::NoButton;
+    QMouseEvent event(EventType(action), local, local, global,
+                      action == NativeMouse::Move ? Qt::NoButton : button, buttons, Qt::NoModifier);
     event.setTimestamp(time);
     QCoreApplication::sendEvent(widget, &event);
-    win::qt::RunDeferred();
+    RunDeferred();
 }
 
-void PostMouseForTest(HWND hwnd, MouseAction action, int x, int y) {
-    WindowRecord* w = Find(hwnd);
-    QWidget* widget = w ? win::qt::WindowWidgetOfNative(w->Native) : nullptr;
+void PostNativeMouseForTest(NativeWindow* native, NativeMouse action, int x, int y) {
+    QWidget* widget = WindowWidgetOfNative(native);
     if (!widget)
         return;
-    QPointF local(x + w->Border(), y + w->Border());
+    QPointF local(x, y);
     QPointF global = widget->mapToGlobal(local);
-    QEvent::Type type = action == MouseAction::Press     ? QEvent::MouseButtonPress
-                        : action == MouseAction::Release ? QEvent::MouseButtonRelease
-                                                         : QEvent::MouseMove;
-    Qt::MouseButton button = action == MouseAction::Move ? Qt::NoButton : Qt::LeftButton;
-    Qt::MouseButtons buttons = action == MouseAction::Release ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
-    QCoreApplication::postEvent(widget, new QMouseEvent(type, local, local, global, button, buttons, Qt::NoModifier));
+    Qt::MouseButton button = action == NativeMouse::Move ? Qt::NoButton : Qt::LeftButton;
+    Qt::MouseButtons buttons =
+        action == NativeMouse::Release ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
+    QCoreApplication::postEvent(widget, new QMouseEvent(EventType(action), local, local, global,
+                                                        button, buttons, Qt::NoModifier));
 }
 
-void SendKeyForTest(HWND hwnd, int key, const char* text, bool alt) {
+void SendNativeKeyForTest(HWND hwnd, int key, const char* text, bool alt) {
     // Any window's widget: a control that leaves the key alone passes it
     // on to its dialog, as the toolkit does.
-    QWidget* widget = win::qt::WidgetOf(hwnd);
+    QWidget* widget = WidgetOf(hwnd);
     if (!widget)
         return;
     QKeyEvent event(QEvent::KeyPress, key, alt ? Qt::AltModifier : Qt::NoModifier,
                     QString::fromLatin1(text ? text : ""));
     QCoreApplication::sendEvent(widget, &event);
-    win::qt::RunDeferred();
+    RunDeferred();
 }
 
-void RequestCloseForTest(HWND hwnd) {
-    WindowRecord* w = Find(hwnd);
-    if (QWidget* widget = w ? win::qt::WindowWidgetOfNative(w->Native) : nullptr)
+void CloseNativeForTest(NativeWindow* native) {
+    if (QWidget* widget = WindowWidgetOfNative(native))
         widget->close();
-    win::qt::RunDeferred();
+    RunDeferred();
 }
 
-void MinimizeNativelyForTest(HWND hwnd) {
-    WindowRecord* w = Find(hwnd);
-    if (QWidget* widget = w ? win::qt::WindowWidgetOfNative(w->Native) : nullptr)
+void MinimizeNativeForTest(NativeWindow* native) {
+    if (QWidget* widget = WindowWidgetOfNative(native))
         widget->setWindowState(widget->windowState() | Qt::WindowMinimized);
-    win::qt::RunDeferred();
+    RunDeferred();
 }
 
-NativeWindowInfo NativeInfoForTest(HWND hwnd) {
-    WindowRecord* w = Find(hwnd);
-    return w ? win::qt::NativeInfoOf(w->Native) : NativeWindowInfo{};
+RECT NativeButtonCaptionForTest(HWND control) {
+    auto* button = qobject_cast<QAbstractButton*>(WidgetOf(control));
+    const bool box = qobject_cast<QCheckBox*>(button) != nullptr;
+    if (!button || !(box || qobject_cast<QRadioButton*>(button)))
+        return RECT{};
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    const QRect contents = button->style()->subElementRect(
+        box ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents, &option, button);
+    QString text = button->text();
+    text.remove(QLatin1Char('&'));
+    const int advance = button->fontMetrics().horizontalAdvance(text);
+    const int height = button->fontMetrics().height();
+    const int top = contents.top() + (contents.height() - height) / 2;
+    return RECT{contents.left(), top, contents.left() + advance, top + height};
 }
 
-void SetFrameMarginsForTest(const RECT* margins) { win::qt::SetFrameMarginsForTest(margins); }
-
-std::vector<DWORD> ControlPictureForTest(HWND control, int width, int* height) {
+std::vector<DWORD> NativeControlPictureForTest(HWND control, int width, int* height) {
     std::vector<DWORD> pixels;
-    QWidget* widget = win::qt::WidgetOf(control);
+    QWidget* widget = WidgetOf(control);
     if (height)
         *height = 0;
     if (!widget || widget->isWindow())
@@ -108,22 +118,4 @@ std::vector<DWORD> ControlPictureForTest(HWND control, int width, int* height) {
     return pixels;
 }
 
-RECT ButtonCaptionForTest(HWND control) {
-    auto* button = qobject_cast<QAbstractButton*>(win::qt::WidgetOf(control));
-    const bool box = qobject_cast<QCheckBox*>(button) != nullptr;
-    if (!button || !(box || qobject_cast<QRadioButton*>(button)))
-        return RECT{};
-    QStyleOptionButton option;
-    option.initFrom(button);
-    option.text = button->text();
-    const QRect contents = button->style()->subElementRect(
-        box ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents, &option, button);
-    QString text = button->text();
-    text.remove(QLatin1Char('&'));
-    const int advance = button->fontMetrics().horizontalAdvance(text);
-    const int height = button->fontMetrics().height();
-    const int top = contents.top() + (contents.height() - height) / 2;
-    return RECT{contents.left(), top, contents.left() + advance, top + height};
-}
-
-} // namespace win::user
+} // namespace win::qt

@@ -1,6 +1,8 @@
 // Text onto a surface: a QPainter over a QImage that wraps the surface's
 // own pixels, so nothing is copied.
-#include "win/qt/text.h"
+#include "win/toolkit/text.h"
+
+#include "win/gdi/surface.h"
 
 #include <QGlyphRun>
 #include <QImage>
@@ -10,7 +12,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "win/qt/font.h"
+#include "win/toolkit/font.h"
 #include "win/qt/fontstore.h"
 #include "win/qt/glyphmasks.h"
 
@@ -20,7 +22,8 @@ namespace {
 // The image over the surface drawn on last. An image makes its paint
 // engine when it is first painted on and keeps it; a tick draws its text
 // three times onto one surface, and an image made for each drawing cost
-// more than the drawing itself.
+// more than the drawing itself. A mutable global for speed: the layer
+// runs on one thread.
 std::unique_ptr<QImage> Wrapped;
 
 QImage& ImageOver(gdi::Surface& surface) {
@@ -99,10 +102,13 @@ RECT DrawTextRun(gdi::Surface& surface, const RECT& clip, int font, const TextRu
     // from the font's own masks, which give the same pixels.
     GlyphMasks* masks = MasksOf(font);
     if (shaped && masks && !run.Opaque && run.Underline < 0 && scale == 1 &&
-        qfont->pixelSize() > 0 && qfont->pixelSize() <= GlyphMasks::LargestPixelSize &&
+        qfont->pixelSize() > 0 && qfont->pixelSize() <= cache::LargestMaskedPixelSize &&
         masks->WorthKeeping() &&
-        masks->Blend(surface, clipRect, shaped->Glyphs, QPointF(run.X, baseline), run.Rgb))
+        masks->Blend(surface, clipRect, shaped->Glyphs, QPointF(run.X, baseline), run.Rgb)) {
+        ++FastPaths().Blended;
         return RECT{touched.left(), touched.top(), touched.right() + 1, touched.bottom() + 1};
+    }
+    ++FastPaths().Painted;
 
     QImage& image = ImageOver(surface);
     {

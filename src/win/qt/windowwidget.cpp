@@ -15,8 +15,8 @@
 #include "win/gdi/surface.h"
 #include "win/qt/keys.h"
 #include "win/qt/nativeclass.h"
-#include "win/qt/nativetesting.h"
-#include "win/user/nativeevents.h"
+#include "win/toolkit/nativetesting.h"
+#include "win/toolkit/nativeevents.h"
 
 namespace win::qt {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "win/qt/accessible.h"
+#include "win/toolkit/accessible.h"
 #include "win/user/windowrecord.h"
 
 BOOL SetWindowAccessibleName(HWND hwnd, LPCSTR name) {

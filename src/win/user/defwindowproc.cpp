@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "win/gdi/gdi.h"
-#include "win/qt/dialogwindow.h"
+#include "win/toolkit/dialogwindow.h"
 #include "win/user/icons.h"
 #include "win/user/windowclass.h"
 

@@ -6,10 +6,9 @@
 #include <map>
 #include <optional>
 
-#include "win/bwcc/bwcc.h"
-#include "win/qt/controlclasses.h"
-#include "win/qt/dialogfont.h"
-#include "win/qt/dialogwindow.h"
+#include "win/user/controlclasses.h"
+#include "win/toolkit/dialogfont.h"
+#include "win/toolkit/dialogwindow.h"
 #include "win/user/controlprotocol.h"
 #include "win/user/dialogtemplate.h"
 #include "win/user/modalloop.h"
@@ -96,8 +95,7 @@ HWND MakeDialog(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC pro
 
     // The program may open a dialog without having asked BWCC for its
     // classes; the dialog still needs them.
-    BWCCGetVersion();
-    win::qt::RegisterControlClasses();
+    win::user::RegisterBorlandClasses();
     RegisterDialogClass(StandardDialogClass);
 
     const bool ownFont = (dialog->Style & DS_SETFONT) && dialog->FontName;

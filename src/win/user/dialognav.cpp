@@ -7,7 +7,7 @@
 #include <cctype>
 #include <string>
 
-#include "win/qt/dialogwindow.h"
+#include "win/toolkit/dialogwindow.h"
 #include "win/user/controlprotocol.h"
 
 namespace win::ctl {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "win/user/testing.h"
-#include "win/qt/popuptesting.h"
+#include "win/toolkit/popuptesting.h"
 
 namespace win::user {
 namespace {

@@ -3,7 +3,7 @@
 #include "win/user/windowops.h"
 #include "win/user/modalloop.h"
 
-#include "win/qt/popuptesting.h"
+#include "win/toolkit/popuptesting.h"
 #include "win/user/testing.h"
 
 namespace win::user {

@@ -5,6 +5,7 @@
 
 #include <deque>
 
+#include "win/kernel/check.h"
 #include "win/kernel/kernel.h"
 #include "win/kernel/timesource.h"
 #include "win/user/testing.h"
@@ -147,6 +148,7 @@ int PumpMessagesForTest(int limit) {
 using namespace win::user;
 
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT first, UINT last) {
+    WIN_CHECK_LAYER_THREAD();
     MSG local;
     if (!msg)
         msg = &local;
@@ -162,6 +164,7 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT first, UINT last) {
 }
 
 BOOL PeekMessage(MSG* msg, HWND hwnd, UINT first, UINT last, UINT flags) {
+    WIN_CHECK_LAYER_THREAD();
     MSG local;
     if (!msg)
         msg = &local;
@@ -183,6 +186,7 @@ BOOL TranslateMessage(const MSG* msg) {
 }
 
 LRESULT DispatchMessage(const MSG* msg) {
+    WIN_CHECK_LAYER_THREAD();
     if (!msg)
         return 0;
     if (msg->message == WM_TIMER && msg->lParam) {
@@ -199,6 +203,7 @@ LRESULT DispatchMessage(const MSG* msg) {
 }
 
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    WIN_CHECK_LAYER_THREAD();
     WindowRecord* w = Find(hwnd);
     if (!w || !w->Proc)
         return 0;
@@ -207,6 +212,7 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    WIN_CHECK_LAYER_THREAD();
     if (hwnd && !Find(hwnd))
         return FALSE;
     TheQueue().Posted.push_back(Make(hwnd, message, wParam, lParam));

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "win/gdi/gdi.h"
+#include "win/rect.h"
 #include "win/user/testing.h"
 #include "win/user/windowclass.h"
 
@@ -27,20 +28,9 @@ std::vector<PushedRect>& Pushed() {
     return *pushed;
 }
 
-bool IsEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
-
-RECT Intersect(const RECT& a, const RECT& b) {
-    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
-    return IsEmpty(r) ? RECT{} : r;
-}
-
-RECT Union(const RECT& a, const RECT& b) {
-    if (IsEmpty(a))
-        return b;
-    if (IsEmpty(b))
-        return a;
-    return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
-}
+using win::IsEmpty;
+constexpr auto Intersect = win::IntersectRect;
+constexpr auto Union = win::UnionRect;
 
 RECT ClientOf(const WindowRecord* w) { return RECT{0, 0, w->ClientWidth(), w->ClientHeight()}; }
 
@@ -79,7 +69,11 @@ HDC OpenScratch() {
 // otherwise a clock that runs for days would grow by a push a second.
 constexpr std::size_t PushRecordLimit = 256;
 
+bool Recording = false;
+
 void Record(HWND hwnd, const RECT& rect, bool icon) {
+    if (!Recording)
+        return;
     std::vector<PushedRect>& pushed = Pushed();
     if (pushed.size() >= PushRecordLimit)
         pushed.erase(pushed.begin(), pushed.begin() + PushRecordLimit / 2);
@@ -171,6 +165,12 @@ void PushIcon(HWND hwnd) {
     WindowRecord* w = Find(hwnd);
     if (w && w->Minimized())
         win::qt::SetNativeIcon(w->Native, w->Icon.Bits(), w->Icon.Width(), w->Icon.Height(), false);
+}
+
+void RecordPushesForTest(bool on) {
+    Recording = on;
+    if (!on)
+        Pushed().clear();
 }
 
 std::vector<PushedRect> TakePushedRectsForTest() {

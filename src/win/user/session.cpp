@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <unistd.h>
 
-#include "win/user/nativeevents.h"
+#include "win/toolkit/nativeevents.h"
 #include "win/user/modalloop.h"
 
 namespace win::user {

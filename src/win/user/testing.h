@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "win/toolkit/nativetesting.h"
 #include "win/types.h"
 
 namespace win::user {
@@ -31,9 +32,12 @@ struct PushedRect {
 };
 // Every push since the last call, oldest first (of the last 256 at most).
 std::vector<PushedRect> TakePushedRectsForTest();
+// Pushes are recorded only once a test switched it on: the running clock
+// keeps no record of its own.
+void RecordPushesForTest(bool on);
 
 // --- input as the toolkit delivers it to the window's widget
-enum class MouseAction { Press, Release, Move };
+using MouseAction = win::qt::NativeMouse;
 // x, y in client coordinates; `time` is the event's timestamp (ms).
 void SendMouseForTest(HWND hwnd, MouseAction action, int x, int y, bool right, unsigned long time);
 // The same, queued in the toolkit: delivered by its next event processing.
@@ -45,20 +49,7 @@ void RequestCloseForTest(HWND hwnd);
 void MinimizeNativelyForTest(HWND hwnd);
 
 // --- the native window
-struct NativeWindowInfo {
-    bool Exists = false;
-    bool Visible = false;
-    bool Enabled = false;
-    bool Frameless = false;
-    bool StaysOnTop = false;
-    bool Minimized = false;
-    bool HasIcon = false;
-    bool Dialog = false;
-    bool TransientParent = false;
-    RECT Geometry{}; // the native client area, screen coordinates for a top-level window
-    int MinWidth = 0, MinHeight = 0;
-    std::string Title;
-};
+using NativeWindowInfo = win::qt::NativeWindowInfo;
 NativeWindowInfo NativeInfoForTest(HWND hwnd);
 // Pretends the window manager puts this frame around every decorated
 // window (null: what it really does). The offscreen platform has none.

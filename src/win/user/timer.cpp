@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "win/kernel/check.h"
 #include "win/kernel/kernel.h"
 #include "win/kernel/timesource.h"
 #include "win/user/testing.h"
@@ -126,6 +127,7 @@ int RunPendingTimersForTest() {
 using namespace win::user;
 
 UINT SetTimer(HWND hwnd, UINT id, UINT milliseconds, TIMERPROC proc) {
+    WIN_CHECK_LAYER_THREAD();
     if (FailNext) {
         FailNext = false;
         return 0;

@@ -36,7 +36,6 @@ struct CREATESTRUCT {
 // --- classes and windows
 ATOM RegisterClass(const WNDCLASS* wc);
 BOOL GetClassInfo(HINSTANCE instance, LPCSTR className, WNDCLASS* wc);
-BOOL UnregisterClass(LPCSTR className, HINSTANCE instance);
 HWND CreateWindow(LPCSTR className, LPCSTR title, DWORD style, int x, int y, int width,
                   int height, HWND parent, HMENU menuOrId, HINSTANCE instance, void* param);
 HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, int x, int y,

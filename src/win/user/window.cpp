@@ -3,8 +3,9 @@
 
 #include <algorithm>
 
+#include "win/kernel/check.h"
 #include "win/kernel/kernel.h"
-#include "win/user/nativeevents.h"
+#include "win/toolkit/nativeevents.h"
 #include "win/user/windowclass.h"
 
 namespace win::user {
@@ -112,6 +113,7 @@ HWND CreateWindow(LPCSTR className, LPCSTR title, DWORD style, int x, int y, int
 
 HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, int x, int y, int width,
                     int height, HWND parent, HMENU menuOrId, HINSTANCE instance, void* param) {
+    WIN_CHECK_LAYER_THREAD();
     const WindowClass* cls = FindClass(className);
     if (!cls)
         return nullptr;

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "win/user/nativeevents.h"
+#include "win/toolkit/nativeevents.h"
 #include "win/user/windowclass.h"
 
 namespace win::user {
@@ -245,3 +245,4 @@ HWND SetFocus(HWND hwnd) {
 HWND GetFocus() { return Find(Focus) ? Focus : nullptr; }
 
 HWND GetActiveWindow() { return Find(Active) ? Active : nullptr; }
+

@@ -1,11 +1,9 @@
 #include "win/user/windowclass.h"
 
-#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <deque>
 
-#include "win/qt/nativeclass.h"
 
 namespace win::user {
 namespace {
@@ -49,12 +47,8 @@ ATOM RegisterClass(const WNDCLASS* wc) {
         return 0;
     if (FindMutable(wc->lpszClassName))
         return 0; // Windows refuses a second class of the same name
-    // An unregistered class leaves an empty slot behind; reuse it so that
-    // atoms stay small.
     auto& classes = Classes();
-    auto slot = std::find_if(classes.begin(), classes.end(), [](const WindowClass& c) { return c.Name.empty(); });
-    if (slot == classes.end())
-        slot = classes.emplace(classes.end());
+    auto slot = classes.emplace(classes.end());
     slot->Name = wc->lpszClassName;
     slot->Info = *wc;
     slot->Info.lpszClassName = slot->Name.c_str();
@@ -71,16 +65,9 @@ BOOL GetClassInfo(HINSTANCE, LPCSTR className, WNDCLASS* wc) {
     return TRUE;
 }
 
-BOOL UnregisterClass(LPCSTR className, HINSTANCE) {
-    WindowClass* c = FindMutable(className);
-    if (!c)
-        return FALSE;
-    c->Name.clear();
-    c->Factory = nullptr;
-    return TRUE;
-}
 
-void win::qt::RegisterNativeClass(const char* className, WNDPROC proc, NativeFactory factory) {
+void win::user::RegisterNativeClass(const char* className, WNDPROC proc,
+                                    const win::qt::NativeFactory* factory) {
     WindowClass* c = FindMutable(className);
     if (!c) {
         WNDCLASS wc;

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "win/qt/nativewindow.h"
+#include "win/toolkit/nativewindow.h"
 #include "win/user/user.h"
 
 namespace win::user {
@@ -11,10 +11,12 @@ namespace win::user {
 struct WindowClass {
     std::string Name;
     WNDCLASS Info{};
-    // Classes whose windows are real toolkit widgets (see win/qt/nativeclass.h).
-    win::qt::NativeFactoryFn Factory = nullptr;
+    // Classes whose windows are real toolkit widgets (see win/toolkit/nativecontrols.h).
+    const win::qt::NativeFactory* Factory = nullptr;
 };
 
 const WindowClass* FindClass(LPCSTR name);
+// A class whose windows are widgets made by `factory`; messages go to `proc`.
+void RegisterNativeClass(const char* className, WNDPROC proc, const win::qt::NativeFactory* factory);
 
 } // namespace win::user

@@ -1,7 +1,7 @@
 // Operations the USER files share: frames, geometry, states, painting.
 #pragma once
 
-#include "win/qt/nativewindow.h"
+#include "win/toolkit/nativewindow.h"
 #include "win/user/windowrecord.h"
 
 namespace win::user {

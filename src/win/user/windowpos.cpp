@@ -6,8 +6,9 @@
 #include <algorithm>
 
 #include "win/kernel/timesource.h"
-#include "win/qt/hidpi.h"
-#include "win/user/nativeevents.h"
+#include "win/rect.h"
+#include "win/toolkit/hidpi.h"
+#include "win/toolkit/nativeevents.h"
 #include "win/user/windowclass.h"
 
 namespace win::user {
@@ -16,19 +17,11 @@ namespace {
 constexpr DWORD WS_EX_TOPMOST = 0x00000008;
 constexpr WPARAM SIZE_RESTORED = 0, SIZE_MINIMIZED = 1, SIZE_MAXIMIZED = 2;
 
-bool SameRect(const RECT& a, const RECT& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
-bool IsEmptyRect(const RECT& r) {
-    return r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0;
-}
-
 RECT MarginsFor(const WindowRecord* w) {
     if (w->IsChild() || !w->Decorated)
         return RECT{};
     RECT m = win::qt::NativeFrameMargins(w->Native);
-    return IsEmptyRect(m) ? win::qt::KnownDecorationMargins((w->Style & WS_THICKFRAME) != 0) : m;
+    return EqualRect(m, RECT{}) ? win::qt::KnownDecorationMargins((w->Style & WS_THICKFRAME) != 0) : m;
 }
 
 // The native client rectangle for an outer rectangle.
@@ -314,7 +307,7 @@ void NativeGeometryChanged(HWND hwnd, int x, int y, int width, int height, const
     // Until the window manager has framed a decorated window it reports no
     // frame; the frame it is going to get is the better answer.
     RECT margins = reported;
-    if (!w->IsChild() && w->Decorated && IsEmptyRect(margins))
+    if (!w->IsChild() && w->Decorated && EqualRect(margins, RECT{}))
         margins = win::qt::KnownDecorationMargins((w->Style & WS_THICKFRAME) != 0);
     // An iconified X window keeps its normal geometry: nothing to learn.
     if (w->Minimized() || state == NativeStateChange::Minimized)
@@ -352,7 +345,7 @@ void NativeGeometryChanged(HWND hwnd, int x, int y, int width, int height, const
         outer = RECT{x - margins.left, y - margins.top, x + width + margins.right,
                      y + height + margins.bottom};
     }
-    if (SameRect(outer, w->Outer) && SameRect(margins, w->Margins) && w->NativeWidth == width &&
+    if (EqualRect(outer, w->Outer) && EqualRect(margins, w->Margins) && w->NativeWidth == width &&
         w->NativeHeight == height)
         return;
     w->Outer = outer;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "win/gdi/objects.h"
-#include "win/qt/font.h"
+#include "win/toolkit/font.h"
 
 using namespace win::gdi;
 using gditest::Ink;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "testdialogs.h"
-#include "win/qt/dialogfont.h"
+#include "win/toolkit/dialogfont.h"
 #include "win/user/controlprotocol.h"
 #include "win/user/testing.h"
 #include "win/windows.h"

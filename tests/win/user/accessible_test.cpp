@@ -1,7 +1,7 @@
 // A window's accessible name: what a screen reader says for it.
 #include "userfixture.h"
 
-#include "win/qt/accessible.h"
+#include "win/toolkit/accessible.h"
 #include "win/user/accessible.h"
 
 using usertest::UserTest;

@@ -1,8 +1,8 @@
 #include "userfixture.h"
 
-#include "win/qt/nativewindow.h"
+#include "win/toolkit/nativewindow.h"
 
-#include "win/user/nativeevents.h"
+#include "win/toolkit/nativeevents.h"
 
 #include "win/gdi/surface.h"
 

@@ -10,8 +10,8 @@
 #include <unistd.h>
 
 #include "win/gdi/surface.h"
-#include "win/qt/hidpi.h"
-#include "win/user/nativeevents.h"
+#include "win/toolkit/hidpi.h"
+#include "win/toolkit/nativeevents.h"
 
 using usertest::UserTest;
 

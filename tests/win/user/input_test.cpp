@@ -1,6 +1,6 @@
 #include "userfixture.h"
 
-#include "win/qt/nativewindow.h"
+#include "win/toolkit/nativewindow.h"
 
 using namespace usertest;
 using win::user::MouseAction;

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "win/gdi/surface.h"
-#include "win/qt/hidpi.h"
-#include "win/user/nativeevents.h"
+#include "win/toolkit/hidpi.h"
+#include "win/toolkit/nativeevents.h"
 
 using namespace usertest;
 

@@ -3,8 +3,8 @@
 #include "userfixture.h"
 
 #include "win/gdi/surface.h"
-#include "win/qt/hidpi.h"
-#include "win/user/nativeevents.h"
+#include "win/toolkit/hidpi.h"
+#include "win/toolkit/nativeevents.h"
 
 using usertest::UserTest;
 

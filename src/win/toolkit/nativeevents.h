@@ -36,6 +36,18 @@ void NativeMouse(HWND hwnd, UINT message, int x, int y, WPARAM keys, long long t
 // A key press: Windows virtual key, the character it typed (0 for none).
 void NativeKey(HWND hwnd, UINT vk, unsigned char ch, bool alt);
 
+// The dialog controls (win/toolkit/nativecontrols.h): a control took the
+// toolkit's focus; a key reached it (`vk` the Windows virtual key or 0,
+// `ch` the letter or digit it typed when `letter`), true when USER took it
+// for the dialog manager and the control must not see it; the user
+// clicked a button or changed a list's selection.
+// NativeControlFocused is true for a control of a dialog: the toolkit
+// then also reports the focus (NativeFocused) once its own handling is over.
+bool NativeControlFocused(HWND control);
+bool NativeDialogKey(HWND control, UINT vk, char ch, bool letter, bool shift, bool alt, bool ctrl);
+void NativeClicked(HWND button);
+void NativeSelectionChanged(HWND list);
+
 // Session end (logout, SIGTERM...): WM_QUERYENDSESSION to every top-level
 // window (TRUE when all agreed), then WM_ENDSESSION and the windows
 // destroyed, so that the program's loop ends.

@@ -3,8 +3,11 @@
 
 #include <cstdint>
 
-#include "win/gdi/surface.h"
 #include "win/types.h"
+
+namespace win::gdi {
+class Surface;
+}
 
 namespace win::qt {
 

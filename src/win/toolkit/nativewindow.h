@@ -1,6 +1,6 @@
 // What USER asks of the toolkit for one window: a native window (or a
 // control widget) that shows the record's retained image and reports
-// input and geometry back through win/user/nativeevents.h. Qt-free on
+// input and geometry back through win/toolkit/nativeevents.h. Qt-free on
 // purpose: USER includes it.
 #pragma once
 
@@ -16,13 +16,10 @@ namespace win::user {
 struct WindowRecord;
 }
 
-class QWidget;
-
 namespace win::qt {
 
 struct NativeWindow;
-struct NativeCreate;
-using NativeFactoryFn = QWidget* (*)(const NativeCreate&, QWidget*);
+struct NativeFactory;
 
 // A window of our own drawing. `parent` makes it a child widget; `owner`
 // makes a top-level window transient for another one; `dialog` asks for a
@@ -30,11 +27,10 @@ using NativeFactoryFn = QWidget* (*)(const NativeCreate&, QWidget*);
 NativeWindow* CreateNativeWindow(HWND hwnd, NativeWindow* parent, NativeWindow* owner, bool dialog,
                                  bool decorated);
 // A window of a native class: its factory makes the widget.
-NativeWindow* CreateNativeControl(HWND hwnd, NativeWindow* parent, NativeFactoryFn factory,
+NativeWindow* CreateNativeControl(HWND hwnd, NativeWindow* parent, const NativeFactory* factory,
                                   const char* text, DWORD style, int id, int x, int y, int width,
                                   int height, void* param);
 void DestroyNativeWindow(NativeWindow* native);
-bool IsNativeControl(const NativeWindow* native);
 
 // Client area geometry: screen coordinates for a top-level window, the
 // parent's native coordinates for a child.
@@ -98,7 +94,6 @@ int DoubleClickDistance();
 // --- the event loop: process what is there, or wait at most `ms` for more
 void ProcessNativeEvents();
 void WaitNativeEvents(int ms);
-void WakeNativeLoop();
 
 // --- popups and boxes
 struct MenuEntry {

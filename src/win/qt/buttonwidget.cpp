@@ -1,7 +1,5 @@
-// "BUTTON" and BWCC's "BorBtn", "BorRadio", "BorCheck": push buttons,
-// check boxes, radio buttons and group boxes as the desktop draws them.
-#include "win/qt/controlbutton.h"
-
+// The button widgets: push buttons, check boxes, radio buttons and group
+// boxes as the desktop draws them.
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -10,16 +8,13 @@
 #include <QRadioButton>
 #include <QVariant>
 
-#include "win/qt/controlsupport.h"
-#include "win/qt/nativeclass.h"
-#include "win/user/controlprotocol.h"
+#include "win/qt/controlwidgets.h"
+#include "win/toolkit/nativeevents.h"
 #include "win/windows.h"
 
 namespace win::qt {
 
 namespace {
-
-using namespace win::ctl;
 
 DWORD ButtonKind(DWORD style) { return style & 0x0F; }
 
@@ -77,8 +72,6 @@ void SetChecked(QAbstractButton* button, bool checked) {
     button->setChecked(checked);
 }
 
-} // namespace
-
 QWidget* MakeButton(const NativeCreate& create, QWidget* parent) {
     const DWORD kind = ButtonKind(create.Style);
     const QString text = TextOf(create.Text);
@@ -122,7 +115,7 @@ QWidget* MakeButton(const NativeCreate& create, QWidget* parent) {
         button->setFocusPolicy(Qt::StrongFocus);
         HWND hwnd = create.Hwnd;
         QObject::connect(button, &QAbstractButton::clicked, button,
-                         [hwnd] { NotifyParent(hwnd, BN_CLICKED); });
+                         [hwnd] { win::user::NativeClicked(hwnd); });
         widget = button;
     }
     widget->setProperty("tickwell.buttonStyle", QVariant::fromValue(uint(create.Style)));
@@ -130,71 +123,41 @@ QWidget* MakeButton(const NativeCreate& create, QWidget* parent) {
     return widget;
 }
 
-LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    QWidget* widget = WidgetOf(hwnd);
+} // namespace
+
+const NativeFactory* ButtonWidgets() {
+    static const NativeFactory factory{MakeButton};
+    return &factory;
+}
+
+bool NativeButtonCheckable(HWND hwnd) {
     QAbstractButton* button = ButtonOf(hwnd);
-    const DWORD kind = ButtonKind(static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)));
-    switch (message) {
-    case BM_GETCHECK:
-        return button && button->isCheckable() && button->isChecked() ? 1 : 0;
-    case BM_SETCHECK:
-        if (button && button->isCheckable())
-            SetChecked(button, wParam != 0);
-        return 0;
-    case BM_SETSTYLE: {
-        // Only a push button's kind changes here: default or not.
-        const DWORD style = static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
-        const DWORD wanted = static_cast<DWORD>(wParam) & 0x0F;
-        if ((kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON) &&
-            (wanted == BS_PUSHBUTTON || wanted == BS_DEFPUSHBUTTON)) {
-            SetWindowLong(hwnd, GWL_STYLE, LONG((style & ~DWORD(0x0F)) | wanted));
-            if (auto* push = qobject_cast<QPushButton*>(widget))
-                push->setDefault(wanted == BS_DEFPUSHBUTTON);
-        }
-        return 0;
-    }
-    case BM_CLICK:
-        if (button && button->isEnabled())
-            button->click();
-        return 0;
-    case WM_LBUTTONUP:
-        if (button && button->isEnabled() && button->rect().contains(LOWORD(DWORD(lParam)),
-                                                                     HIWORD(DWORD(lParam))))
-            button->click();
-        return 0;
-    case WM_KEYDOWN:
-        if (wParam == VK_SPACE && button && button->isEnabled())
-            button->click();
-        return 0;
-    case WM_GETDLGCODE:
-        switch (kind) {
-        case BS_GROUPBOX:
-            return DLGC_STATIC;
-        case BS_RADIOBUTTON:
-        case BS_AUTORADIOBUTTON:
-            return DLGC_BUTTON | DLGC_RADIOBUTTON;
-        case BS_CHECKBOX:
-        case BS_AUTOCHECKBOX:
-            return DLGC_BUTTON;
-        case BS_DEFPUSHBUTTON:
-            return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
-        default:
-            return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
-        }
-    case WM_SETTEXT:
-        if (button)
-            button->setText(TextOf(reinterpret_cast<const char*>(lParam)));
-        else if (auto* box = qobject_cast<QGroupBox*>(widget))
-            box->setTitle(TextOf(reinterpret_cast<const char*>(lParam)));
-        break;
-    case WM_ENABLE:
-        if (widget)
-            widget->setEnabled(wParam != 0);
-        break;
-    default:
-        break;
-    }
-    return DefWindowProc(hwnd, message, wParam, lParam);
+    return button && button->isCheckable();
+}
+
+bool NativeButtonChecked(HWND hwnd) {
+    QAbstractButton* button = ButtonOf(hwnd);
+    return button && button->isCheckable() && button->isChecked();
+}
+
+void SetNativeButtonChecked(HWND hwnd, bool checked) {
+    if (QAbstractButton* button = ButtonOf(hwnd); button && button->isCheckable())
+        SetChecked(button, checked);
+}
+
+void SetNativeButtonDefault(HWND hwnd, bool isDefault) {
+    if (auto* push = qobject_cast<QPushButton*>(WidgetOf(hwnd)))
+        push->setDefault(isDefault);
+}
+
+void ClickNativeButton(HWND hwnd) {
+    if (QAbstractButton* button = ButtonOf(hwnd); button && button->isEnabled())
+        button->click();
+}
+
+bool NativeButtonContains(HWND hwnd, int x, int y) {
+    QAbstractButton* button = ButtonOf(hwnd);
+    return button && button->rect().contains(x, y);
 }
 
 } // namespace win::qt

@@ -7,6 +7,5 @@ namespace win::qt {
 // QT_QPA_PLATFORM says otherwise (offscreen in tests).
 void StartPlatform(int& argc, char** argv);
 void StopPlatform();
-bool PlatformStarted();
 
 } // namespace win::qt

@@ -1,0 +1,49 @@
+// What the tests ask of the toolkit: a native window's state as the
+// toolkit holds it, and input and window-manager actions delivered the
+// way the toolkit delivers them. USER's test hooks (win/user/testing.h)
+// resolve a window to its native window and call these.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "win/toolkit/nativewindow.h"
+
+namespace win::qt {
+
+struct NativeWindowInfo {
+    bool Exists = false;
+    bool Visible = false;
+    bool Enabled = false;
+    bool Frameless = false;
+    bool StaysOnTop = false;
+    bool Minimized = false;
+    bool HasIcon = false;
+    bool Dialog = false;
+    bool TransientParent = false;
+    RECT Geometry{}; // the native client area, screen coordinates for a top-level window
+    int MinWidth = 0, MinHeight = 0;
+    std::string Title;
+};
+NativeWindowInfo NativeInfoOf(const NativeWindow* native);
+// Replaces the window manager's frame of every decorated window; null: the real one.
+void SetFrameMarginsForTest(const RECT* margins);
+
+enum class NativeMouse { Press, Release, Move };
+// x, y in native coordinates (the layer's border included). Send delivers
+// at once and runs what the toolkit deferred; Post queues a left-button
+// event as a real pointer would.
+void SendNativeMouseForTest(NativeWindow* native, NativeMouse action, int x, int y, bool right,
+                            unsigned long time);
+void PostNativeMouseForTest(NativeWindow* native, NativeMouse action, int x, int y);
+// A key press (a toolkit key code) to the widget of any window.
+void SendNativeKeyForTest(HWND hwnd, int key, const char* text, bool alt);
+void CloseNativeForTest(NativeWindow* native);
+void MinimizeNativeForTest(NativeWindow* native);
+// The rectangle a check box's or radio button's caption takes (control
+// coordinates); empty for any other window.
+RECT NativeButtonCaptionForTest(HWND control);
+// A control as the toolkit draws it, 0x00RRGGBB rows top to bottom.
+std::vector<DWORD> NativeControlPictureForTest(HWND control, int width, int* height);
+
+} // namespace win::qt

@@ -1,0 +1,131 @@
+// The text fast paths engage where they should: every pixel test would
+// still pass through the slow paths (shaping each text whole, drawing
+// through the toolkit's painter) if one of them stopped engaging, so
+// these look at the counts of the paths taken.
+#include "gdifixture.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <cstring>
+#include <vector>
+
+#include "win/gdi/objects.h"
+#include "win/qt/cachepolicy.h"
+#include "win/qt/fontstore.h"
+
+using gditest::SurfaceTest;
+
+namespace {
+
+struct FastPathCase {
+    const char* Name;
+    const char* Face;
+    int Height; // negative: the em in pixels
+    std::vector<const char*> Texts; // drawn in turn, each on a fresh paint
+    bool Composes; // texts after the warm-up are put together from glyphs
+    bool Blends;   // drawings after the warm-up are blended from masks
+};
+
+const std::vector<FastPathCase> Cases = {
+    {"ClockTicks", "DejaVu Sans Mono", -20,
+     {"12:34:56", "12:34:57", "12:34:58", "12:34:59", "12:35:00", "12:35:01"}, true, true},
+    // Not only digits: a clock's date or a word in a monospaced font.
+    {"Words", "DejaVu Sans Mono", -18, {"Mon 12", "Tue 13", "Wed 14", "Thu 15", "Fri 16"}, true, true},
+    // A font used once (a size the fitting loop tried) keeps nothing.
+    {"UsedOnce", "DejaVu Sans Mono", -21, {"12:34:56"}, false, false},
+    // Past the sizes the painter draws from its glyph cache: composed,
+    // but drawn through the painter.
+    {"Large", "DejaVu Sans Mono", -70, {"10:00", "10:01", "10:02", "10:03", "10:04"}, true, false},
+};
+
+void PrintTo(const FastPathCase& c, std::ostream* os) { *os << c.Name; }
+
+class FastPathTest : public SurfaceTest, public ::testing::WithParamInterface<FastPathCase> {};
+
+TEST_P(FastPathTest, EngagesAfterTheWarmUpAndOnlyThen) {
+    const FastPathCase& c = GetParam();
+    HFONT font = CreateFont(c.Height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, 0, ANSI_CHARSET,
+                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                            FIXED_PITCH, c.Face);
+    ASSERT_NE(font, nullptr);
+    const win::qt::FastPathCounts before = win::qt::FastPaths();
+    for (const char* text : c.Texts) {
+        Open(400, 100);
+        HGDIOBJ old = SelectObject(Dc, font);
+        SetBkMode(Dc, TRANSPARENT);
+        RECT box{2, 2, 400, 100};
+        DrawText(Dc, text, -1, &box, DT_SINGLELINE);
+        SelectObject(Dc, old);
+    }
+    Close();
+    const win::qt::FastPathCounts& after = win::qt::FastPaths();
+    const long composed = after.Composed - before.Composed;
+    const long blended = after.Blended - before.Blended;
+    const long drawn = long(c.Texts.size());
+    EXPECT_EQ(composed > 0, c.Composes) << composed << " of " << drawn << " texts composed";
+    EXPECT_EQ(blended > 0, c.Blends) << blended << " of " << drawn << " texts blended";
+    // Each text went one way or the other.
+    EXPECT_EQ(after.Shaped - before.Shaped + composed, drawn);
+    EXPECT_EQ(after.Painted - before.Painted + blended, drawn);
+    DeleteObject(font);
+}
+
+// Composing is not for digits alone: texts of any printable characters a
+// font shows again and again are put together, and must come out exactly
+// as the toolkit draws them whole, kerned pairs and all.
+TEST_F(SurfaceTest, ComposedWordsMatchTheToolkit) {
+    const struct {
+        const char* Face;
+        int Height;
+    } fonts[] = {{"DejaVu Sans Mono", -17}, {"Liberation Serif", -23}};
+    const char* texts[] = {"Mon 12 Dec", "Tue 13 Dec", "AVATAR To", "Wed 14 Dec", "fi fl ffi",
+                           "Mon 12 Dec", "[x] {y} ~z~", "Thu 15 Dec"};
+    const int W = 300, H = 60, X = 3, Y = 2;
+    for (const auto& f : fonts) {
+        SCOPED_TRACE(f.Face);
+        HFONT font = CreateFont(f.Height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, 0, ANSI_CHARSET,
+                                OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                VARIABLE_PITCH, f.Face);
+        ASSERT_NE(font, nullptr);
+        const long composedBefore = win::qt::FastPaths().Composed;
+        for (const char* text : texts) {
+            SCOPED_TRACE(text);
+            Open(W, H, 0x204060);
+            HGDIOBJ old = SelectObject(Dc, font);
+            SetBkMode(Dc, TRANSPARENT);
+            SetTextColor(Dc, RGB(250, 240, 10));
+            RECT box{X, Y, W, H};
+            DrawText(Dc, text, -1, &box, DT_SINGLELINE);
+            SelectObject(Dc, old);
+            Close();
+            const QFont* qfont = win::qt::QtFont(win::gdi::QtFontOf(font));
+            ASSERT_NE(qfont, nullptr);
+            QImage want(W, H, QImage::Format_RGB32);
+            want.fill(QColor::fromRgb(0x204060));
+            {
+                QPainter painter(&want);
+                painter.setFont(*qfont);
+                painter.setPen(QColor(250, 240, 10));
+                painter.drawText(QPoint(X, Y + QFontMetrics(*qfont).ascent()),
+                                 QString::fromLatin1(text));
+            }
+            int differing = 0;
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x)
+                    differing += Pixels.Pixel(x, y) != (want.pixel(x, y) & 0xFFFFFFu) ? 1 : 0;
+            EXPECT_EQ(differing, 0);
+        }
+        if (std::string(f.Face) == "DejaVu Sans Mono") {
+            EXPECT_GT(win::qt::FastPaths().Composed, composedBefore);
+        }
+        DeleteObject(font);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, FastPathTest, ::testing::ValuesIn(Cases),
+                         [](const ::testing::TestParamInfo<FastPathCase>& info) {
+                             return std::string(info.param.Name);
+                         });
+
+} // namespace
