@@ -55,6 +55,13 @@ EOF2
         # Let the previous double-click be over before this one starts.
         sleep 0.6
         double_click_face "$CLOCK_WIN"
+        # On a loaded machine the two clicks of xdotool can land further
+        # apart than a double-click (seen about once in twenty runs under
+        # xfwm4 with the whole suite running): one more pair, said so.
+        if ! poll_until 5 "$state" "$CLOCK_WIN" && ini_is "$INI" Clock Title "$((1 - title))"; then
+            log "no toggle after the double-click; double-clicking once more"
+            double_click_face "$CLOCK_WIN"
+        fi
         if poll_until 10 "$state" "$CLOCK_WIN"; then
             geometry "$CLOCK_WIN"
             ok "$state: frame $FL,$FR,$FT,$FB"
