@@ -17,6 +17,11 @@
 #include <ctime>
 #include <poll.h>
 
+#include "xfind.h"
+
+using benchx::FindTitled;
+using benchx::IgnoreErrors;
+
 namespace {
 
 long long WallMs() {
@@ -29,30 +34,6 @@ long long MonoMs() {
     timespec ts;
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return ts.tv_sec * 1000LL + ts.tv_nsec / 1000000;
-}
-
-int IgnoreErrors(Display*, XErrorEvent*) {
-    return 0;
-}
-
-Window FindTitled(Display* dpy, Window w, const char* title) {
-    char* name = nullptr;
-    if (XFetchName(dpy, w, &name) && name) {
-        const bool match = std::strcmp(name, title) == 0;
-        XFree(name);
-        if (match)
-            return w;
-    }
-    Window root, parent, *children = nullptr;
-    unsigned int n = 0;
-    if (!XQueryTree(dpy, w, &root, &parent, &children, &n))
-        return 0;
-    Window found = 0;
-    for (unsigned int i = 0; i < n && !found; ++i)
-        found = FindTitled(dpy, children[i], title);
-    if (children)
-        XFree(children);
-    return found;
 }
 
 } // namespace

@@ -23,37 +23,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "xfind.h"
+
+using benchx::FindTitled;
+using benchx::IgnoreErrors;
+
 namespace {
 
 long long NowNs() {
     timespec ts;
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return ts.tv_sec * 1000000000LL + ts.tv_nsec;
-}
-
-// Windows come and go while we look: their errors are expected.
-int IgnoreErrors(Display*, XErrorEvent*) {
-    return 0;
-}
-
-Window FindTitled(Display* dpy, Window w, const char* title) {
-    char* name = nullptr;
-    if (XFetchName(dpy, w, &name) && name) {
-        const bool match = std::strcmp(name, title) == 0;
-        XFree(name);
-        if (match)
-            return w;
-    }
-    Window root, parent, *children = nullptr;
-    unsigned int n = 0;
-    if (!XQueryTree(dpy, w, &root, &parent, &children, &n))
-        return 0;
-    Window found = 0;
-    for (unsigned int i = 0; i < n && !found; ++i)
-        found = FindTitled(dpy, children[i], title);
-    if (children)
-        XFree(children);
-    return found;
 }
 
 bool Viewable(Display* dpy, Window w, int* width, int* height) {

@@ -2,11 +2,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
-#include <QRect>
-#include <QScreen>
 #include <QWidget>
-
-#include <climits>
 
 #include "win/qt/nativeclass.h"
 #include "win/qt/windowwidget.h"
@@ -19,31 +15,6 @@ void KeepDialogEnabled(HWND dialog) {
     QWidget* widget = WidgetOf(dialog);
     if (widget && widget->isWindow() && IsWindowEnabled(dialog))
         widget->setEnabled(true);
-}
-
-RECT MonitorWorkArea(const RECT& rect) {
-    const QRect wanted(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1));
-    QScreen* best = nullptr;
-    long long bestArea = -1;
-    long long bestDistance = LLONG_MAX;
-    for (QScreen* screen : QGuiApplication::screens()) {
-        const QRect g = screen->geometry();
-        const QRect common = g.intersected(wanted);
-        const long long area = common.isEmpty() ? 0 : 1LL * common.width() * common.height();
-        const QPoint d = g.center() - wanted.center();
-        const long long distance = 1LL * d.x() * d.x() + 1LL * d.y() * d.y();
-        if (area > bestArea || (area == bestArea && distance < bestDistance)) {
-            best = screen;
-            bestArea = area;
-            bestDistance = distance;
-        }
-    }
-    if (!best)
-        best = QGuiApplication::primaryScreen();
-    if (!best)
-        return RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    const QRect a = best->availableGeometry();
-    return RECT{a.left(), a.top(), a.left() + a.width(), a.top() + a.height()};
 }
 
 namespace {

@@ -8,9 +8,6 @@ namespace win::qt {
 // Keeps a dialog usable while its owner is disabled: the toolkit would
 // otherwise disable the owner's windows with it, which Windows does not.
 void KeepDialogEnabled(HWND dialog);
-// The work area of the monitor that holds most of a rectangle of the
-// screen (the one nearest to it when none does), in screen coordinates.
-RECT MonitorWorkArea(const RECT& rect);
 // A dialog without a minimize box that the window manager minimizes all
 // the same comes back at once, and so does its owner minimized with it,
 // before the program hears of either: neither is left out of reach.

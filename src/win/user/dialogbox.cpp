@@ -62,7 +62,10 @@ void PlaceByTemplate(HWND dialog, HWND owner, int x, int y) {
     } else {
         holder = RECT{x, y, x + width, y + height};
     }
-    const RECT area = win::qt::MonitorWorkArea(holder);
+    MONITORINFO monitor;
+    RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    if (GetMonitorInfo(MonitorFromRect(&holder, MONITOR_DEFAULTTONEAREST), &monitor))
+        area = monitor.rcWork;
     x += origin.x;
     y += origin.y;
     x = std::max(int(area.left), std::min(x, int(area.right) - width));
