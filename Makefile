@@ -36,13 +36,14 @@ e2e: build
 screenshots: build
 	cd $(BUILD) && TICKWELL_SCREENSHOT_DIR=$(CURDIR)/docs/screenshots ctest --output-on-failure -L e2e -R 'faces|config_dialog'
 
-# The whole suite once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The whole suite once more under AddressSanitizer and UndefinedBehaviorSanitizer
+# (the end-to-end runs under the other window managers once, in make test).
 asan: deps
 	cmake -S . -B build-asan -G Ninja -DTICKWELL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp \
 		UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-		ctest --output-on-failure -j $(JOBS) --timeout 600
+		ctest --output-on-failure -j $(JOBS) --timeout 600 -LE wm
 
 # libFuzzer targets, each for a bounded time.
 FUZZ_SECONDS ?= 30

@@ -79,6 +79,15 @@ else
     soft_fail "_NET_WM_STATE lacks _NET_WM_STATE_ABOVE: $(net_wm_state "$CLOCK_WIN" | tr '\n' ' ')"
 fi
 
+# xfwm4 says so when a window asks for a state no window manager standard
+# defines (Qt's stay-on-top hint adds _NET_WM_STATE_STAYS_ON_TOP).
+check "the window asks for no state the window manager does not know"
+if complaint=$(wm_complaints "$CLOCK_WIN"); then
+    soft_fail "the window manager logged: $complaint"
+else
+    ok "no unknown state logged"
+fi
+
 check "a window opened later over it stays below it"
 xclock -geometry 120x120+0+0 -update 1 >/dev/null 2>&1 &
 OTHER_PID=$!

@@ -1,9 +1,10 @@
 # Shared harness of the end-to-end tests. Sourced by each e2e/*_test.sh:
 #
 #     source "$(dirname "$0")/lib.sh"
-#     e2e_init "$@"          # $1 is the tickwell binary
+#     e2e_init "$@"          # $1 is the tickwell binary, $2 (or E2E_WM) the
+#                            # window manager, openbox unless told
 #
-# Every test gets its own Xvfb on a free display, its own openbox, its own
+# Every test gets its own Xvfb on a free display, its own window manager, its own
 # Windows directory, XDG_CONFIG_HOME and HOME, and a trap that stops all of it
 # and removes the temporary files however the test ends. Waits are polls with
 # a bounded timeout; a timeout fails the test with a message saying what was
@@ -66,9 +67,9 @@ e2e_diagnostics() {
         tail -n 30 "$f"
     done
     if [ -n "$E2E_WM_PID" ] && ! kill -0 "$E2E_WM_PID" 2>/dev/null; then
-        echo "---- openbox is no longer running"
+        echo "---- $E2E_WM is no longer running"
     fi
-    [ -s "$E2E_TMP/openbox.log" ] && { echo "---- openbox.log"; tail -n 10 "$E2E_TMP/openbox.log"; }
+    [ -s "$E2E_TMP/wm.log" ] && { echo "---- $E2E_WM's log"; tail -n 10 "$E2E_TMP/wm.log"; }
     if [ -n "${DISPLAY:-}" ] && [ -n "$E2E_XVFB_PID" ] && kill -0 "$E2E_XVFB_PID" 2>/dev/null; then
         echo "---- top-level windows"
         xwininfo -root -children 2>/dev/null | grep -v '(has no name)' | head -n 40
@@ -87,9 +88,13 @@ e2e_init() {
     TW_BIN=${1:-}
     [ -n "$TW_BIN" ] || { echo "usage: $0 <path to tickwell>" >&2; exit 2; }
     TW_BIN=$(readlink -f "$TW_BIN")
+    E2E_WM=${2:-${E2E_WM:-openbox}}
+    local wm_bin
+    wm_bin=$(wm_command "$E2E_WM") || { echo "unknown window manager '$E2E_WM' (one of: $E2E_WMS)" >&2; exit 2; }
+    command -v "${wm_bin%% *}" >/dev/null || { echo "missing window manager: ${wm_bin%% *} (run tools/install-deps.sh)" >&2; exit 2; }
     [ -x "$TW_BIN" ] || { echo "not an executable: $TW_BIN" >&2; exit 2; }
     local tool
-    for tool in Xvfb openbox xdotool xwininfo xprop xdpyinfo import convert; do
+    for tool in Xvfb xdotool xwininfo xprop xdpyinfo xwd import convert compare; do
         command -v "$tool" >/dev/null || { echo "missing tool: $tool (run tools/install-deps.sh)" >&2; exit 2; }
     done
     E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/tickwell-e2e.XXXXXX")
@@ -200,19 +205,55 @@ wm_ready() {
         xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_WM_STATE_ABOVE
 }
 
-# Starts openbox with the distribution's default configuration, away from any
-# user configuration, and waits until it manages the screen.
+# The window managers a test can run under, named by E2E_WM (or the second
+# argument of e2e_init): openbox (the default), xfwm4 (with its compositor),
+# xfwm4-nocomp (without), mutter and kwin. Each runs away from any user
+# configuration; the desktop ones get a session bus of their own.
+E2E_WMS="openbox xfwm4 xfwm4-nocomp mutter kwin"
+
+# The command that runs one: the binary first (to check it is installed).
+wm_command() {
+    case $1 in
+    openbox) echo "openbox --sm-disable" ;;
+    xfwm4) echo "xfwm4 --replace --compositor=on --sm-client-disable" ;;
+    xfwm4-nocomp) echo "xfwm4 --replace --compositor=off --sm-client-disable" ;;
+    mutter) echo "mutter --x11 --replace --sm-disable" ;;
+    kwin) echo "kwin_x11 --replace" ;;
+    *) return 1 ;;
+    esac
+}
+
+# A session bus of our own for the desktop window managers (and the
+# clocks, as on such a desktop); stopped with the rest.
+start_session_bus() {
+    local address="unix:path=$XDG_RUNTIME_DIR/bus"
+    # A window manager started again (set_monitors) keeps the bus it had.
+    [ "${DBUS_SESSION_BUS_ADDRESS:-}" = "$address" ] && return 0
+    dbus-daemon --session --nofork --nopidfile --address="$address" >"$E2E_TMP/dbus.log" 2>&1 &
+    track_pid $!
+    wait_until 10 "the session bus" test -S "$XDG_RUNTIME_DIR/bus"
+    export DBUS_SESSION_BUS_ADDRESS=$address
+}
+
+# Starts the window manager with its distribution's default configuration
+# and waits until it manages the screen.
 start_wm() {
-    mkdir -p "$E2E_TMP/wm/config" "$E2E_TMP/wm/cache"
+    local cmd
+    cmd=$(wm_command "$E2E_WM") || fail "unknown window manager '$E2E_WM' (one of: $E2E_WMS)"
+    mkdir -p "$E2E_TMP/wm/config" "$E2E_TMP/wm/cache" "$E2E_TMP/wm/data"
+    [ "$E2E_WM" = openbox ] || start_session_bus
+    # kwin is a Qt program too: it must not inherit the platform we pick.
     HOME="$E2E_TMP/wm" XDG_CONFIG_HOME="$E2E_TMP/wm/config" XDG_CACHE_HOME="$E2E_TMP/wm/cache" \
-        openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
+        XDG_DATA_HOME="$E2E_TMP/wm/data" QT_QPA_PLATFORM=xcb \
+        $cmd >"$E2E_TMP/wm.log" 2>&1 &
     E2E_WM_PID=$!
     track_pid "$E2E_WM_PID"
-    wait_until 20 "openbox to claim $DISPLAY" wm_ready
-    # openbox claims the screen before it has loaded its theme and entered
-    # its event loop, and a window mapped in between is never managed (it
-    # stays unmapped for good). A probe window that does get managed shows
-    # that it is ready; a probe that was lost is replaced by a new one.
+    wait_until 40 "$E2E_WM to claim $DISPLAY" wm_ready
+    # A window manager may claim the screen before it has loaded its theme
+    # and entered its event loop (openbox does), and a window mapped in
+    # between is never managed (it stays unmapped for good). A probe window
+    # that does get managed shows that it is ready; a probe that was lost
+    # is replaced by a new one.
     local deadline=$(($(date +%s) + 40)) probe managed_ok="" probes=0
     while [ -z "$managed_ok" ] && [ "$(date +%s)" -lt $deadline ]; do
         probes=$((probes + 1))
@@ -224,11 +265,11 @@ start_wm() {
         wait "$probe" 2>/dev/null
         poll_until 5 eval '! _probe_exists'
     done
-    [ -n "$managed_ok" ] || fail "openbox did not manage a window within 40 s"
+    [ -n "$managed_ok" ] || fail "$E2E_WM did not manage a window within 40 s"
     if [ $probes -gt 1 ]; then
-        log "openbox (pid $E2E_WM_PID), managing windows from probe window $probes on"
+        log "$E2E_WM (pid $E2E_WM_PID), managing windows from probe window $probes on"
     else
-        log "openbox (pid $E2E_WM_PID)"
+        log "$E2E_WM (pid $E2E_WM_PID)"
     fi
 }
 
@@ -427,10 +468,28 @@ _gone() { ! kill -0 "$1" 2>/dev/null; }
 # with Alt+F4 (openbox sends WM_DELETE_WINDOW).
 close_window() {
     xdotool windowactivate --sync "$1" >/dev/null 2>&1 || xdotool windowfocus --sync "$1" >/dev/null 2>&1
+    # mutter reports a window restored from an icon active a moment before
+    # it gives it the keyboard.
+    poll_until 3 _has_focus "$1"
     xdotool key --clearmodifiers alt+F4
 }
+_has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$(printf '%d' "$1")" ]; }
 
 # ---- geometry --------------------------------------------------------------
+
+# frame_extents WINDOW: the window manager's frame around the window as
+# "left,right,top,bottom" (_NET_FRAME_EXTENTS), 0,0,0,0 when it has none. A
+# window whose parent is the root has no frame whatever the property says:
+# mutter leaves the last extents on a window it no longer frames.
+frame_extents() {
+    local ext
+    if xwininfo -tree -id "$1" 2>/dev/null | grep -q '^ *Parent window id: .*(the root window)'; then
+        echo 0,0,0,0
+        return 0
+    fi
+    ext=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ' ')
+    echo "${ext:-0,0,0,0}"
+}
 
 # geometry WINDOW: sets WX WY WW WH (the X window: absolute upper-left, size),
 # FL FR FT FB (the window manager's frame, _NET_FRAME_EXTENTS) and OX OY OW OH
@@ -443,12 +502,8 @@ geometry() {
     WW=$(sed -n 's/^ *Width: *\([0-9]*\)/\1/p' <<<"$info")
     WH=$(sed -n 's/^ *Height: *\([0-9]*\)/\1/p' <<<"$info")
     local ext
-    ext=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ' ')
-    if [ -n "$ext" ]; then
-        IFS=, read -r FL FR FT FB <<<"$ext"
-    else
-        FL=0 FR=0 FT=0 FB=0
-    fi
+    ext=$(frame_extents "$1")
+    IFS=, read -r FL FR FT FB <<<"$ext"
     OX=$((WX - FL))
     OY=$((WY - FT))
     OW=$((WW + FL + FR))
@@ -483,11 +538,16 @@ wait_outer() {
 net_wm_state() { xprop -id "$1" _NET_WM_STATE 2>/dev/null | sed -n 's/.*= *//p' | tr ',' '\n' | tr -d ' '; }
 has_state() { net_wm_state "$1" | grep -qx "$2"; }
 
+# wm_complaints WINDOW: prints what the window manager logged about states
+# of that window it does not know (xfwm4: "unmanaged net_wm_state");
+# returns 1 when it logged nothing of the kind.
+wm_complaints() {
+    grep -i "unmanaged net_wm_state (window $(printf '0x%x' "$1")" "$E2E_TMP/wm.log" 2>/dev/null
+}
+
 # Decorations the window asks for: "none" when _MOTIF_WM_HINTS says 0.
 undecorated() {
-    local ext
-    ext=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ' ')
-    [ "$ext" = "0,0,0,0" ] && return 0
+    [ "$(frame_extents "$1")" = "0,0,0,0" ] && return 0
     # _MOTIF_WM_HINTS: flags, functions, decorations, ...; bit 1 of flags
     # says that the decorations field counts.
     local hints
@@ -500,8 +560,7 @@ undecorated() {
 
 titled() {
     local ext
-    ext=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ' ')
-    [ -n "$ext" ] || return 1
+    ext=$(frame_extents "$1")
     local l r t b
     IFS=, read -r l r t b <<<"$ext"
     [ "$t" -gt "$b" ] && [ "$t" -ge 10 ]
@@ -511,10 +570,15 @@ titled() {
 
 # screenshot NAME: the whole screen into $E2E_TMP/NAME.png, plus a raw RGB
 # copy for reading pixels; sets SHOT to the png.
+# The root window is read with xwd: import takes over a second on a screen
+# that mutter composites, longer than the clock's tick.
 screenshot() {
     SHOT="$E2E_TMP/$1.png"
-    import -window root "$SHOT" 2>/dev/null || fail "import could not take a screenshot"
+    xwd -root -silent >"$E2E_TMP/$1.xwd" 2>/dev/null || fail "xwd could not take a screenshot"
+    convert "xwd:$E2E_TMP/$1.xwd" -define png:compression-level=1 "$SHOT" ||
+        fail "convert could not read the screenshot"
     convert "$SHOT" -depth 8 "rgb:$E2E_TMP/$1.rgb" || fail "convert could not read $SHOT"
+    rm -f "$E2E_TMP/$1.xwd"
 }
 
 # pixel NAME X Y: the colour at screen (X,Y) of screenshot NAME, as rrggbb.
@@ -734,6 +798,62 @@ publish_picture() {
     else
         rm -f "$tmp"
         log "could not write $dir/$2 (read-only source tree?)"
+    fi
+}
+
+# ---- what the screen shows against what the window holds -------------------
+
+# A compositing window manager shows its own copy of each window's pixels;
+# a copy it failed to take again (a frame it still waits for, a size it got
+# wrong) leaves an old or misplaced picture on the screen while the window
+# itself is right. What the screen shows is the root window's own contents
+# (xwd -root): import -window root puts the picture together itself from
+# the windows under mutter and kwin, and after a title bar toggle shows a
+# shrunken or frozen face there that the screen does not.
+
+# _screen_diff WINDOW: compares the window's own pixels (import -window ID)
+# with what the screen shows where the window is (the root window, cropped);
+# sets SCREEN_DIFF to the number of pixels that differ. Returns 1
+# when the window changed (a tick) or moved while the shots were taken.
+_screen_diff() {
+    local w=$1 before after
+    geometry "$w" || return 1
+    before="$WX $WY $WW $WH"
+    import -window "$w" "$E2E_TMP/own-a.png" 2>/dev/null || return 1
+    xwd -root -silent 2>/dev/null | convert xwd:- -crop "${WW}x${WH}+${WX}+${WY}" +repage "$E2E_TMP/shown.png" 2>/dev/null ||
+        return 1
+    import -window "$w" "$E2E_TMP/own-b.png" 2>/dev/null || return 1
+    geometry "$w" || return 1
+    after="$WX $WY $WW $WH"
+    [ "$before" = "$after" ] || return 1
+    [ "$(compare -metric AE "$E2E_TMP/own-a.png" "$E2E_TMP/own-b.png" null: 2>&1)" = 0 ] || return 1
+    SCREEN_DIFF=$(compare -metric AE "$E2E_TMP/own-a.png" "$E2E_TMP/shown.png" null: 2>&1)
+    [[ $SCREEN_DIFF =~ ^[0-9]+$ ]] || return 1
+}
+
+_screen_shows() {
+    _screen_diff "$1" && [ "$SCREEN_DIFF" -eq 0 ]
+}
+
+# screen_shows_window WINDOW [SECONDS]: waits until the screen shows the
+# window's own pixels, pixel for pixel; returns 1 (with SCREEN_DIFF, the
+# pixels that differed last, and the pictures kept as artifacts) when it
+# never does.
+screen_shows_window() {
+    SCREEN_DIFF="unknown"
+    poll_until "${2:-5}" _screen_shows "$1" && return 0
+    keep_artifact "$E2E_TMP/own-a.png" "own-$E2E_WM.png"
+    keep_artifact "$E2E_TMP/shown.png" "shown-$E2E_WM.png"
+    return 1
+}
+
+# expect_screen_shows WINDOW WHAT [SECONDS]: a soft check of the same.
+expect_screen_shows() {
+    check "the screen shows the window's own pixels $2"
+    if screen_shows_window "$1" "${3:-5}"; then
+        ok "screen and window agree ($WW x $WH at $WX,$WY)"
+    else
+        soft_fail "the screen does not show the window's pixels $2: $SCREEN_DIFF of $((WW * WH)) differ"
     fi
 }
 

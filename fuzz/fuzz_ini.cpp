@@ -21,9 +21,15 @@ const char* const Values[] = {"1", "", "Helvetica", "-32768", "a=b", "C:\\T\\TIK
 
 std::string WinDir;
 
+// A leading UTF-8 byte-order mark is a line of its own: it stays at the
+// head of the file whatever becomes of the first line behind it.
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     size_t pos = 0;
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+        lines.push_back(text.substr(0, 3));
+        pos = 3;
+    }
     while (pos < text.size()) {
         size_t nl = text.find('\n', pos);
         size_t end = nl == std::string::npos ? text.size() : nl + 1;

@@ -58,6 +58,62 @@ WindowWidget* WindowWidgetOf(const NativeWindow* native) {
     return native ? qobject_cast<WindowWidget*>(native->Widget.data()) : nullptr;
 }
 
+xcb_connection_t* XConnection() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t Atom(xcb_connection_t* connection, const char* name);
+
+// Stay-on-top is asked for as _NET_WM_STATE_ABOVE alone. Qt's hint for it
+// would add _NET_WM_STATE_STAYS_ON_TOP, which no window manager standard
+// defines (xfwm4 logs it as unknown). A window the window manager has not
+// mapped yet carries the state in its property, which Qt merges its own
+// states into when it maps the window; a mapped one asks through the root.
+void AskStayOnTop(QWidget* w, bool above) {
+    xcb_connection_t* c = XConnection();
+    if (!c || !w->internalWinId())
+        return;
+    static const xcb_atom_t state = Atom(c, "_NET_WM_STATE");
+    static const xcb_atom_t aboveAtom = Atom(c, "_NET_WM_STATE_ABOVE");
+    if (state == XCB_ATOM_NONE || aboveAtom == XCB_ATOM_NONE)
+        return;
+    const auto window = static_cast<xcb_window_t>(w->internalWinId());
+    if (!w->isVisible() || !w->windowHandle() || !w->windowHandle()->isExposed()) {
+        std::vector<xcb_atom_t> atoms;
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(
+            c, xcb_get_property(c, 0, window, state, XCB_ATOM_ATOM, 0, 64), nullptr);
+        if (reply && reply->format == 32 && reply->type == XCB_ATOM_ATOM) {
+            const auto* have = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+            atoms.assign(have, have + xcb_get_property_value_length(reply) / 4);
+        }
+        std::free(reply);
+        std::erase(atoms, aboveAtom);
+        if (above)
+            atoms.push_back(aboveAtom);
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, state, XCB_ATOM_ATOM, 32,
+                            static_cast<uint32_t>(atoms.size()), atoms.data());
+    }
+    if (w->isVisible()) {
+        xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = window;
+        event.type = state;
+        event.data.data32[0] = above ? 1 : 0; // add, remove
+        event.data.data32[1] = aboveAtom;
+        event.data.data32[3] = 1; // from an application
+        if (screen)
+            xcb_send_event(c, 0, screen->root,
+                           XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                           reinterpret_cast<const char*>(&event));
+    }
+    xcb_flush(c);
+}
+
 } // namespace
 
 NativeWindow* CreateNativeWindow(HWND hwnd, NativeWindow* parent, NativeWindow* owner, bool dialog,
@@ -201,6 +257,9 @@ void SetNativeVisible(NativeWindow* native, bool visible, bool activate) {
     if (w->isWindow())
         w->setAttribute(Qt::WA_ShowWithoutActivating, !activate);
     if (!w->isVisible()) {
+        // A window withdrawn and shown again has lost its states.
+        if (w->isWindow() && native->TopMost)
+            AskStayOnTop(w, true);
         w->show();
         if (auto* ww = WindowWidgetOf(native); ww && native->Decorated)
             ww->ReportGeometrySoon();
@@ -226,19 +285,23 @@ void SetNativeFrame(NativeWindow* native, bool decorated, bool resizable, bool t
         return;
     QWidget* w = native->Widget;
     bool changedDecoration = native->Decorated != decorated;
+    const bool changedTop = native->TopMost != topMost;
     native->Decorated = decorated;
     native->Resizable = resizable;
     native->TopMost = topMost;
     Qt::WindowFlags flags = w->windowFlags();
     flags.setFlag(Qt::FramelessWindowHint, !decorated);
-    flags.setFlag(Qt::WindowStaysOnTopHint, topMost);
-    if (flags != w->windowFlags()) {
+    const bool changedFlags = flags != w->windowFlags();
+    if (changedFlags) {
         // In place: QWidget::setWindowFlags would re-create and hide the
         // native window. The widget is told what its window now is.
         if (QWindow* window = w->windowHandle())
             window->setFlags(flags);
         w->overrideWindowFlags(flags);
     }
+    // Qt takes the state away with every change of flags on a mapped window.
+    if (changedTop || (topMost && changedFlags))
+        AskStayOnTop(w, topMost);
     if (!resizable && decorated) {
         w->setFixedSize(w->size());
     } else {
@@ -535,7 +598,7 @@ NativeWindowInfo NativeInfoOf(const NativeWindow* native) {
     if (w->isWindow()) {
         Qt::WindowFlags flags = w->windowHandle() ? w->windowHandle()->flags() : w->windowFlags();
         info.Frameless = flags.testFlag(Qt::FramelessWindowHint);
-        info.StaysOnTop = flags.testFlag(Qt::WindowStaysOnTopHint);
+        info.StaysOnTop = native->TopMost;
         info.Minimized = w->windowState().testFlag(Qt::WindowMinimized);
         info.Title = w->windowTitle().toStdString();
         info.HasIcon = !w->windowIcon().isNull();

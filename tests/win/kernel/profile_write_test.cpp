@@ -76,6 +76,9 @@ TEST_F(ProfileWrite, EditsTouchOnlyTheirLine) {
          "Top", "1", "\xEF\xBB\xBF[Clock]\nTop=1\n"},
         {"deleting the first section keeps the mark", "\xEF\xBB\xBF[Clock]\nX=1\n[B]\nk=2\n",
          "Clock", nullptr, nullptr, "\xEF\xBB\xBF[B]\nk=2\n"},
+        {"a header with text after it goes with its section behind the mark",
+         "\xEF\xBB\xBF[Clock]ow1\n[\xEF\xFF\x01\x0C]\n\nT\n", "Clock", nullptr, nullptr,
+         "\xEF\xBB\xBF[\xEF\xFF\x01\x0C]\n\nT\n"},
     };
     for (const Case& c : cases) {
         dirs.Write(File, c.Before);
