@@ -496,7 +496,8 @@ REPORT=$TMP/report.md
         for size in "${SIZES[@]}"; do
             read -r n med p95 worst skip rep <<<"$(damage "$TMP/damage-$name@$size")"
             v="not met"
-            [ "$med" != - ] && [ "$med" -le 20 ] && [ "$skip" = 0 ] && [ "$rep" = 0 ] && [ "$n" -gt 0 ] && v=met
+            # A median of an even count may be a half: compared as a number.
+            [ "$med" != - ] && awk -v m="$med" 'BEGIN {exit !(m <= 20)}' && [ "$skip" = 0 ] && [ "$rep" = 0 ] && [ "$n" -gt 0 ] && v=met
             echo "| visible change within 20 ms at the median, none skipped or twice | ${name#tw-} | $size | median $med ms, $skip skipped, $rep twice, of $n | $v |"
         done
     done
