@@ -496,6 +496,14 @@ bool StartKeyboardMoveResize(NativeWindow* native, std::uint32_t direction) {
     // ours, a menu's just closed among them, must have gone first.
     xcb_ungrab_pointer(connection, XCB_CURRENT_TIME);
     xcb_ungrab_keyboard(connection, XCB_CURRENT_TIME);
+    // It grabs them with the time of the last event it saw, which may be
+    // older than the menu's grab (xfwm4 without its compositor sees few
+    // events): the grab then fails and the move ends before it began. A
+    // property changed on the window hands it an event of now.
+    const xcb_atom_t stamp = Atom(connection, "_TICKWELL_TIMESTAMP");
+    xcb_change_property(connection, XCB_PROP_MODE_APPEND, event.window, stamp, XCB_ATOM_CARDINAL, 32,
+                        0, nullptr);
+    xcb_delete_property(connection, event.window, stamp);
     xcb_send_event(connection, 0, screen->root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&event));
