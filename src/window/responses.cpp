@@ -4,7 +4,6 @@
 
 #include "about/aboutdialog.h"
 #include "config/configdialog.h"
-#include "face/face.h"
 #include "model/settings.h"
 #include "win/windows.h"
 #include "model/programinstance.h"

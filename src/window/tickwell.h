@@ -11,6 +11,13 @@ inline constexpr int ClockVersion = 544;
 extern UINT TickTimer;
 extern HWND IconTitleWindow;
 
+// The digital face's font (kept by the faces; null: fit a new one at the
+// next paint). The window drops it when the size, the title bar or the
+// shown text's width change.
+extern HFONT NumbersFont;
+// Drops the font and sets the fitting divisors back to 3.0 and 2.0.
+void ResetNumbersFont();
+
 class TTickwell : public TWindow {
 public:
     TTickwell(TWindowsObject* parent, LPCSTR title);

@@ -1,7 +1,6 @@
 // The once-a-second tick: decide what changed and have the face redraw it.
 #include "window/tickwell.h"
 
-#include "face/face.h"
 #include "model/clocktime.h"
 #include "model/settings.h"
 #include "model/tick.h"

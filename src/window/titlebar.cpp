@@ -1,6 +1,5 @@
 #include "window/tickwell.h"
 
-#include "face/face.h"
 #include "model/settings.h"
 #include "win/windows.h"
 

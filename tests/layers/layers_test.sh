@@ -86,10 +86,7 @@ pairs=$(awk -v api="$api" '
     BEGIN { n = split(api, a, "\n") }
     $1 == "win/api" { next }
     $2 == "win/api" { for (i = 1; i <= n; i++) if (a[i] != $1) print $1, a[i]; next }
-    { print $1, $2 }' "$edges" | sort -u |
-    # The faces are the clock window's own painting members, declared with
-    # the window: the one pair of folders known to lean on each other.
-    grep -vx 'face window')
+    { print $1, $2 }' "$edges" | sort -u)
 if ! echo "$pairs" | tsort > /dev/null 2> /tmp/layers_tsort.$$; then
     complain "the folders include each other:"
     sed 's/^/    /' /tmp/layers_tsort.$$

@@ -56,8 +56,8 @@ bool IsExpressible(std::string_view path) {
     return !path.empty() && IsValidUtf8(path);
 }
 
-// A string value of the file: the escapes of the Desktop Entry
-// Specification for the characters that a value cannot hold as they are.
+// A string value of the file: the freedesktop desktop entry escapes for
+// the characters that a value cannot hold as they are.
 std::string EscapeValue(std::string_view text) {
     std::string value;
     for (char c : text) {
@@ -123,8 +123,8 @@ bool CarriesOurMarker(std::string_view text) {
 }
 
 // Switched off by the desktop's own tool for startup applications: GNOME's
-// writes X-GNOME-Autostart-enabled=false, KDE's and the specification's is
-// Hidden=true.
+// writes X-GNOME-Autostart-enabled=false, KDE's (and the freedesktop
+// autostart spec's) is Hidden=true.
 bool SwitchedOff(std::string_view text) {
     return DesktopValue(text, "Hidden") == "true" ||
            DesktopValue(text, "X-GNOME-Autostart-enabled") == "false";
