@@ -85,6 +85,11 @@ bool RunColorDialog(HWND owner, ColorChoice& choice, COLORREF& chosen) {
     if (disableOwner && IsWindow(owner))
         EnableWindow(owner, TRUE);
     OpenDialog = nullptr;
+    if (owner && IsWindow(owner))
+        if (QWidget* w = WidgetOf(owner); w && w->isWindow() && w->isVisible()) {
+            w->raise();
+            w->activateWindow();
+        }
 
     for (int i = 0; i < 16; ++i)
         choice.Custom[i] = ToColorRef(QColorDialog::customColor(i));

@@ -459,7 +459,10 @@ bool WindowManagerSupports(xcb_connection_t* connection, xcb_window_t root, xcb_
 
 } // namespace
 
-bool StartNativeKeyboardMove(NativeWindow* native) {
+namespace {
+
+// _NET_WM_MOVERESIZE with no button, from the application.
+bool StartKeyboardMoveResize(NativeWindow* native, std::uint32_t direction) {
     if (!native || !native->Widget || !native->Widget->window()->isVisible())
         return false;
     QWindow* window = native->Widget->window()->windowHandle();
@@ -475,7 +478,7 @@ bool StartNativeKeyboardMove(NativeWindow* native) {
     const xcb_atom_t moveResize = Atom(connection, "_NET_WM_MOVERESIZE");
     if (moveResize == XCB_ATOM_NONE || !WindowManagerSupports(connection, screen->root, moveResize))
         return false;
-    constexpr std::uint32_t MoveKeyboard = 10, FromApplication = 1;
+    constexpr std::uint32_t FromApplication = 1;
     const QPoint pointer = QCursor::pos();
     xcb_client_message_event_t event{};
     event.response_type = XCB_CLIENT_MESSAGE;
@@ -486,18 +489,38 @@ bool StartNativeKeyboardMove(NativeWindow* native) {
     event.type = moveResize;
     event.data.data32[0] = std::uint32_t(pointer.x());
     event.data.data32[1] = std::uint32_t(pointer.y());
-    event.data.data32[2] = MoveKeyboard;
+    event.data.data32[2] = direction;
     event.data.data32[3] = 0; // no button: the keyboard drives it
     event.data.data32[4] = FromApplication;
     // The window manager grabs the keyboard and the pointer for the move:
     // ours, a menu's just closed among them, must have gone first.
     xcb_ungrab_pointer(connection, XCB_CURRENT_TIME);
     xcb_ungrab_keyboard(connection, XCB_CURRENT_TIME);
+    // It grabs them with the time of the last event it saw, which may be
+    // older than the menu's grab (xfwm4 without its compositor sees few
+    // events): the grab then fails and the move ends before it began. A
+    // property changed on the window hands it an event of now.
+    const xcb_atom_t stamp = Atom(connection, "_TICKWELL_TIMESTAMP");
+    xcb_change_property(connection, XCB_PROP_MODE_APPEND, event.window, stamp, XCB_ATOM_CARDINAL, 32,
+                        0, nullptr);
+    xcb_delete_property(connection, event.window, stamp);
     xcb_send_event(connection, 0, screen->root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&event));
     xcb_flush(connection);
     return true;
+}
+
+} // namespace
+
+bool StartNativeKeyboardMove(NativeWindow* native) {
+    constexpr std::uint32_t MoveKeyboard = 10;
+    return StartKeyboardMoveResize(native, MoveKeyboard);
+}
+
+bool StartNativeKeyboardSize(NativeWindow* native) {
+    constexpr std::uint32_t SizeKeyboard = 9;
+    return StartKeyboardMoveResize(native, SizeKeyboard);
 }
 
 bool StartNativeSystemResize(NativeWindow* native) {

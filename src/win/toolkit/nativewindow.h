@@ -70,6 +70,8 @@ bool StartNativeSystemResize(NativeWindow* native);
 // pointer moves it too), as a move chosen from a menu starts; false where
 // the window manager offers none.
 bool StartNativeKeyboardMove(NativeWindow* native);
+// The same for a size: the arrows (or the pointer) size it, Enter ends it.
+bool StartNativeKeyboardSize(NativeWindow* native);
 // Moves the window with the pointer until the button is released, running
 // `pump` between events so that messages keep flowing.
 // `grab` is where the pointer took the window, in native coordinates.

@@ -85,8 +85,10 @@ LRESULT SysCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     switch (wParam & 0xFFF0) {
     case SC_MOVE: Move(hwnd, wParam, lParam); break;
     case SC_SIZE:
+        // From the menu, as Move: the button is up, the keyboard sizes.
         if (WindowRecord* w = Find(hwnd); w && !w->Minimized())
-            win::qt::StartNativeSystemResize(w->Native);
+            if ((wParam & 0x000F) != 0 || !win::qt::StartNativeKeyboardSize(w->Native))
+                win::qt::StartNativeSystemResize(w->Native);
         break;
     case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); break;
     case SC_MAXIMIZE: ShowWindow(hwnd, SW_SHOWMAXIMIZED); break;

@@ -110,7 +110,12 @@ void StartSettling(WindowRecord* w, const RECT& from) {
     w->SettleFrom = from;
     w->SettleUntil = win::kernel::MonotonicMilliseconds() + 2000;
     w->SettleTries = 0;
+    w->SettleRestore = false;
 }
+
+// Native changes closer together than this are one burst (a maximize the
+// window manager resizes for before it sets the state).
+constexpr long long BurstMilliseconds = 400;
 
 // Reframing a window, a window manager leaves the client where it was
 // before the frame changed, or puts it where the new frame has it (or at
@@ -228,8 +233,18 @@ void EnterMaximized(HWND hwnd, bool fromNative) {
     if (!w || w->Maximized() || w->IsChild())
         return;
     bool wasMinimized = w->Minimized();
-    if (!wasMinimized)
+    w->MaximizedFromMargins = w->Margins;
+    if (!wasMinimized) {
         w->NormalOuter = w->Outer;
+        // The window manager may have resized the window to fill the screen
+        // just before it said it maximized it: the rectangle to go back to
+        // is the one from before that.
+        if (fromNative &&
+            win::kernel::MonotonicMilliseconds() - w->NativeChangedAt < BurstMilliseconds) {
+            w->NormalOuter = w->SteadyNormalOuter;
+            w->MaximizedFromMargins = w->SteadyMargins;
+        }
+    }
     w->Style = (w->Style | WS_MAXIMIZE) & ~WS_MINIMIZE;
     // The window manager places a maximized window: no rectangle of ours
     // is to be kept against it any longer.
@@ -270,11 +285,15 @@ void EnterNormal(HWND hwnd, bool fromNative) {
     win::qt::SetNativeGeometry(w->Native, native.left, native.top, native.right - native.left,
                                native.bottom - native.top);
     // Restoring, the window manager puts back the client rectangle it had
-    // before maximizing, framed by the frame of now: with the frame changed
-    // in between (a title toggled while maximized) that is not the outer
-    // rectangle the window is restored to, which is kept.
-    if (wasMaximized && w->Decorated)
-        StartSettlingAfterFrameChange(w);
+    // before maximizing, framed by the frame of now, some time after it
+    // says the window is restored (xfwm4 by way of the maximized client's
+    // corner): with the frame changed in between (a title toggled while
+    // maximized) that is not the outer rectangle the window is restored
+    // to, which is kept whatever the window manager reports for a while.
+    if (wasMaximized) {
+        StartSettling(w, NativeRectFor(w, outer, w->MaximizedFromMargins));
+        w->SettleRestore = true;
+    }
     InvalidateAll(hwnd, true);
     SendMessage(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(w->ClientWidth(), w->ClientHeight()));
     if ((w = Find(hwnd))) {
@@ -315,7 +334,7 @@ void NativeGeometryChanged(HWND hwnd, int x, int y, int width, int height, const
     if (w->SettleUntil) {
         RECT want = NativeRectFor(w, w->SettleOuter, margins);
         if (win::kernel::MonotonicMilliseconds() > w->SettleUntil || w->SettleTries >= 4 ||
-            !IsReframe(w, x, y, width, height, want)) {
+            (!w->SettleRestore && !IsReframe(w, x, y, width, height, want))) {
             w->SettleUntil = 0;
         } else {
             if (want.left != x || want.top != y || want.right - want.left != width ||
@@ -348,6 +367,14 @@ void NativeGeometryChanged(HWND hwnd, int x, int y, int width, int height, const
     if (EqualRect(outer, w->Outer) && EqualRect(margins, w->Margins) && w->NativeWidth == width &&
         w->NativeHeight == height)
         return;
+    if (!w->IsChild()) {
+        const long long now = win::kernel::MonotonicMilliseconds();
+        if (now - w->NativeChangedAt >= BurstMilliseconds) {
+            w->SteadyNormalOuter = w->NormalOuter;
+            w->SteadyMargins = w->Margins;
+        }
+        w->NativeChangedAt = now;
+    }
     w->Outer = outer;
     w->Margins = margins;
     if (!w->Maximized() && state == NativeStateChange::Normal)

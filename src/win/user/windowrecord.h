@@ -59,6 +59,17 @@ struct WindowRecord {
     RECT SettleFrom{};
     long long SettleUntil = 0;
     int SettleTries = 0;
+    // Settling after a restore from maximized: the window manager puts
+    // back a rectangle of its own, which the window's is put over.
+    bool SettleRestore = false;
+    // A window manager that maximizes (or restores) a window may resize it
+    // a moment before it says so: the rectangle and frame the window had
+    // before such a burst of native changes began, and when the last came.
+    RECT SteadyNormalOuter{};
+    RECT SteadyMargins{};
+    long long NativeChangedAt = 0;
+    // The frame the window had when it was maximized.
+    RECT MaximizedFromMargins{};
     bool Destroying = false;
     bool TopMost = false;
     bool Decorated = false;   // the native frame has the window manager's decorations

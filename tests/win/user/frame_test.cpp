@@ -123,6 +123,55 @@ TEST_F(FrameTest, AReframeIsUndoneButAMoveOrSizeRightAfterItIsKept) {
     }
 }
 
+// A window manager may resize a window to fill the screen a moment before
+// it says it maximized it, and on a restore puts back the client rectangle
+// it kept from before, framed by whatever frame the window has by then. A
+// title toggled while maximized makes that rectangle off by the frame: the
+// window goes back to its own outer rectangle all the same.
+TEST_F(FrameTest, ARestoreAfterATitleToggleWhileMaximizedKeepsTheRectangleFromBefore) {
+    RECT frame{4, 24, 4, 4};
+    win::user::SetFrameMarginsForTest(&frame);
+    const RECT kept{200, 100, 350, 220};
+    struct Case {
+        bool TitleBefore;
+        RECT WindowManagerClient; // what it puts back: the client from before
+    } cases[] = {
+        {false, {200, 100, 350, 220}},
+        {true, {204, 124, 346, 216}},
+    };
+    auto report = [](HWND hwnd, const RECT& client, const RECT& margins) {
+        win::user::NativeGeometryChanged(hwnd, client.left, client.top, client.right - client.left,
+                                         client.bottom - client.top, margins,
+                                         win::user::NativeStateChange::Normal);
+        win::user::PumpMessagesForTest();
+    };
+    for (const Case& c : cases) {
+        HWND hwnd = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 200, 100, 150, 120);
+        SetTitle(hwnd, c.TitleBefore);
+        win::user::PumpMessagesForTest();
+        const RECT before = c.TitleBefore ? frame : RECT{};
+        // Filled to the screen first, maximized next.
+        report(hwnd, RECT{before.left, before.top, 640 - before.right, 480 - before.bottom}, before);
+        win::user::NativeStateChanged(hwnd, win::user::NativeStateChange::Maximized);
+        win::user::PumpMessagesForTest();
+        ASSERT_TRUE(IsZoomed(hwnd)) << c.TitleBefore;
+        SetTitle(hwnd, !c.TitleBefore);
+        win::user::PumpMessagesForTest();
+        ShowWindow(hwnd, SW_RESTORE);
+        win::user::PumpMessagesForTest();
+        const RECT now = c.TitleBefore ? RECT{} : frame;
+        report(hwnd, c.WindowManagerClient, now);
+        RECT outer;
+        GetWindowRect(hwnd, &outer);
+        EXPECT_EQ(outer, kept) << "title before: " << c.TitleBefore;
+        EXPECT_EQ(win::user::NativeInfoForTest(hwnd).Geometry,
+                  (RECT{kept.left + now.left, kept.top + now.top, kept.right - now.right,
+                        kept.bottom - now.bottom}))
+            << "title before: " << c.TitleBefore << ": put back where its frame of now has it";
+        DestroyWindow(hwnd);
+    }
+}
+
 TEST_F(FrameTest, MinimumTrackingSizeLimitsTheNativeWindow) {
     RECT frame{4, 24, 4, 4};
     win::user::SetFrameMarginsForTest(&frame);
