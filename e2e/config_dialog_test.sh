@@ -45,38 +45,6 @@ CW="$WX $WY $WW $WH"
 analog_yellow=$(count_colour analog $CW ffff00)
 [ "$analog_yellow" -gt 0 ] || soft_fail "the analog face shows no hour mark before the dialog"
 
-_popup() {
-    local w
-    for w in $(xdotool search --onlyvisible --pid "$CLOCK_PID" 2>/dev/null); do
-        [ "$w" = "$CLOCK_WIN" ] && continue
-        xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: yes' && return 0
-    done
-    return 1
-}
-
-# open_config: right click on the face, the menu's last entry; sets DLG and
-# DX DY DW DH (the dialog's client area on the screen).
-open_config() {
-    geometry "$CLOCK_WIN"
-    xdotool mousemove --sync $((WX + WW / 2)) $((WY + WH / 2)) click 3
-    wait_until 10 "the window menu" _popup
-    xdotool key Up Return
-    find_mapped_window "$CLOCK_PID" "Tickwell Config" 10
-    DLG=$FOUND_WIN
-    geometry "$DLG"
-    DX=$WX DY=$WY DW=$WW DH=$WH
-    ok "Tickwell Config open at ($DX,$DY) ${DW}x${DH}"
-}
-
-# press_du "X Y": a click at that point of the dialog, in dialog units.
-press_du() {
-    local x y
-    read -r x y <<<"$1"
-    click_at $((DX + x * DW / DLG_W)) $((DY + y * DH / DLG_H))
-}
-
-dialog_closed() { ! mapped "$DLG"; }
-
 # enter_for_ok: Enter presses the default button; should it not, the test
 # goes on by clicking "Ok" itself, so that the later checks still run.
 enter_for_ok() {

@@ -31,36 +31,6 @@ clock_window
 wait_until 20 "the clock to be mapped" mapped "$CLOCK_WIN"
 wait_outer 10 "$CLOCK_WIN" 30 100 150 150
 
-_popup() {
-    local w
-    for w in $(xdotool search --onlyvisible --pid "$CLOCK_PID" 2>/dev/null); do
-        [ "$w" = "$CLOCK_WIN" ] && continue
-        xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: yes' && return 0
-    done
-    return 1
-}
-
-# open_config: the window menu's last entry; sets DLG, DX DY DW DH (the
-# dialog's client area) and its outer rectangle in OX OY OW OH.
-open_config() {
-    geometry "$CLOCK_WIN"
-    xdotool mousemove --sync $((WX + WW / 2)) $((WY + WH / 2)) click 3
-    wait_until 10 "the window menu" _popup
-    xdotool key Up Return
-    find_mapped_window "$CLOCK_PID" "Tickwell Config" 10
-    DLG=$FOUND_WIN
-    stable_geometry "$DLG"
-    geometry "$DLG"
-    DX=$WX DY=$WY DW=$WW DH=$WH
-}
-
-press_du() {
-    local x y
-    read -r x y <<<"$1"
-    click_at $((DX + x * DW / DLG_W)) $((DY + y * DH / DLG_H))
-}
-
-dialog_closed() { ! mapped "$DLG"; }
 dialog_shown() { mapped "$DLG" && ! iconic "$DLG"; }
 
 close_dialog() {

@@ -21,19 +21,6 @@ clock_window
 wait_until 20 "the clock to be mapped" mapped "$CLOCK_WIN"
 wait_outer 10 "$CLOCK_WIN" 300 200 120 120
 
-# The popup: a mapped override-redirect window of the clock's process.
-_popup() {
-    local w
-    for w in $(xdotool search --onlyvisible --pid "$CLOCK_PID" 2>/dev/null); do
-        [ "$w" = "$CLOCK_WIN" ] && continue
-        xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: yes' || continue
-        POPUP=$w
-        return 0
-    done
-    return 1
-}
-no_popup() { ! _popup; }
-
 # open_by_key KEY: the pointer far from the clock, the clock focused.
 open_by_key() {
     xdotool mousemove 950 720
@@ -41,7 +28,7 @@ open_by_key() {
     sleep 0.3
     xdotool key "$1"
     POPUP=""
-    wait_until 10 "a popup menu after $1" _popup
+    wait_until 10 "a popup menu after $1" clock_popup
     sleep 0.3
     geometry "$POPUP"
     PX=$WX PY=$WY
@@ -57,7 +44,7 @@ for key in shift+F10 Menu; do
         soft_fail "after $key the menu is at ($PX,$PY); the clock is at ($WX,$WY), the pointer at (950,720)"
     fi
     xdotool key Escape
-    wait_until 5 "the menu to close" no_popup
+    wait_until 5 "the menu to close" no_clock_popup
 done
 
 check "Shift+F10, End, Enter opens Config ..."

@@ -901,3 +901,44 @@ start_a11y_bus() {
 atspi() {
     /usr/bin/python3 "$E2E_DIR/atspi/probe.py" "$@"
 }
+
+# ---- the window menu and the dialogs ----------------------------------------
+
+# clock_popup: the clock's window menu is open (a mapped override-redirect
+# window of the clock's process other than the clock); sets POPUP.
+clock_popup() {
+    local w
+    for w in $(xdotool search --onlyvisible --pid "$CLOCK_PID" 2>/dev/null); do
+        [ "$w" = "$CLOCK_WIN" ] && continue
+        xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: yes' || continue
+        POPUP=$w
+        return 0
+    done
+    return 1
+}
+no_clock_popup() { ! clock_popup; }
+
+# open_config: right click on the face, the menu's last entry; sets DLG and
+# DX DY DW DH (the dialog's client area on the screen).
+open_config() {
+    geometry "$CLOCK_WIN"
+    xdotool mousemove --sync $((WX + WW / 2)) $((WY + WH / 2)) click 3
+    wait_until 10 "the window menu" clock_popup
+    xdotool key Up Return
+    find_mapped_window "$CLOCK_PID" "Tickwell Config" 10
+    DLG=$FOUND_WIN
+    stable_geometry "$DLG"
+    geometry "$DLG"
+    DX=$WX DY=$WY DW=$WW DH=$WH
+    ok "Tickwell Config open at ($DX,$DY) ${DW}x${DH}"
+}
+
+# press_du "X Y": a click at that point of the dialog, in dialog units
+# (the script sets the dialog's size in them, DLG_W and DLG_H).
+press_du() {
+    local x y
+    read -r x y <<<"$1"
+    click_at $((DX + x * DW / DLG_W)) $((DY + y * DH / DLG_H))
+}
+
+dialog_closed() { ! mapped "$DLG"; }

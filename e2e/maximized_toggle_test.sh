@@ -6,15 +6,6 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 
-_popup() {
-    local w
-    for w in $(xdotool search --onlyvisible --pid "$CLOCK_PID" 2>/dev/null); do
-        [ "$w" = "$CLOCK_WIN" ] && continue
-        xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: yes' || continue
-        return 0
-    done
-    return 1
-}
 maximized() { has_state "$1" _NET_WM_STATE_MAXIMIZED_VERT && has_state "$1" _NET_WM_STATE_MAXIMIZED_HORZ; }
 fills_screen() { geometry "$1" && [ "$OX" -eq 0 ] && [ "$OY" -eq 0 ] && [ "$OW" -eq "$E2E_SCREEN_W" ] && [ "$OH" -eq "$E2E_SCREEN_H" ]; }
 double_click_face() {
@@ -64,7 +55,7 @@ EOF2
     check "Title=$title, $toggles toggle(s): Restore in the window menu restores it, and the clock saves what is shown"
     geometry "$CLOCK_WIN"
     xdotool mousemove --sync $((WX + WW / 2)) $((WY + WH / 2)) click 3
-    wait_until 10 "the window menu" _popup
+    wait_until 10 "the window menu" clock_popup
     sleep 0.5
     xdotool key r
     # Back to the rectangle it had, give or take the frame that came or went

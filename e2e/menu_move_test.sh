@@ -25,21 +25,11 @@ wait_outer 10 "$CLOCK_WIN" 200 150 160 140
 stable_geometry "$CLOCK_WIN"
 sleep 2
 
-_popup() {
-    local w
-    for w in $(xdotool search --onlyvisible --pid "$CLOCK_PID" 2>/dev/null); do
-        [ "$w" = "$CLOCK_WIN" ] && continue
-        xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: yes' || continue
-        POPUP=$w
-        return 0
-    done
-    return 1
-}
 open_menu() {
     geometry "$CLOCK_WIN"
     xdotool mousemove --sync $((WX + WW / 2)) $((WY + WH / 2)) click 3
     POPUP=""
-    wait_until 10 "the window menu" _popup
+    wait_until 10 "the window menu" clock_popup
     geometry "$POPUP"
     PX=$WX PY=$WY PW=$WW PH=$WH
     # A key typed before the menu holds the keyboard goes to the clock.
@@ -59,7 +49,7 @@ while IFS='|' read -r how keys dx dy; do
         # The second row, below Restore.
         click_at $((PX + PW / 2)) $((PY + PH * 3 / 22))
     fi
-    poll_until 5 eval '! _popup' || soft_fail "the menu did not close"
+    poll_until 5 eval '! clock_popup' || soft_fail "the menu did not close"
     sleep 0.5
     # shellcheck disable=SC2086
     xdotool key --delay 60 $keys Return
@@ -83,7 +73,7 @@ geometry "$CLOCK_WIN"
 w0=$OW h0=$OH
 open_menu
 xdotool key s
-poll_until 5 eval '! _popup' || soft_fail "the menu did not close"
+poll_until 5 eval '! clock_popup' || soft_fail "the menu did not close"
 sleep 0.5
 xdotool mousemove_relative --sync 40 30
 sleep 0.3

@@ -19,24 +19,11 @@ clock_window
 wait_until 20 "the clock to be mapped" mapped "$CLOCK_WIN"
 wait_outer 10 "$CLOCK_WIN" 200 150 120 120
 
-# The popup: a mapped window of the clock's process other than the clock.
-_popup() {
-    local w
-    for w in $(xdotool search --onlyvisible --pid "$CLOCK_PID" 2>/dev/null); do
-        [ "$w" = "$CLOCK_WIN" ] && continue
-        xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: yes' || continue
-        POPUP=$w
-        return 0
-    done
-    return 1
-}
-no_popup() { ! _popup; }
-
 open_menu() {
     geometry "$CLOCK_WIN"
     xdotool mousemove --sync $((WX + WW / 2)) $((WY + WH / 2)) click 3
     POPUP=""
-    wait_until 10 "a popup menu after a right click on the face" _popup
+    wait_until 10 "a popup menu after a right click on the face" clock_popup
     geometry "$POPUP"
     ok "popup $POPUP at ($WX,$WY) ${WW}x${WH}"
     PX=$WX PY=$WY PW=$WW PH=$WH
@@ -57,7 +44,7 @@ screenshot menu
 # The last row sits just above the menu's bottom margin.
 click_at $((PX + PW / 2)) $((PY + PH - 8))
 dialog_opens "Tickwell Config"
-wait_until 5 "the menu to close" no_popup
+wait_until 5 "the menu to close" no_clock_popup
 # Closed through the window manager: the dialogs' own keys are the other
 # tests' business.
 net_close "$DIALOG"

@@ -22,20 +22,11 @@ wait_until 20 "the clock to be mapped" mapped "$CLOCK_WIN"
 wait_outer 10 "$CLOCK_WIN" 20 20 600 500
 stable_geometry "$CLOCK_WIN"
 
-_popup() {
-    local w
-    for w in $(xdotool search --onlyvisible --pid "$CLOCK_PID" 2>/dev/null); do
-        [ "$w" = "$CLOCK_WIN" ] && continue
-        xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: yes' || continue
-        return 0
-    done
-    return 1
-}
 # open_box TITLE UPS: the window menu, then Up UPS times and Enter (1 for
 # Config, the last entry; 2 for About); sets BOX.
 open_box() {
     xdotool mousemove --sync 320 270 click 3
-    wait_until 10 "the window menu" _popup
+    wait_until 10 "the window menu" clock_popup
     sleep 0.5
     local keys="" i
     for ((i = 0; i < $2; i++)); do keys="$keys Up"; done
