@@ -60,8 +60,10 @@ void Reschedule(Timer& t) {
 }
 
 // The wall clock went back: a due time far ahead is worked out again.
-void CheckJump(Timer& t) {
-    if (t.Aligned && t.Due - Now(t) > static_cast<long long>(t.Period) + 1000)
+// Takes the time the caller read, since each reading of the wall clock
+// also looks whether the time zone changed.
+void CheckJump(Timer& t, long long now) {
+    if (t.Aligned && t.Due - now > static_cast<long long>(t.Period) + 1000)
         Reschedule(t);
 }
 
@@ -75,8 +77,9 @@ bool TakeDueTimer(MSG* msg, HWND filter, bool remove) {
     for (Timer& t : Timers()) {
         if (filter && t.Hwnd != filter)
             continue;
-        CheckJump(t);
-        if (Now(t) < t.Due)
+        const long long now = Now(t);
+        CheckJump(t, now);
+        if (now < t.Due)
             continue;
         msg->hwnd = t.Hwnd;
         msg->message = WM_TIMER;
@@ -95,8 +98,9 @@ bool TakeDueTimer(MSG* msg, HWND filter, bool remove) {
 int MillisecondsToNextTimer() {
     long long best = -1;
     for (Timer& t : Timers()) {
-        CheckJump(t);
-        long long wait = std::max(0LL, t.Due - Now(t));
+        const long long now = Now(t);
+        CheckJump(t, now);
+        long long wait = std::max(0LL, t.Due - now);
         // A wall-clock timer looks at the clock at least once a second, so
         // that a suspend or a clock change is noticed soon.
         if (t.Aligned)
