@@ -110,7 +110,7 @@ void StartSettling(WindowRecord* w, const RECT& from) {
     w->SettleFrom = from;
     w->SettleUntil = win::kernel::MonotonicMilliseconds() + 2000;
     w->SettleTries = 0;
-    w->SettleAlso = RECT{};
+    w->SettleRestore = false;
 }
 
 // Native changes closer together than this are one burst (a maximize the
@@ -130,9 +130,7 @@ bool IsReframe(const WindowRecord* w, int x, int y, int width, int height, const
     auto sized = [&](const RECT& r) {
         return r.right - r.left == width && r.bottom - r.top == height;
     };
-    const bool also = !IsEmpty(w->SettleAlso) && at(w->SettleAlso);
-    return (at(from) || at(want) || at(outer) || also) &&
-           (sized(from) || sized(want) || sized(outer));
+    return (at(from) || at(want) || at(outer)) && (sized(from) || sized(want) || sized(outer));
 }
 
 } // namespace
@@ -278,7 +276,6 @@ void EnterNormal(HWND hwnd, bool fromNative) {
     }
     if (!fromNative)
         win::qt::SetNativeState(w->Native, win::qt::NativeState::Normal);
-    const RECT maximizedNative = NativeRectFor(w, w->Outer, w->Margins);
     RECT outer = w->NormalOuter;
     RECT margins = MarginsFor(w);
     RECT native = NativeRectFor(w, outer, margins);
@@ -292,11 +289,10 @@ void EnterNormal(HWND hwnd, bool fromNative) {
     // says the window is restored (xfwm4 by way of the maximized client's
     // corner): with the frame changed in between (a title toggled while
     // maximized) that is not the outer rectangle the window is restored
-    // to, which is kept. Those reports are told from the user's own move
-    // or size right after the restore as a reframe is.
+    // to, which is kept whatever the window manager reports for a while.
     if (wasMaximized) {
         StartSettling(w, NativeRectFor(w, outer, w->MaximizedFromMargins));
-        w->SettleAlso = maximizedNative;
+        w->SettleRestore = true;
     }
     InvalidateAll(hwnd, true);
     SendMessage(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(w->ClientWidth(), w->ClientHeight()));
@@ -338,7 +334,7 @@ void NativeGeometryChanged(HWND hwnd, int x, int y, int width, int height, const
     if (w->SettleUntil) {
         RECT want = NativeRectFor(w, w->SettleOuter, margins);
         if (win::kernel::MonotonicMilliseconds() > w->SettleUntil || w->SettleTries >= 4 ||
-            !IsReframe(w, x, y, width, height, want)) {
+            (!w->SettleRestore && !IsReframe(w, x, y, width, height, want))) {
             w->SettleUntil = 0;
         } else {
             if (want.left != x || want.top != y || want.right - want.left != width ||

@@ -59,10 +59,9 @@ struct WindowRecord {
     RECT SettleFrom{};
     long long SettleUntil = 0;
     int SettleTries = 0;
-    // Settling after a restore from maximized: where the client was while
-    // maximized (a window manager may report the restored size there
-    // first); empty otherwise.
-    RECT SettleAlso{};
+    // Settling after a restore from maximized: the window manager puts
+    // back a rectangle of its own, which the window's is put over.
+    bool SettleRestore = false;
     // A window manager that maximizes (or restores) a window may resize it
     // a moment before it says so: the rectangle and frame the window had
     // before such a burst of native changes began, and when the last came.

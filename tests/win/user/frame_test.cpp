@@ -168,10 +168,6 @@ TEST_F(FrameTest, ARestoreAfterATitleToggleWhileMaximizedKeepsTheRectangleFromBe
                   (RECT{kept.left + now.left, kept.top + now.top, kept.right - now.right,
                         kept.bottom - now.bottom}))
             << "title before: " << c.TitleBefore << ": put back where its frame of now has it";
-        // A move right after the restore is the user's, and stays.
-        report(hwnd, RECT{400 + now.left, 300 + now.top, 550 - now.right, 420 - now.bottom}, now);
-        GetWindowRect(hwnd, &outer);
-        EXPECT_EQ(outer, (RECT{400, 300, 550, 420})) << "title before: " << c.TitleBefore;
         DestroyWindow(hwnd);
     }
 }
