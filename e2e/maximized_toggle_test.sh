@@ -67,7 +67,7 @@ EOF2
         soft_fail "after Restore: $(outer_str), _NET_WM_STATE $(net_wm_state "$CLOCK_WIN" | tr '\n' ' ')"
     fi
     stable_geometry "$CLOCK_WIN"
-    sleep 0.5
+    sleep 2.5 # past the time the clock keeps its rectangle after a restore
     geometry "$CLOCK_WIN"
     shown_x=$OX shown_w=$OW
     close_window "$CLOCK_WIN"

@@ -238,6 +238,10 @@ void WindowWidget::changeEvent(QEvent* event) {
                      : (s & Qt::WindowMaximized) ? user::NativeStateChange::Maximized
                                                  : user::NativeStateChange::Normal;
         Defer([=] { user::NativeStateChanged(hwnd, state); });
+        // Past the time the layer keeps its rectangle after a restore, one
+        // more look, so that where the window manager left it is learnt.
+        if (state == user::NativeStateChange::Normal)
+            QTimer::singleShot(2200, this, [this] { ReportGeometry(); });
     } else if (event->type() == QEvent::ActivationChange && isWindow() && isActiveWindow()) {
         Defer([=] { user::NativeActivated(hwnd); });
     }
