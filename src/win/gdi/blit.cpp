@@ -20,6 +20,10 @@ bool SameBlock(const std::uint32_t* a, const std::uint32_t* b, int n) {
 }
 
 int SameFromStart(const std::uint32_t* a, const std::uint32_t* b, int n) {
+    // Most rows of a band of digits are the same all along: one compare,
+    // which stops where a row first differs.
+    if (n > 0 && SameBlock(a, b, n))
+        return n;
     int i = 0;
     for (int block : Blocks)
         while (i + block <= n && SameBlock(a + i, b + i, block))
