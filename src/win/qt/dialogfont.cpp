@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "win/qt/fontconfigahead.h"
 #include "win/qt/nativeclass.h"
 
 namespace win::qt {
@@ -38,6 +39,7 @@ int HelvPixelSize(QFont font, int pointSize) {
 }
 
 QFont DialogQFont(const char* faceName, int pointSize) {
+    AwaitFontConfig();
     QFont font;
     font.setStyleHint(QFont::SansSerif);
     if (!faceName) {

@@ -19,6 +19,7 @@
 
 #include "win/toolkit/accessible.h"
 #include "win/toolkit/text.h"
+#include "win/qt/fontconfigahead.h"
 #include "win/qt/windowwidget.h"
 #include "win/toolkit/nativeevents.h"
 
@@ -108,6 +109,7 @@ void StartPlatform(int& argc, char** argv) {
     // the write fails with EFBIG and the file store reports it as not done.
     std::signal(SIGXFSZ, SIG_IGN);
     ChoosePlatform();
+    StartReadingFontConfig();
     QApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     App = new QApplication(argc, argv);
     App->setQuitOnLastWindowClosed(false);
