@@ -8,8 +8,8 @@ Surface::Surface(int width, int height, std::uint32_t fill, int scale)
     : Width_(std::max(width, 0)), Height_(std::max(height, 0)),
       Scale_(std::clamp(scale, 1, MaxSurfaceScale)) {
     const std::size_t count = std::size_t(DeviceWidth()) * std::size_t(DeviceHeight());
-    // Black, as every new bitmap is, clears as one memset rather than a
-    // loop over the pixels.
+    // Black, as every new bitmap is, is the storage as it comes: nothing is
+    // written until something is drawn.
     if (fill == 0)
         Pixels_.resize(count);
     else
@@ -73,7 +73,7 @@ void Surface::Resize(int width, int height, std::uint32_t fill) {
         return;
     RealizeAll();
     int s = Scale_;
-    std::vector<std::uint32_t> pixels(std::size_t(width * s) * std::size_t(height * s), fill);
+    PixelVector pixels(std::size_t(width * s) * std::size_t(height * s), fill);
     int keepWidth = std::min(width, Width_) * s;
     int keepHeight = std::min(height, Height_) * s;
     for (int y = 0; y < keepHeight; ++y)
@@ -90,7 +90,7 @@ void Surface::SetScale(int scale) {
         return;
     RealizeAll();
     int w = Width_ * scale, h = Height_ * scale;
-    std::vector<std::uint32_t> pixels(std::size_t(w) * std::size_t(h));
+    PixelVector pixels(std::size_t(w) * std::size_t(h));
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             pixels[std::size_t(y) * w + x] = DevicePixel(x * Scale_ / scale, y * Scale_ / scale);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "win/gdi/damage.h"
+#include "win/gdi/pixelstorage.h"
 #include "win/types.h"
 
 namespace win::gdi {
@@ -104,7 +105,7 @@ private:
     int Scale_ = 1;
     bool Defers_ = false;
     // Mutable: reading the pixels does the drawing that is due on them.
-    mutable std::vector<std::uint32_t> Pixels_;
+    mutable PixelVector Pixels_;
     mutable std::unique_ptr<PendingDrawing> Pending_;
     mutable bool Stale_ = false; // the pixels are an old picture, black to every reader
     Damage Damage_;

@@ -34,6 +34,19 @@ std::int64_t LocalMilliseconds() {
     return source ? source() : RealLocalMilliseconds();
 }
 
+std::int64_t WallMilliseconds() {
+    TimeSource source;
+    {
+        std::lock_guard lock(SourceMutex);
+        source = Source;
+    }
+    if (source)
+        return source();
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return std::int64_t(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
 std::int64_t MonotonicMilliseconds() {
     timespec now{};
     ::clock_gettime(CLOCK_MONOTONIC, &now);

@@ -12,6 +12,10 @@ namespace win::kernel {
 using TimeSource = std::function<std::int64_t()>;
 
 std::int64_t LocalMilliseconds();
+// The wall clock without its zone: its seconds turn when local time's do
+// (every zone is a whole number of seconds away), for keeping to the
+// second without the zone's lookup. The simulated clock when one is set.
+std::int64_t WallMilliseconds();
 std::int64_t MonotonicMilliseconds();
 // An empty function restores the real clock.
 void SetTimeSource(TimeSource source);

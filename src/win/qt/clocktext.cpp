@@ -2,6 +2,8 @@
 
 #include <QTextLayout>
 
+#include <algorithm>
+
 #include "win/qt/fontstore.h"
 
 namespace win::qt {
@@ -55,6 +57,7 @@ bool ClockText::Learn(const QFont& font, int c) {
     }
     Glyph[c] = run.glyphIndexes().front();
     Advance[c] = line.Advance;
+    Box[c] = Raw.boundingRect(Glyph[c]);
     return true;
 }
 
@@ -72,7 +75,7 @@ bool ClockText::Independent(const QFont& font, int a, int b) {
 }
 
 bool ClockText::Compose(const QFont& font, std::string_view text, QList<QGlyphRun>& runs,
-                        int& width) {
+                        int& width, QRectF& ink) {
     if (text.empty() || text.size() > cache::LongestComposedText)
         return false;
     std::array<int, cache::LongestComposedText> index{};
@@ -100,11 +103,19 @@ bool ClockText::Compose(const QFont& font, std::string_view text, QList<QGlyphRu
     glyphs.reserve(qsizetype(text.size()));
     positions.reserve(qsizetype(text.size()));
     qreal x = 0; // sums of 1/64ths of a pixel: exact, as the toolkit's own sums
+    // The union of the glyphs' boxes, taken as QGlyphRun::boundingRect takes it.
+    qreal left = 0, top = 0, right = 0, bottom = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         glyphs.append(Glyph[index[i]]);
         positions.append(QPointF(x, 0));
+        const QRectF box = Box[index[i]].translated(x, 0);
+        left = i == 0 ? box.left() : std::min(left, box.left());
+        top = i == 0 ? box.top() : std::min(top, box.top());
+        right = i == 0 ? box.right() : std::max(right, box.right());
+        bottom = i == 0 ? box.bottom() : std::max(bottom, box.bottom());
         x += Advance[index[i]];
     }
+    ink = QRectF(QPointF(left, top), QPointF(right, bottom));
     QGlyphRun run;
     run.setRawFont(Raw);
     run.setGlyphIndexes(glyphs);

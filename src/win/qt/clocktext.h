@@ -7,6 +7,7 @@
 #include <QGlyphRun>
 #include <QList>
 #include <QRawFont>
+#include <QRectF>
 
 #include <array>
 #include <string_view>
@@ -24,11 +25,13 @@ namespace win::qt {
 // warm-up's call (cachepolicy.h).
 class ClockText {
 public:
-    // The glyph runs of `text` on a baseline at 0 and its width rounded as
-    // the toolkit rounds it; false when the font is not warm yet, the text
+    // The glyph runs of `text` on a baseline at 0, its width rounded as
+    // the toolkit rounds it and the box of its ink (what QGlyphRun's own
+    // boundingRect gives); false when the font is not warm yet, the text
     // has other characters, or the font may shape it differently (the
     // caller shapes it whole).
-    bool Compose(const QFont& font, std::string_view text, QList<QGlyphRun>& runs, int& width);
+    bool Compose(const QFont& font, std::string_view text, QList<QGlyphRun>& runs, int& width,
+                 QRectF& ink);
 
 private:
     static constexpr int Characters = 0x5F; // ' '..'~'
@@ -41,6 +44,9 @@ private:
     std::array<signed char, Characters> Known{};
     std::array<quint32, Characters> Glyph{};
     std::array<qreal, Characters> Advance{};
+    // Each glyph's ink box, asked once: above the sizes the toolkit caches,
+    // asking loads and renders the glyph again, every second.
+    std::array<QRectF, Characters> Box{};
     // 0 not shaped yet, 1 side by side, -1 kerned or joined
     std::array<signed char, Characters * Characters> Pairs{};
     QRawFont Raw; // every glyph's font: no other font stands in for one

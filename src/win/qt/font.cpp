@@ -209,15 +209,13 @@ Entry::Shaped* ShapingOf(Entry& e, const char* text, int length) {
     slot.Text.assign(key);
     slot.Used = true;
     slot.Value = ShapedText{};
-    slot.Composed = e.Composer.Compose(e.Font, key, slot.Value.Glyphs, slot.Value.Width);
+    QRectF ink;
+    slot.Composed = e.Composer.Compose(e.Font, key, slot.Value.Glyphs, slot.Value.Width, ink);
     ++(slot.Composed ? FastPaths().Composed : FastPaths().Shaped);
     if (slot.Composed) {
         slot.Layout.reset();
         slot.OneLine = true;
         slot.Placed = true;
-        QRectF ink;
-        for (const QGlyphRun& run : slot.Value.Glyphs)
-            ink = ink.united(run.boundingRect());
         slot.Value.Ink = ink.toAlignedRect();
         return &slot;
     }

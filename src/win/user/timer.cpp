@@ -37,8 +37,10 @@ std::vector<Timer>& Timers() {
 bool FailNext = false;
 UINT NextHandle = 0x4000;
 
+// Aligned timers keep to the wall clock's seconds, which turn with the
+// local clock's in every zone: no zone is looked up for them.
 long long Now(const Timer& t) {
-    return t.Aligned ? win::kernel::LocalMilliseconds() : win::kernel::MonotonicMilliseconds();
+    return t.Aligned ? win::kernel::WallMilliseconds() : win::kernel::MonotonicMilliseconds();
 }
 
 long long FloorDiv(long long a, long long b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
@@ -60,8 +62,7 @@ void Reschedule(Timer& t) {
 }
 
 // The wall clock went back: a due time far ahead is worked out again.
-// Takes the time the caller read, since each reading of the wall clock
-// also looks whether the time zone changed.
+// Takes the time the caller read: one reading a look.
 void CheckJump(Timer& t, long long now) {
     if (t.Aligned && t.Due - now > static_cast<long long>(t.Period) + 1000)
         Reschedule(t);
