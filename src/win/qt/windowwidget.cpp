@@ -98,12 +98,14 @@ WindowWidget::WindowWidget(HWND hwnd, QWidget* parent, Qt::WindowFlags flags)
 // paint is then a PutImage of the image (x11push.cpp), and the toolkit
 // never makes the backing store's image, a second copy of the whole
 // window. Decided at every show, and again when the window goes to another
-// screen (which may be scaled) or gets widgets inside; any paint that finds
-// the window unable to take it so hands it back to the backing store.
+// screen (which may be scaled; once more after USER has made the image
+// anew for it) or gets widgets inside; any paint that finds the window
+// unable to take it so hands it back to the backing store.
 // Dialogs keep the backing store: their controls come and go.
 void WindowWidget::ChoosePaintOnScreen() {
+    const gdi::Surface* image = user::ImageOf(Hwnd_);
     const bool onScreen = isWindow() && windowType() != Qt::Dialog && !HasChildWidgets(this) &&
-                          X11TakesWindow(this);
+                          (!image || image->Scale() == 1) && X11TakesWindow(this);
     if (onScreen == PaintsOnScreen())
         return;
     setAttribute(Qt::WA_PaintOnScreen, onScreen);
@@ -122,6 +124,10 @@ bool WindowWidget::event(QEvent* event) {
         HWND hwnd = Hwnd_;
         Defer([=] { user::NativeScreenChanged(hwnd); });
         ChoosePaintOnScreen();
+        Defer([self = QPointer<WindowWidget>(this)] {
+            if (self)
+                self->ChoosePaintOnScreen();
+        });
     }
     if ((event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildPolished) &&
         PaintsOnScreen())
