@@ -106,6 +106,8 @@ void WindowWidget::ChoosePaintOnScreen() {
     const gdi::Surface* image = user::ImageOf(Hwnd_);
     const bool onScreen = isWindow() && windowType() != Qt::Dialog && !HasChildWidgets(this) &&
                           (!image || image->Scale() == 1) && X11TakesWindow(this);
+    if (onScreen)
+        DropResizeSync(this);
     if (onScreen == PaintsOnScreen())
         return;
     setAttribute(Qt::WA_PaintOnScreen, onScreen);

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <unordered_map>
 
@@ -100,6 +101,14 @@ bool DepthFits(X11& x11, xcb_window_t window) {
     return it->second == x11.Depth;
 }
 
+xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+}
+
 xcb_window_t WindowOf(QWidget* widget) {
     return xcb_window_t(widget->windowHandle()->winId());
 }
@@ -160,6 +169,34 @@ bool X11TakesWindow(QWidget* widget) {
         return false;
     X11* x11 = Connect();
     return x11 && DepthFits(*x11, WindowOf(widget));
+}
+
+void DropResizeSync(QWidget* widget) {
+    X11* x11 = Connect();
+    if (!x11 || !widget || !widget->windowHandle())
+        return;
+    xcb_connection_t* c = x11->Connection;
+    static const xcb_atom_t protocols = Atom(c, "WM_PROTOCOLS");
+    static const xcb_atom_t sync = Atom(c, "_NET_WM_SYNC_REQUEST");
+    static const xcb_atom_t counter = Atom(c, "_NET_WM_SYNC_REQUEST_COUNTER");
+    if (protocols == XCB_ATOM_NONE || sync == XCB_ATOM_NONE)
+        return;
+    const xcb_window_t window = WindowOf(widget);
+    // Some window managers (mutter) go by the counter alone.
+    if (counter != XCB_ATOM_NONE)
+        xcb_delete_property(c, window, counter);
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, window, protocols, XCB_ATOM_ATOM, 0, 64), nullptr);
+    std::vector<xcb_atom_t> atoms;
+    if (reply && reply->format == 32 && reply->type == XCB_ATOM_ATOM) {
+        const auto* have = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+        atoms.assign(have, have + xcb_get_property_value_length(reply) / 4);
+    }
+    std::free(reply);
+    if (std::erase(atoms, sync) != 0)
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, protocols, XCB_ATOM_ATOM, 32,
+                            std::uint32_t(atoms.size()), atoms.data());
+    xcb_flush(c);
 }
 
 bool PushToX11(QWidget* widget, const gdi::Surface& image, const std::vector<RECT>& rects) {

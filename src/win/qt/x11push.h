@@ -15,6 +15,14 @@ namespace win::qt {
 // screen's depth, at one device pixel a pixel.
 bool X11TakesWindow(QWidget* widget);
 
+// Takes the window manager's sync of resizes (_NET_WM_SYNC_REQUEST and its
+// counter) off the window. The toolkit answers a sync request when it
+// flushes the backing store, which a window that paints on the screen
+// never does; a window manager left waiting for the answer resizes the
+// window only as far as the first step of a drag until the button goes
+// up (mutter).
+void DropResizeSync(QWidget* widget);
+
 // Writes `rects` (program pixels) of `image` onto the widget's X window:
 // one PutImage a rectangle (a tall one split where a request would be too
 // long), queued and flushed once, never waiting for the server. A window
