@@ -10,23 +10,33 @@ namespace {
 
 // How many pixels from the start of two rows are the same, and how far
 // into them the last differing one reaches: the library's compare takes
-// a block at a time, a loop of one pixel at a time cost as much as the
-// copy.
-constexpr int Block = 32;
+// a block at a time, then a smaller one inside the block that differs,
+// and only the last few pixels go one at a time; a loop of one pixel at
+// a time cost as much as the copy.
+constexpr int Blocks[] = {32, 8};
+
+bool SameBlock(const std::uint32_t* a, const std::uint32_t* b, int n) {
+    return std::memcmp(a, b, std::size_t(n) * sizeof(std::uint32_t)) == 0;
+}
 
 int SameFromStart(const std::uint32_t* a, const std::uint32_t* b, int n) {
+    // Most rows of a band of digits are the same all along: one compare,
+    // which stops where a row first differs.
+    if (n > 0 && SameBlock(a, b, n))
+        return n;
     int i = 0;
-    while (i + Block <= n && std::memcmp(a + i, b + i, Block * sizeof(std::uint32_t)) == 0)
-        i += Block;
+    for (int block : Blocks)
+        while (i + block <= n && SameBlock(a + i, b + i, block))
+            i += block;
     while (i < n && a[i] == b[i])
         ++i;
     return i;
 }
 
 int DifferingUpTo(const std::uint32_t* a, const std::uint32_t* b, int n) {
-    while (n >= Block &&
-           std::memcmp(a + n - Block, b + n - Block, Block * sizeof(std::uint32_t)) == 0)
-        n -= Block;
+    for (int block : Blocks)
+        while (n >= block && SameBlock(a + n - block, b + n - block, block))
+            n -= block;
     while (n > 0 && a[n - 1] == b[n - 1])
         --n;
     return n;

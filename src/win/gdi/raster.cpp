@@ -1,5 +1,7 @@
 #include "win/gdi/raster.h"
 
+#include "win/gdi/pixelfill.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -45,7 +47,7 @@ void Canvas::Span(int y, int x0, int x1, std::uint32_t rgb) {
     std::uint32_t* end = p + (x1 - x0);
     switch (Rop) {
     case R2_COPYPEN:
-        std::fill(p, end, rgb);
+        FillPixels(p, std::size_t(end - p), rgb);
         break;
     case R2_XORPEN:
         for (; p != end; ++p)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "win/gdi/damage.h"
+#include "win/gdi/pixelfill.h"
 #include "win/gdi/pixelstorage.h"
 #include "win/types.h"
 

@@ -134,6 +134,16 @@ const GlyphMasks::Mask& GlyphMasks::MaskOf(const QRawFont& font, quint32 glyph, 
     return masks.emplace(key, std::move(mask)).first->second;
 }
 
+GlyphMasks::OverOne& GlyphMasks::OverFor(std::uint32_t pen) {
+    for (OverOne& o : Overs)
+        if (o.Used && o.Pen == pen)
+            return o;
+    OverOne& o = Overs[NextOver++ % Overs.size()];
+    o.Used = false; // its colour below is set by the first pixel it blends
+    o.Pen = pen;
+    return o;
+}
+
 bool GlyphMasks::Blend(gdi::Surface& surface, const QRect& clip, const QList<QGlyphRun>& runs,
                        const QPointF& origin, std::uint32_t rgb, bool apart) {
     if (!Grey)
@@ -183,6 +193,9 @@ bool GlyphMasks::Blend(gdi::Surface& surface, const QRect& clip, const QList<QGl
         }
     std::uint32_t* bits = surface.Bits();
     const std::size_t stride = std::size_t(surface.DeviceWidth());
+    OverOne& over = OverFor(rgb);
+    int hits = 0, misses = 0;
+    std::uint32_t missed = 0;
     for (const Pick& pick : Picked) {
         const Mask& mask = *pick.Glyph;
         const QRect cut = QRect(pick.Left, pick.Top, mask.Width, mask.Height) & area;
@@ -197,14 +210,37 @@ bool GlyphMasks::Blend(gdi::Surface& surface, const QRect& clip, const QList<QGl
                     continue;
                 std::uint32_t* out = row + (pick.Left + x0);
                 if (run.Partial == Mask::NoPartial) {
-                    std::fill(out, out + (x1 - x0), rgb);
+                    gdi::FillPixels(out, std::size_t(x1 - x0), rgb);
                     continue;
                 }
                 const std::uint8_t* a = mask.Coverage.data() + run.Partial + (x0 - run.X);
-                for (int n = 0; n < x1 - x0; ++n)
-                    out[n] = Over(out[n], rgb, a[n]);
+                for (int n = 0; n < x1 - x0; ++n) {
+                    const std::uint32_t below = out[n];
+                    if (!over.Used) {
+                        over.Used = true;
+                        over.Dst = below;
+                        over.Known.fill(false);
+                    }
+                    if (below != over.Dst) {
+                        ++misses;
+                        missed = below;
+                        out[n] = Over(below, rgb, a[n]);
+                        continue;
+                    }
+                    ++hits;
+                    if (!over.Known[a[n]]) {
+                        over.Out[a[n]] = Over(below, rgb, a[n]);
+                        over.Known[a[n]] = true;
+                    }
+                    out[n] = over.Out[a[n]];
+                }
             }
         }
+    }
+    // Mostly over another colour: that one is what the next text gets.
+    if (misses > hits) {
+        over.Dst = missed;
+        over.Known.fill(false);
     }
     return true;
 }

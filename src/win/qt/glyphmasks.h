@@ -9,6 +9,7 @@
 #include <QRawFont>
 #include <QRect>
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <tuple>
@@ -87,6 +88,19 @@ private:
         int Left, Top; // of the mask on the surface
     };
     std::vector<Pick> Picked; // reused by each Blend
+
+    // The pen over one colour at each coverage, each worked out once: most
+    // of a text's edge pixels fall on its background, and the blend of a
+    // pixel cost more than the rest of the glyph's drawing.
+    struct OverOne {
+        bool Used = false;
+        std::uint32_t Pen = 0, Dst = 0;
+        std::array<std::uint32_t, 256> Out{};
+        std::array<bool, 256> Known{};
+    };
+    std::array<OverOne, 4> Overs{};
+    std::size_t NextOver = 0;
+    OverOne& OverFor(std::uint32_t pen);
 };
 
 } // namespace win::qt
