@@ -15,6 +15,7 @@
 #include "win/gdi/surface.h"
 #include "win/qt/keys.h"
 #include "win/qt/nativeclass.h"
+#include "win/qt/x11push.h"
 #include "win/toolkit/nativetesting.h"
 #include "win/toolkit/nativeevents.h"
 
@@ -56,6 +57,15 @@ WPARAM KeysOf(const QMouseEvent* e) {
 
 bool LeftDown = false;
 
+// Widgets inside (a dialog's controls) paint through the toolkit, which
+// needs the backing store.
+bool HasChildWidgets(const QWidget* w) {
+    for (const QObject* child : w->children())
+        if (child->isWidgetType() && !static_cast<const QWidget*>(child)->isWindow())
+            return true;
+    return false;
+}
+
 } // namespace
 
 bool LeftButtonDown() {
@@ -83,13 +93,47 @@ WindowWidget::WindowWidget(HWND hwnd, QWidget* parent, Qt::WindowFlags flags)
     setFocusPolicy(isWindow() ? Qt::ClickFocus : Qt::NoFocus);
 }
 
+// A window with nothing in it but our image (the clock's) paints on the
+// screen where the X server can take the image's pixels as they are: every
+// paint is then a PutImage of the image (x11push.cpp), and the toolkit
+// never makes the backing store's image, a second copy of the whole
+// window. Decided at every show, and again when the window goes to another
+// screen (which may be scaled; once more after USER has made the image
+// anew for it) or gets widgets inside; any paint that finds the window
+// unable to take it so hands it back to the backing store.
+// Dialogs keep the backing store: their controls come and go.
+void WindowWidget::ChoosePaintOnScreen() {
+    const gdi::Surface* image = user::ImageOf(Hwnd_);
+    const bool onScreen = isWindow() && windowType() != Qt::Dialog && !HasChildWidgets(this) &&
+                          (!image || image->Scale() == 1) && X11TakesWindow(this);
+    if (onScreen)
+        DropResizeSync(this);
+    if (onScreen == PaintsOnScreen())
+        return;
+    setAttribute(Qt::WA_PaintOnScreen, onScreen);
+    update();
+}
+
+void WindowWidget::showEvent(QShowEvent* event) {
+    ChoosePaintOnScreen();
+    QWidget::showEvent(event);
+}
+
 bool WindowWidget::event(QEvent* event) {
     // Sent to a window's widgets when the window is on another screen,
     // which may have another device pixel ratio.
     if (event->type() == QEvent::ScreenChangeInternal) {
         HWND hwnd = Hwnd_;
         Defer([=] { user::NativeScreenChanged(hwnd); });
+        ChoosePaintOnScreen();
+        Defer([self = QPointer<WindowWidget>(this)] {
+            if (self)
+                self->ChoosePaintOnScreen();
+        });
     }
+    if ((event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildPolished) &&
+        PaintsOnScreen())
+        ChoosePaintOnScreen();
     // The toolkit drops the input of a disabled widget; a press on a window
     // that a modal box disabled is the user reaching for it, and USER hands
     // that on to the box.
@@ -101,8 +145,16 @@ bool WindowWidget::event(QEvent* event) {
 }
 
 void WindowWidget::paintEvent(QPaintEvent* event) {
-    QPainter painter(this);
     const gdi::Surface* image = user::ImageOf(Hwnd_);
+    if (PaintsOnScreen()) {
+        if (PaintOnX11(this, image, event->region()))
+            return;
+        // It can no longer (a scaled screen): the backing store again, whole.
+        setAttribute(Qt::WA_PaintOnScreen, false);
+        update();
+        return;
+    }
+    QPainter painter(this);
     QRect area = event->rect();
     if (!image || image->Width() == 0 || image->Height() == 0) {
         painter.fillRect(area, Qt::white);

@@ -27,9 +27,18 @@ public:
     void ReportGeometrySoon();
     void ReportGeometry();
 
+    // Whether the window paints straight on the screen from its image,
+    // with no backing store: see ChoosePaintOnScreen.
+    bool PaintsOnScreen() const { return testAttribute(Qt::WA_PaintOnScreen); }
+
 protected:
     bool event(QEvent* event) override;
+    // None: a window that paints on the screen has no painter, its pixels
+    // go to the X server from the image. Every other window paints into
+    // its backing store, whose engine the toolkit finds without asking.
+    QPaintEngine* paintEngine() const override { return nullptr; }
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -43,6 +52,7 @@ protected:
 
 private:
     void Mouse(QMouseEvent* event, UINT message);
+    void ChoosePaintOnScreen();
     HWND Hwnd_;
 };
 
