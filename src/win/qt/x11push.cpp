@@ -16,6 +16,7 @@
 #include <QGuiApplication>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
+#include <sys/socket.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -85,6 +86,21 @@ X11* Connect() {
     xcb_create_gc(connection, x11->White, screen->root, XCB_GC_FOREGROUND, &white);
     // In bytes; a request's length is counted in four-byte units.
     x11->MaxRequest = std::size_t(xcb_get_maximum_request_length(connection)) * 4;
+    // A big tick (a minute's digits across a big window) comes near the
+    // socket's usual send buffer, and a write that finds it half full
+    // sleeps until the server has read some: room for a screen of pixels,
+    // as far as the system lets a program have it, and never less than it
+    // had.
+    const int fd = xcb_get_file_descriptor(connection);
+    const std::size_t screenBytes =
+        std::size_t(screen->width_in_pixels) * std::size_t(screen->height_in_pixels) * 4;
+    int have = 0;
+    socklen_t length = sizeof have;
+    if (fd >= 0 && getsockopt(fd, SOL_SOCKET, SO_SNDBUF, &have, &length) == 0 && have >= 0 &&
+        std::size_t(have) < screenBytes) {
+        const int want = int(std::min<std::size_t>(screenBytes, std::size_t(1) << 30));
+        setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &want, sizeof want);
+    }
     return x11;
 }
 
