@@ -127,6 +127,9 @@ void StartPlatform(int& argc, char** argv) {
 void StopPlatform() {
     if (!App)
         return;
+    // The toolkit lets go of the font configuration as it goes; not while
+    // the thread is still reading it.
+    AwaitFontConfig();
     std::fflush(nullptr);
     user::DestroyAllWindows();
     RunDeferred();
