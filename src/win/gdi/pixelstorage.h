@@ -14,9 +14,16 @@
 namespace win::gdi {
 
 // Cleared memory for `bytes`; null when there is none. Large blocks are
-// mapped pages of their own, returned to the system when released.
+// mapped pages of their own, returned to the system when released, and
+// the largest (a window's picture) in large pages where the system has
+// them: a hand across a big window touches a row, and so a page, for every
+// pixel of its length, and small pages cost as many page-table walks.
 void* TakeClearedPages(std::size_t bytes);
 void GiveBackPages(void* block, std::size_t bytes);
+// Small pages for a block of which only a part is ever written (a
+// bitmap a tick composes on and reads a band of): a large page would make
+// two megabytes resident for every row of it that is drawn on.
+void KeepPagesSmall(void* block, std::size_t bytes);
 
 template <class T>
 struct ClearedAllocator {

@@ -16,6 +16,12 @@ Surface::Surface(int width, int height, std::uint32_t fill, int scale)
         Pixels_.assign(count, fill);
 }
 
+void Surface::DeferDrawing() {
+    Defers_ = true;
+    // Read a part at a time, and only that part is ever drawn.
+    KeepPagesSmall(Pixels_.data(), Pixels_.size() * sizeof(std::uint32_t));
+}
+
 Surface::Surface(const Surface& other)
     : Width_(other.Width_), Height_(other.Height_), Scale_(other.Scale_), Defers_(other.Defers_),
       Pixels_((other.RealizeAll(), other.Pixels_)), Damage_(other.Damage_) {}

@@ -52,7 +52,7 @@ public:
     // without it, so a list drawn piece by piece gives the picture drawn at
     // once.
     using Drawing = std::function<void(const RECT& within)>;
-    void DeferDrawing() { Defers_ = true; }
+    void DeferDrawing();
     bool DefersDrawing() const { return Defers_; }
     // Keeps `draw`, which touches nothing outside the rectangle it is given
     // (program pixels). `font` is the toolkit font it draws with, or 0.
