@@ -6,7 +6,6 @@
 #include <QString>
 #include <QWidget>
 
-#include "win/qt/fontconfigahead.h"
 #include "win/qt/nativeclass.h"
 
 namespace win::qt {
@@ -39,7 +38,6 @@ int HelvPixelSize(QFont font, int pointSize) {
 }
 
 QFont DialogQFont(const char* faceName, int pointSize) {
-    AwaitFontConfig();
     QFont font;
     font.setStyleHint(QFont::SansSerif);
     if (!faceName) {

@@ -23,7 +23,6 @@
 
 #include "win/qt/clocktext.h"
 #include "win/qt/fontstore.h"
-#include "win/qt/fontconfigahead.h"
 #include "win/qt/glyphmasks.h"
 
 namespace win::qt {
@@ -146,7 +145,6 @@ const QFontMetrics* QtMetrics(int font) {
 int CreateQtFont(const LOGFONT& log) {
     if (!QGuiApplication::instance())
         return 0;
-    AwaitFontConfig();
     QFont font;
     QString face = FaceOf(log);
     QFont::StyleHint hint = HintOf(log.lfPitchAndFamily);

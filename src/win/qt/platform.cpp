@@ -19,7 +19,6 @@
 
 #include "win/toolkit/accessible.h"
 #include "win/toolkit/text.h"
-#include "win/qt/fontconfigahead.h"
 #include "win/qt/windowwidget.h"
 #include "win/toolkit/nativeevents.h"
 
@@ -109,7 +108,6 @@ void StartPlatform(int& argc, char** argv) {
     // the write fails with EFBIG and the file store reports it as not done.
     std::signal(SIGXFSZ, SIG_IGN);
     ChoosePlatform();
-    StartReadingFontConfig();
     QApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     App = new QApplication(argc, argv);
     App->setQuitOnLastWindowClosed(false);
@@ -127,9 +125,6 @@ void StartPlatform(int& argc, char** argv) {
 void StopPlatform() {
     if (!App)
         return;
-    // The toolkit lets go of the font configuration as it goes; not while
-    // the thread is still reading it.
-    AwaitFontConfig();
     std::fflush(nullptr);
     user::DestroyAllWindows();
     RunDeferred();
