@@ -925,6 +925,15 @@ open_config() {
     xdotool mousemove --sync $((WX + WW / 2)) $((WY + WH / 2)) click 3
     wait_until 10 "the window menu" clock_popup
     xdotool key Up Return
+    # A menu can be mapped before it has the keyboard, on a loaded machine
+    # under some window managers: keys that came too early leave it open,
+    # and go again.
+    local tries=0
+    while [ $tries -lt 3 ] && ! poll_until 3 _find_mapped "$CLOCK_PID" "Tickwell Config" &&
+        clock_popup; do
+        tries=$((tries + 1))
+        xdotool key Up Return
+    done
     find_mapped_window "$CLOCK_PID" "Tickwell Config" 10
     DLG=$FOUND_WIN
     stable_geometry "$DLG"
