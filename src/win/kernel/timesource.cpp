@@ -12,6 +12,16 @@ namespace {
 std::mutex SourceMutex;
 TimeSource Source;
 
+// The simulated clock, copied out so that it runs outside the lock.
+TimeSource SimulatedSource() {
+    std::lock_guard lock(SourceMutex);
+    return Source;
+}
+
+std::int64_t Milliseconds(const timespec& t) {
+    return std::int64_t(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
 std::int64_t RealLocalMilliseconds() {
     timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
@@ -20,37 +30,28 @@ std::int64_t RealLocalMilliseconds() {
     std::tm local{};
     ::localtime_r(&now.tv_sec, &local);
     // tm_gmtoff carries the zone's offset including daylight saving time.
-    return (std::int64_t(now.tv_sec) + local.tm_gmtoff) * 1000 + now.tv_nsec / 1000000;
+    return Milliseconds(now) + std::int64_t(local.tm_gmtoff) * 1000;
 }
 
 } // namespace
 
 std::int64_t LocalMilliseconds() {
-    TimeSource source;
-    {
-        std::lock_guard lock(SourceMutex);
-        source = Source;
-    }
+    const TimeSource source = SimulatedSource();
     return source ? source() : RealLocalMilliseconds();
 }
 
 std::int64_t WallMilliseconds() {
-    TimeSource source;
-    {
-        std::lock_guard lock(SourceMutex);
-        source = Source;
-    }
-    if (source)
+    if (const TimeSource source = SimulatedSource())
         return source();
     timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
-    return std::int64_t(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+    return Milliseconds(now);
 }
 
 std::int64_t MonotonicMilliseconds() {
     timespec now{};
     ::clock_gettime(CLOCK_MONOTONIC, &now);
-    return std::int64_t(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+    return Milliseconds(now);
 }
 
 void SetTimeSource(TimeSource source) {

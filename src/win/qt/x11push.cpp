@@ -233,7 +233,8 @@ bool PushToX11(QWidget* widget, const gdi::Surface& image, const std::vector<REC
     if (!x11)
         return false;
     const xcb_window_t id = WindowOf(widget);
-    if (!DepthFits(*x11, id))
+    // X11TakesWindow has looked at the depth of a window on the screen.
+    if (!onScreen && !DepthFits(*x11, id))
         return false;
     // The backing store first: what an expose flushes from it must be what
     // the window shows.
