@@ -1,6 +1,7 @@
 #include "win/gdi/damage.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace win::gdi {
 namespace {
@@ -47,12 +48,12 @@ bool Near(const RECT& a, const RECT& b) {
 
 } // namespace
 
-void Damage::Add(const RECT& rect, long drawn) {
+void Damage::Add(const RECT& rect, long drawn, bool continuing) {
     if (rect.right <= rect.left || rect.bottom <= rect.top)
         return;
     const long area = drawn >= 0 ? std::min(drawn, Area(rect)) : Area(rect);
     const std::size_t n = Pieces_.size();
-    for (std::size_t k = 0; k < std::min(n, LookBack); ++k) {
+    for (std::size_t k = 0; k < std::min(n, continuing ? 1 : LookBack); ++k) {
         Piece& p = Pieces_[n - 1 - k];
         if (Inside(rect, p.Rect))
             return;
@@ -76,21 +77,32 @@ void Damage::Add(const RECT& rect, long drawn) {
 // along the same line or shape) until at most `most` are left, the pairs
 // whose common box wastes least first, each piece in one join a round.
 void Damage::JoinDownTo(std::size_t most) {
-    std::vector<std::pair<long, std::size_t>> joins; // waste, first of the pair
-    std::vector<char> taken;
+    // A join as one number, its waste above its first piece's index, so
+    // that the sort compares plain integers: a tick's hands at a big window
+    // report a few hundred pieces, and comparing pairs was most of the
+    // sort. Reused, so that a push allocates nothing once warm; the layer
+    // runs on one thread.
+    static std::vector<std::uint64_t> joins;
+    static std::vector<char> taken;
+    constexpr int IndexBits = 20;
+    static_assert(MostKept + 1 < (std::size_t(1) << IndexBits));
+    constexpr long WasteBound = long(1) << 40;
     while (Pieces_.size() > most) {
         const std::size_t n = Pieces_.size();
         joins.clear();
         for (std::size_t i = 0; i + 1 < n; ++i) {
             const RECT box = Bound(Pieces_[i].Rect, Pieces_[i + 1].Rect);
-            joins.emplace_back(Area(box) - Pieces_[i].Covered - Pieces_[i + 1].Covered, i);
+            const long waste = std::clamp(Area(box) - Pieces_[i].Covered - Pieces_[i + 1].Covered,
+                                          -WasteBound, WasteBound - 1);
+            joins.push_back(std::uint64_t(waste + WasteBound) << IndexBits | i);
         }
         std::sort(joins.begin(), joins.end());
         taken.assign(n, 0);
         std::size_t left = n;
-        for (const auto& [waste, i] : joins) {
+        for (const std::uint64_t join : joins) {
             if (left <= most)
                 break;
+            const std::size_t i = join & ((std::uint64_t(1) << IndexBits) - 1);
             if (taken[i] || taken[i + 1])
                 continue;
             taken[i] = 1;     // keeps the pair

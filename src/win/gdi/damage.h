@@ -16,7 +16,9 @@ public:
     // Program pixels. An empty rectangle adds nothing. `drawn` is how many
     // of its pixels were written, where that is fewer than its area (the
     // box around a few steps of a slanted line); it weighs what may join.
-    void Add(const RECT& rect, long drawn = -1);
+    // `continuing`: the rectangle goes on from the last one added (the next
+    // steps of a line), so only that one may take it in.
+    void Add(const RECT& rect, long drawn = -1, bool continuing = false);
     bool Empty() const { return Pieces_.empty(); }
     // Everything added since the last Take, cut to [0, width) x [0, height);
     // the rectangles together cover every pixel added.

@@ -97,6 +97,7 @@ struct LineMarks {
     Canvas& On;
     int Every;
     int Count = 0;
+    int Marked = 0; // marks made: all but the first go on from the last
     long Drawn = 0;
     RECT Box{};
     LineMarks(Canvas& on, int major, int minor)
@@ -115,11 +116,72 @@ struct LineMarks {
     }
     void Flush() {
         if (Count && On.Rop != 11) // R2_NOP writes nothing
-            On.Mark(IntersectRect(Box, On.Clip), Drawn);
+            On.Mark(IntersectRect(Box, On.Clip), Drawn, Marked++ > 0);
         Count = 0;
         Drawn = 0;
     }
 };
+
+// The brush swept along a wide line whose every pixel lies inside the
+// clip, with a copy or XOR pen: the same spans across the minor axis as
+// the general loop below, and the same marks, without a clip test or a
+// call a span. A hand across a big window is a thousand of them a tick.
+// False, with nothing drawn, where the general loop has to do it.
+bool SweepInside(Canvas& canvas, bool xMajor, int start, int dir, int lo, int hi, int a, int b,
+                 int major, int minor, std::uint32_t rgb) {
+    if (canvas.Rop != R2_XORPEN && canvas.Rop != R2_COPYPEN)
+        return false;
+    const int m0 = MinorAxis.front(), m1 = MinorAxis.back();
+    const RECT box = xMajor ? RECT{lo - a, std::min(m0, m1) - a, hi + b + 1, std::max(m0, m1) + b + 1}
+                            : RECT{std::min(m0, m1) - a, lo - a, std::max(m0, m1) + b + 1, hi + b + 1};
+    const RECT& clip = canvas.Clip;
+    if (box.left < clip.left || box.top < clip.top || box.right > clip.right ||
+        box.bottom > clip.bottom)
+        return false;
+    // A span across the minor axis: down a column, or along a row.
+    const std::ptrdiff_t acrossStep = xMajor ? canvas.Stride : 1;
+    const bool xorPen = canvas.Rop == R2_XORPEN;
+    const int every = std::max(2, major / std::max(minor, 1));
+    int count = 0, marked = 0, groupStart = 0, groupLow = 0, groupHigh = 0;
+    long drawn = 0;
+    auto flush = [&](int end) {
+        if (count == 0)
+            return;
+        canvas.Mark(xMajor ? RECT{groupStart, groupLow, end, groupHigh}
+                           : RECT{groupLow, groupStart, groupHigh, end},
+                    drawn, marked++ > 0);
+        count = 0;
+        drawn = 0;
+    };
+    const int* minorAt = MinorAxis.data();
+    for (int p = lo - a; p <= hi + b; ++p) {
+        const int first = std::max(p - b, lo), final = std::min(p + a, hi);
+        const int e0 = minorAt[(first - start) * dir], e1 = minorAt[(final - start) * dir];
+        const int from = std::min(e0, e1) - a, to = std::max(e0, e1) + b + 1;
+        std::uint32_t* px = canvas.Bits +
+                            (xMajor ? std::ptrdiff_t(from) * canvas.Stride + p
+                                    : std::ptrdiff_t(p) * canvas.Stride + from);
+        if (xorPen)
+            for (int k = from; k < to; ++k, px += acrossStep)
+                *px ^= rgb;
+        else
+            for (int k = from; k < to; ++k, px += acrossStep)
+                *px = rgb;
+        if (count == 0) {
+            groupStart = p;
+            groupLow = from;
+            groupHigh = to;
+        } else {
+            groupLow = std::min(groupLow, from);
+            groupHigh = std::max(groupHigh, to);
+        }
+        drawn += to - from;
+        if (++count >= every)
+            flush(p + 1);
+    }
+    flush(hi + b + 1);
+    return true;
+}
 
 } // namespace
 
@@ -188,6 +250,8 @@ void DrawLine(Canvas& canvas, int x0, int y0, int x1, int y1, int width, std::ui
     int dir = xMajor ? sx : sy;
     int last = start + dir * (n - 1);
     int lo = std::min(start, last), hi = std::max(start, last);
+    if (SweepInside(canvas, xMajor, start, dir, lo, hi, a, b, major, minor, rgb))
+        return;
     LineMarks marks(canvas, major, minor);
     for (int p = lo - a; p <= hi + b; ++p) {
         // Points whose square covers position p: major coordinate in [p - b, p + a].

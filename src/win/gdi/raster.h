@@ -25,15 +25,16 @@ struct Canvas {
 
     // Records device pixels written: in the call's box, and, in program
     // pixels (every one partly written counts), in the surface's damage.
-    // `drawn`: how many device pixels of `r` were written, if not all.
-    void Mark(const RECT& r, long drawn = -1) {
+    // `drawn`: how many device pixels of `r` were written, if not all;
+    // `continuing`: `r` goes on from the last mark (a line's next steps).
+    void Mark(const RECT& r, long drawn = -1, bool continuing = false) {
         Touched = UnionRect(Touched, r);
         if (Sink)
             Sink->Add(Scale == 1 ? r
                                  : RECT{r.left / Scale, r.top / Scale,
                                         (r.right + Scale - 1) / Scale,
                                         (r.bottom + Scale - 1) / Scale},
-                      drawn < 0 ? -1 : drawn / (long(Scale) * Scale));
+                      drawn < 0 ? -1 : drawn / (long(Scale) * Scale), continuing);
     }
 
     // A rectangle of logical coordinates in device pixels.

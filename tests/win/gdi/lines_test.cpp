@@ -109,6 +109,41 @@ TEST_F(LinesTest, XorLinesCoverTheirPixelsOnceAndUndoThemselves) {
     }
 }
 
+// A wide line wholly inside the clip is swept without a clip test a span;
+// one the clip cuts goes span by span. Drawn whole, and again a quarter of
+// the surface at a time, a line must come out the same.
+TEST_F(LinesTest, WideLinesDrawnWholeOrQuarterByQuarterAgree) {
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> coordinate(3, 36);
+    const RECT quarters[] = {{0, 0, 20, 20}, {20, 0, 40, 20}, {0, 20, 20, 40}, {20, 20, 40, 40}};
+    for (int rop : {R2_COPYPEN, R2_XORPEN}) {
+        for (int width : {2, 3, 5}) {
+            for (int i = 0; i < 40; ++i) {
+                const int x0 = coordinate(random), y0 = coordinate(random);
+                const int x1 = coordinate(random), y1 = coordinate(random);
+                Surface whole(40, 40), pieces(40, 40);
+                auto draw = [&](Surface& on, const RECT& clip) {
+                    HDC dc = CreateSurfaceDC(&on, POINT{0, 0}, clip);
+                    HPEN pen = CreatePen(PS_SOLID, width, RGB(0x20, 0x90, 0xE0));
+                    HGDIOBJ old = SelectObject(dc, pen);
+                    SetROP2(dc, rop);
+                    MoveTo(dc, x0, y0);
+                    LineTo(dc, x1, y1);
+                    SelectObject(dc, old);
+                    DeleteObject(pen);
+                    ReleaseSurfaceDC(dc);
+                };
+                draw(whole, RECT{0, 0, 40, 40});
+                for (const RECT& quarter : quarters)
+                    draw(pieces, quarter);
+                ASSERT_TRUE(gditest::SamePixels(whole, pieces))
+                    << "rop " << rop << ", width " << width << ": " << x0 << "," << y0 << " -> "
+                    << x1 << "," << y1;
+            }
+        }
+    }
+}
+
 TEST_F(LinesTest, InsideFramePenDrawsLinesLikeASolidOne) {
     Rows solid = Line(0, 5, 7, 1);
     Open(8, 6);
