@@ -44,6 +44,12 @@ RECT OutlineBox(const PenObject& pen, RECT box) {
     return RECT{box.left - before, box.top - before, box.right + after, box.bottom + after};
 }
 
+// A rectangle of logical coordinates in the surface's own pixels.
+RECT Program(const DeviceContext& dc, const RECT& logical) {
+    return RECT{logical.left + dc.Origin.x, logical.top + dc.Origin.y,
+                logical.right + dc.Origin.x, logical.bottom + dc.Origin.y};
+}
+
 // Normalised, still logical.
 RECT NormalBox(int left, int top, int right, int bottom) {
     if (left > right)
@@ -95,8 +101,14 @@ BOOL Rectangle(HDC handle, int left, int top, int right, int bottom) {
     DeviceContext* dc = FindDC(handle);
     if (!dc || !Sane(left) || !Sane(top) || !Sane(right) || !Sane(bottom))
         return FALSE;
-    DrawOn(*dc, [box = NormalBox(left, top, right, bottom),
-                 tools = ToolsOf(*dc)](DeviceContext& d) { DrawRectangle(d, box, tools); });
+    const RECT box = NormalBox(left, top, right, bottom);
+    const Tools tools = ToolsOf(*dc);
+    // A plain fill, the face's background, sets every pixel of its box.
+    RECT covers{};
+    if (!tools.Pen && tools.Brush && dc->Rop == R2_COPYPEN)
+        covers = IntersectRect(
+            Program(*dc, RECT{box.left, box.top, box.right - 1, box.bottom - 1}), dc->Clip);
+    DrawOn(*dc, [box, tools](DeviceContext& d) { DrawRectangle(d, box, tools); }, 0, covers);
     return TRUE;
 }
 
@@ -199,15 +211,15 @@ int FillRect(HDC handle, const RECT* rect, HBRUSH brushHandle) {
         return 0;
     if (brush->Style == BS_NULL)
         return 1;
-    DrawOn(*dc, [box = NormalBox(rect->left, rect->top, rect->right, rect->bottom),
-                 rgb = brush->Rgb](DeviceContext& d) {
+    const RECT box = NormalBox(rect->left, rect->top, rect->right, rect->bottom);
+    DrawOn(*dc, [box, rgb = brush->Rgb](DeviceContext& d) {
         Canvas canvas;
         if (!OpenCanvas(d, canvas))
             return;
         canvas.Rop = R2_COPYPEN; // a fill ignores the context's raster operation
         canvas.Fill(canvas.Box(box), rgb);
         CloseCanvas(d, canvas);
-    });
+    }, 0, IntersectRect(Program(*dc, box), dc->Clip));
     return 1;
 }
 

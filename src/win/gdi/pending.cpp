@@ -21,6 +21,10 @@ std::vector<const Surface*>& WithPending() {
     return *surfaces;
 }
 
+long Area(const RECT& r) {
+    return IsEmpty(r) ? 0 : long(r.right - r.left) * (r.bottom - r.top);
+}
+
 bool Inside(const RECT& inner, const RECT& outer) {
     return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
            inner.bottom <= outer.bottom;
@@ -28,7 +32,7 @@ bool Inside(const RECT& inner, const RECT& outer) {
 
 } // namespace
 
-void Surface::Defer(Drawing draw, int font) {
+void Surface::Defer(Drawing draw, int font, RECT covers) {
     if (!Pending_)
         Pending_ = std::make_unique<PendingDrawing>();
     // Part of the picture already holds the list: a new call would have to
@@ -38,6 +42,12 @@ void Surface::Defer(Drawing draw, int font) {
     if (Pending_->Drawings.empty())
         WithPending().push_back(this);
     Pending_->Drawings.push_back(std::move(draw));
+    // Every drawing kept reads only the pixels it writes (a blend, an
+    // XOR), so whatever those before a cover leave inside it, the cover
+    // sets again: the old picture there is never seen.
+    covers = IntersectRect(covers, RECT{0, 0, Width_, Height_});
+    if (Area(covers) > Area(Pending_->Covered))
+        Pending_->Covered = covers;
     if (font != 0 &&
         std::find(Pending_->Fonts.begin(), Pending_->Fonts.end(), font) == Pending_->Fonts.end())
         Pending_->Fonts.push_back(font);
@@ -89,12 +99,26 @@ void Surface::Replay(const RECT& area) const {
     if (IsEmpty(area))
         return;
     if (Stale_) {
-        // Device pixels of the area, black as a new bitmap's are.
+        // Device pixels of the area, black as a new bitmap's are, but for
+        // the part a drawing sets anyway (a face's background): around it.
         const std::size_t stride = std::size_t(DeviceWidth());
-        const std::size_t count = std::size_t(area.right - area.left) * Scale_;
-        for (int y = area.top * Scale_; y < area.bottom * Scale_; ++y)
-            std::fill_n(Pixels_.data() + std::size_t(y) * stride + std::size_t(area.left) * Scale_,
-                        count, 0u);
+        auto clear = [&](const RECT& r) {
+            if (IsEmpty(r))
+                return;
+            const std::size_t count = std::size_t(r.right - r.left) * Scale_;
+            for (int y = r.top * Scale_; y < r.bottom * Scale_; ++y)
+                std::fill_n(Pixels_.data() + std::size_t(y) * stride + std::size_t(r.left) * Scale_,
+                            count, 0u);
+        };
+        const RECT set = IntersectRect(Pending_->Covered, area);
+        if (IsEmpty(set)) {
+            clear(area);
+        } else {
+            clear(RECT{area.left, area.top, area.right, set.top});
+            clear(RECT{area.left, set.bottom, area.right, area.bottom});
+            clear(RECT{area.left, set.top, set.left, set.bottom});
+            clear(RECT{set.right, set.top, area.right, set.bottom});
+        }
     }
     Pending_->Running = true;
     for (const Drawing& draw : Pending_->Drawings)
@@ -112,6 +136,7 @@ void Surface::Forget() const {
     Pending_->Drawings.clear();
     Pending_->Fonts.clear();
     Pending_->Done = RECT{};
+    Pending_->Covered = RECT{};
 }
 
 void Surface::FinishDrawingWith(int font) {

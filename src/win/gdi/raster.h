@@ -60,7 +60,9 @@ void CloseCanvas(DeviceContext& dc, const Canvas& canvas);
 // of the surface is read. `draw` must take everything it needs from the
 // context it is given or from its own copies, never from handles that may
 // be gone by then; `font` is the toolkit font it uses, if any.
-template <class Draw> void DrawOn(DeviceContext& dc, Draw draw, int font = 0) {
+// `covers`: what it sets whatever was there (Surface::Defer).
+template <class Draw>
+void DrawOn(DeviceContext& dc, Draw draw, int font = 0, RECT covers = RECT{}) {
     if (dc.Target && dc.Target->DefersDrawing()) {
         dc.Target->Defer(
             [state = dc, draw](const RECT& within) mutable {
@@ -68,7 +70,7 @@ template <class Draw> void DrawOn(DeviceContext& dc, Draw draw, int font = 0) {
                 now.Clip = IntersectRect(state.Clip, within);
                 draw(now);
             },
-            font);
+            font, covers);
         return;
     }
     draw(dc);

@@ -56,7 +56,9 @@ public:
     bool DefersDrawing() const { return Defers_; }
     // Keeps `draw`, which touches nothing outside the rectangle it is given
     // (program pixels). `font` is the toolkit font it draws with, or 0.
-    void Defer(Drawing draw, int font = 0);
+    // `covers`: program pixels it sets whatever they held (an opaque fill),
+    // which a bitmap made again from old storage need not clear first.
+    void Defer(Drawing draw, int font = 0, RECT covers = RECT{});
     bool HasPending() const { return Pending_ && !Pending_->Drawings.empty(); }
     // Does what is still pending wherever a drawing uses `font`, before the
     // font goes away.
@@ -94,6 +96,9 @@ private:
         std::vector<int> Fonts;
         RECT Done{};          // where Drawings are already on the pixels
         bool Running = false; // Drawings are running: their reads see the pixels as they are
+        // The largest part a drawing covers: what the pixels held before
+        // the list does not matter inside it.
+        RECT Covered{};
     };
     bool Due() const { return Stale_ || HasPending(); }
     void Realize(const RECT& area) const;

@@ -125,6 +125,22 @@ Step XorLine() {
     };
 }
 
+// A face's background without an outline, as the clock fills it inside
+// its frame: with the copy pen it sets every pixel of its box.
+Step Fill(int rop) {
+    return [rop](Contexts& r) {
+        HBRUSH b = CreateSolidBrush(RGB(30, 60, 90));
+        HGDIOBJ oldBrush = SelectObject(r.Src, b);
+        HGDIOBJ oldPen = SelectObject(r.Src, GetStockObject(NULL_PEN));
+        SetROP2(r.Src, rop);
+        Rectangle(r.Src, 6, 4, W - 5, H - 3);
+        SetROP2(r.Src, R2_COPYPEN);
+        SelectObject(r.Src, oldPen);
+        SelectObject(r.Src, oldBrush);
+        DeleteObject(b);
+    };
+}
+
 Step Probe(std::vector<COLORREF>& seen, int x, int y) {
     return [&seen, x, y](Contexts& r) { seen.push_back(GetPixel(r.Src, x, y)); };
 }
@@ -227,6 +243,16 @@ TEST_F(DeferredTest, ABitmapMadeAgainReadsBlackWhereNothingWasDrawn) {
         {"a part, then the whole", {Copy(60, 0, 20, 10), Copy(0, 0, W, H)}, nullptr},
         {"an XOR line over it", {XorLine(), Copy(0, 0, W, H)}, nullptr},
         {"drawing over part of it", {MoreDrawing(), Copy(15, 0, 50, H)}, nullptr},
+        {"a new face over it", {Scene, Copy(0, 0, W, H)}, nullptr},
+        {"a new face, a band", {Scene, Copy(0, 12, W, 10)}, nullptr},
+        {"a fill, the whole", {Fill(R2_COPYPEN), Copy(0, 0, W, H)}, nullptr},
+        {"a fill, a corner across its edge", {Fill(R2_COPYPEN), Copy(2, 1, 10, 8)}, nullptr},
+        {"a fill, inside it", {Fill(R2_COPYPEN), Copy(20, 10, 30, 15)}, nullptr},
+        {"an XOR line, then a fill", {XorLine(), Fill(R2_COPYPEN), Copy(0, 0, W, H)}, nullptr},
+        {"a fill, then an XOR line across it", {Fill(R2_COPYPEN), XorLine(), Copy(0, 0, W, H)},
+         nullptr},
+        {"a fill with XOR", {Fill(R2_XORPEN), Copy(0, 0, W, H)}, nullptr},
+        {"a fill with NOT", {Fill(R2_NOT), Copy(0, 0, W, H)}, nullptr},
         {"a pixel", {Probe(later, 45, 20), Probe(later, 1, 1)}, &later},
     };
     for (const auto& c : cases) {
