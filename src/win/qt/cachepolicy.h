@@ -58,6 +58,7 @@ struct FastPathCounts {
     long Shaped = 0;   // texts shaped whole
     long Blended = 0;  // texts blended from glyph masks
     long Painted = 0;  // texts drawn through the painter
+    long SharedMasks = 0; // glyph masks that took the runs of one kept elsewhere
 };
 FastPathCounts& FastPaths();
 

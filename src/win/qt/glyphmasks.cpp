@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace win::qt {
 namespace {
@@ -36,13 +37,13 @@ const GlyphMasks::Mask& GlyphMasks::MaskOf(const QRawFont& font, quint32 glyph, 
     auto kept = std::find_if(Fonts.begin(), Fonts.end(),
                              [&](const auto& entry) { return entry.first == font; });
     if (kept == Fonts.end()) {
-        Fonts.emplace_back(font, std::map<Key, Mask>{});
+        Fonts.emplace_back(font, Masks{});
         kept = Fonts.end() - 1;
     }
-    std::map<Key, Mask>& masks = kept->second;
+    Masks& masks = kept->second;
     const Key key = placed ? Key{glyph, at.x(), at.y()} : Key{glyph, fx, fy};
     if (auto it = masks.find(key); it != masks.end())
-        return it->second;
+        return *it->second;
 
     Mask mask;
     const QRectF box = font.boundingRect(glyph);
@@ -94,6 +95,9 @@ const GlyphMasks::Mask& GlyphMasks::MaskOf(const QRawFont& font, quint32 glyph, 
             }
         if (right < 0) {
             mask.Width = mask.Height = 0;
+        } else if (right - left >= 0xFFFF) {
+            mask.Width = mask.Height = 0;
+            mask.Wider = true;
         } else {
             const int width = right - left + 1, height = bottom - top + 1;
             mask.RowStart.reserve(std::size_t(height) + 1);
@@ -108,7 +112,7 @@ const GlyphMasks::Mask& GlyphMasks::MaskOf(const QRawFont& font, quint32 glyph, 
                         continue;
                     }
                     Mask::Run run;
-                    run.X = x;
+                    run.X = std::uint16_t(x);
                     if (c == 255) {
                         while (x < width && (row[x] & 0xFF) == 255)
                             ++x;
@@ -117,7 +121,7 @@ const GlyphMasks::Mask& GlyphMasks::MaskOf(const QRawFont& font, quint32 glyph, 
                         for (; x < width && (row[x] & 0xFF) != 0 && (row[x] & 0xFF) != 255; ++x)
                             mask.Coverage.push_back(std::uint8_t(row[x] & 0xFF));
                     }
-                    run.Length = x - run.X;
+                    run.Length = std::uint16_t(x - run.X);
                     mask.Runs.push_back(run);
                 }
             }
@@ -126,12 +130,22 @@ const GlyphMasks::Mask& GlyphMasks::MaskOf(const QRawFont& font, quint32 glyph, 
             mask.Top += top;
             mask.Width = width;
             mask.Height = height;
-            Bytes += mask.Bytes();
         }
     } else {
         mask.Width = mask.Height = 0;
     }
-    return masks.emplace(key, std::move(mask)).first->second;
+    if (placed) {
+        for (auto it = masks.lower_bound(Key{glyph, -HUGE_VAL, -HUGE_VAL});
+             it != masks.end() && std::get<0>(it->first) == glyph; ++it) {
+            const qreal x = std::get<1>(it->first), y = std::get<2>(it->first);
+            if (x - std::floor(x) == fx && y - std::floor(y) == fy && *it->second == mask) {
+                ++FastPaths().SharedMasks;
+                return *masks.emplace(key, it->second).first->second;
+            }
+        }
+    }
+    Bytes += mask.Bytes();
+    return *masks.emplace(key, std::make_shared<const Mask>(std::move(mask))).first->second;
 }
 
 GlyphMasks::OverOne& GlyphMasks::OverFor(std::uint32_t pen) {
@@ -159,8 +173,10 @@ bool GlyphMasks::Blend(gdi::Surface& surface, const QRect& clip, const QList<QGl
     }
     for (auto& kept : Fonts)
         if (kept.second.size() >= cache::MostMasks) {
+            std::set<const Mask*> counted; // a shared mask's bytes count once
             for (const auto& [key, mask] : kept.second)
-                Bytes -= mask.Bytes();
+                if (counted.insert(mask.get()).second)
+                    Bytes -= mask->Bytes();
             kept.second.clear();
         }
     // Every mask first, then the pixels: a font found to need more than one
@@ -174,7 +190,7 @@ bool GlyphMasks::Blend(gdi::Surface& surface, const QRect& clip, const QList<QGl
             const QPointF at = origin + positions[i];
             const qreal wx = std::floor(at.x()), wy = std::floor(at.y());
             const Mask& mask = MaskOf(font, glyphs[i], at, apart);
-            if (!Grey)
+            if (!Grey || mask.Wider)
                 return false;
             const int left = int(wx) + mask.Left, top = int(wy) + mask.Top;
             if (!(QRect(left, top, mask.Width, mask.Height) & area).isEmpty())
@@ -205,7 +221,7 @@ bool GlyphMasks::Blend(gdi::Surface& surface, const QRect& clip, const QList<QGl
             const std::size_t r = std::size_t(y - pick.Top);
             for (std::uint32_t i = mask.RowStart[r]; i < mask.RowStart[r + 1]; ++i) {
                 const Mask::Run& run = mask.Runs[i];
-                const int x0 = std::max(run.X, from), x1 = std::min(run.X + run.Length, to);
+                const int x0 = std::max(int(run.X), from), x1 = std::min(run.X + run.Length, to);
                 if (x0 >= x1)
                     continue;
                 std::uint32_t* out = row + (pick.Left + x0);

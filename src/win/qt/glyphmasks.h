@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <tuple>
 #include <vector>
 
@@ -57,17 +58,20 @@ private:
         // coverage (blended, from `Coverage`); pixels of none are skipped.
         // A large glyph is mostly inside and outside, little edge.
         struct Run {
-            int X = 0, Length = 0;            // from the mask's left
+            std::uint16_t X = 0, Length = 0;   // from the mask's left
             std::uint32_t Partial = NoPartial; // first coverage in `Coverage`
+            bool operator==(const Run&) const = default;
         };
         static constexpr std::uint32_t NoPartial = ~std::uint32_t(0);
         std::vector<Run> Runs;
         std::vector<std::uint32_t> RowStart; // of each row's runs, and one past the last
         std::vector<std::uint8_t> Coverage;
+        bool Wider = false; // than a run can say: the painter draws the text
         std::size_t Bytes() const {
             return Runs.size() * sizeof(Run) + RowStart.size() * sizeof(std::uint32_t) +
                    Coverage.size();
         }
+        bool operator==(const Mask&) const = default;
     };
     // `placed`: the mask of the glyph at `at` itself, not at its fraction
     // of a pixel. An outline's curves are flattened where the glyph is, and
@@ -78,8 +82,12 @@ private:
 
     // Per glyph and fraction of a pixel (or place), for each toolkit font
     // in the runs (a text with a fallback glyph brings a second one).
+    // A placed mask the same as one of the same glyph at the same fraction
+    // of a pixel elsewhere (mostly it is: a 3D face draws each digit at
+    // three places a pixel apart) shares that one's runs.
     using Key = std::tuple<quint32, qreal, qreal>;
-    std::vector<std::pair<QRawFont, std::map<Key, Mask>>> Fonts;
+    using Masks = std::map<Key, std::shared_ptr<const Mask>>;
+    std::vector<std::pair<QRawFont, Masks>> Fonts;
     std::size_t Bytes = 0; // of the coverage the masks hold
     WarmUp Drawings{cache::DrawingsBeforeMasks};
     bool Grey = true; // every mask so far had one coverage for all channels

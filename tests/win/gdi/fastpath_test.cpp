@@ -150,6 +150,7 @@ TEST_F(SurfaceTest, LargeBlendedTextMatchesTheToolkit) {
                                 VARIABLE_PITCH, c.Face);
         ASSERT_NE(font, nullptr);
         const long blendedBefore = win::qt::FastPaths().Blended;
+        const long sharedBefore = win::qt::FastPaths().SharedMasks;
         for (int round = 0; round < 4; ++round) {
             SCOPED_TRACE(round);
             Open(W, H, 0x204060);
@@ -183,6 +184,9 @@ TEST_F(SurfaceTest, LargeBlendedTextMatchesTheToolkit) {
             EXPECT_EQ(differing, 0);
         }
         EXPECT_EQ(win::qt::FastPaths().Blended > blendedBefore, c.Blends);
+        // The shadow is the same glyphs whole pixels away: most of its
+        // masks are the text's own.
+        EXPECT_GT(win::qt::FastPaths().SharedMasks, sharedBefore);
         DeleteObject(font);
     }
 }
