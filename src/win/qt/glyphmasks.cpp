@@ -77,22 +77,33 @@ const GlyphMasks::Mask& GlyphMasks::MaskOf(const QRawFont& font, quint32 glyph, 
                 painter.drawGlyphRun(QPointF(-mask.Left, -mask.Top), one);
             }
         }
-        // Crop to the ink: the coverage, and whether the font needs one
+        // Crop to the ink: each row from its first to its last pixel of
+        // coverage, found from both ends, so that a large glyph's inside is
+        // not looked at twice. On the way, whether the font needs one
         // coverage a colour channel (subpixel smoothing's colour fringes,
         // which one mask cannot hold).
-        int left = mask.Width, top = mask.Height, right = -1, bottom = -1;
-        for (int y = 0; y < mask.Height; ++y)
-            for (int x = 0; x < mask.Width; ++x) {
-                const std::uint32_t p = pixels[std::size_t(y) * std::size_t(mask.Width) + x];
-                if (((p >> 16) & 0xFF) != (p & 0xFF) || ((p >> 8) & 0xFF) != (p & 0xFF))
-                    Grey = false;
-                if ((p & 0xFFFFFF) != 0) {
-                    left = std::min(left, x);
-                    right = std::max(right, x);
-                    top = std::min(top, y);
-                    bottom = std::max(bottom, y);
-                }
-            }
+        int left = mask.Width, top = -1, right = -1, bottom = -1;
+        std::uint32_t colour = 0; // a channel apart from blue's, anywhere
+        for (int y = 0; y < mask.Height; ++y) {
+            const std::uint32_t* row = pixels.data() + std::size_t(y) * std::size_t(mask.Width);
+            int first = 0;
+            while (first < mask.Width && (row[first] & 0xFFFFFF) == 0)
+                ++first;
+            if (first == mask.Width)
+                continue;
+            int last = mask.Width - 1;
+            while ((row[last] & 0xFFFFFF) == 0)
+                --last;
+            for (int x = first; x <= last; ++x)
+                colour |= (row[x] ^ (row[x] & 0xFF) * 0x010101u) & 0xFFFFFF;
+            if (top < 0)
+                top = y;
+            bottom = y;
+            left = std::min(left, first);
+            right = std::max(right, last);
+        }
+        if (colour != 0)
+            Grey = false;
         if (right < 0) {
             mask.Width = mask.Height = 0;
         } else if (right - left >= 0xFFFF) {
