@@ -117,6 +117,7 @@ public:
         ClockSettings = TClockSettings{};
         ClockSettings.FaceType = BYTE(face);
         ClockSettings.ShowSeconds = seconds ? 1 : 0;
+        ClockSettings.ThreeD = 1; // as a clock without a settings file has it
         ClockColors = DefaultClockColors;
         std::strcpy(TypeFace, "Helvetica");
         ResetNumbersFont();

@@ -164,9 +164,19 @@ GlyphMasks::OverOne& GlyphMasks::OverFor(std::uint32_t pen) {
         if (o.Used && o.Pen == pen)
             return o;
     OverOne& o = Overs[NextOver++ % Overs.size()];
-    o.Used = false; // its colour below is set by the first pixel it blends
+    o.Used = true;
     o.Pen = pen;
+    // The colours below are learnt from the pixels the pen blends over.
+    for (OverColour& c : o.Below)
+        c.Dst = OverColour::None;
     return o;
+}
+
+void GlyphMasks::OverColour::Take(std::uint32_t pen, std::uint32_t dst) {
+    Dst = dst;
+    Hits = 0;
+    for (std::uint32_t a = 1; a < 255; ++a)
+        Out[a] = Over(dst, pen, a);
 }
 
 bool GlyphMasks::Blend(gdi::Surface& surface, const QRect& clip, const QList<QGlyphRun>& runs,
@@ -221,8 +231,11 @@ bool GlyphMasks::Blend(gdi::Surface& surface, const QRect& clip, const QList<QGl
     std::uint32_t* bits = surface.Bits();
     const std::size_t stride = std::size_t(surface.DeviceWidth());
     OverOne& over = OverFor(rgb);
-    int hits = 0, misses = 0;
-    std::uint32_t missed = 0;
+    for (OverColour& c : over.Below)
+        c.Hits = 0;
+    // The colour most missed, by majority vote: what the next text learns.
+    std::uint32_t candidate = 0;
+    int votes = 0, misses = 0;
     for (const Pick& pick : Picked) {
         const Mask& mask = *pick.Glyph;
         const QRect cut = QRect(pick.Left, pick.Top, mask.Width, mask.Height) & area;
@@ -243,31 +256,44 @@ bool GlyphMasks::Blend(gdi::Surface& surface, const QRect& clip, const QList<QGl
                 const std::uint8_t* a = mask.Coverage.data() + run.Partial + (x0 - run.X);
                 for (int n = 0; n < x1 - x0; ++n) {
                     const std::uint32_t below = out[n];
-                    if (!over.Used) {
-                        over.Used = true;
-                        over.Dst = below;
-                        over.Known.fill(false);
+                    OverColour* known = nullptr;
+                    for (OverColour& c : over.Below)
+                        if (c.Dst == below) {
+                            known = &c;
+                            break;
+                        }
+                    if (!known) {
+                        // A slot not yet in use learns this colour.
+                        for (OverColour& c : over.Below)
+                            if (c.Dst == OverColour::None) {
+                                c.Take(rgb, below);
+                                known = &c;
+                                break;
+                            }
                     }
-                    if (below != over.Dst) {
+                    if (!known) {
                         ++misses;
-                        missed = below;
+                        if (votes == 0)
+                            candidate = below;
+                        votes += candidate == below ? 1 : -1;
                         out[n] = Over(below, rgb, a[n]);
                         continue;
                     }
-                    ++hits;
-                    if (!over.Known[a[n]]) {
-                        over.Out[a[n]] = Over(below, rgb, a[n]);
-                        over.Known[a[n]] = true;
-                    }
-                    out[n] = over.Out[a[n]];
+                    ++known->Hits;
+                    out[n] = known->Out[a[n]];
                 }
             }
         }
     }
-    // Mostly over another colour: that one is what the next text gets.
-    if (misses > hits) {
-        over.Dst = missed;
-        over.Known.fill(false);
+    // The colour missed most takes the place of the one that served least,
+    // if it would have served more.
+    if (votes > 0) {
+        OverColour* least = &over.Below[0];
+        for (OverColour& c : over.Below)
+            if (c.Hits < least->Hits)
+                least = &c;
+        if (least->Hits < misses / 2)
+            least->Take(rgb, candidate);
     }
     return true;
 }

@@ -97,14 +97,23 @@ private:
     };
     std::vector<Pick> Picked; // reused by each Blend
 
-    // The pen over one colour at each coverage, each worked out once: most
-    // of a text's edge pixels fall on its background, and the blend of a
-    // pixel cost more than the rest of the glyph's drawing.
-    struct OverOne {
-        bool Used = false;
-        std::uint32_t Pen = 0, Dst = 0;
+    // The pen over a few colours at each coverage, each worked out once:
+    // most of a text's edge pixels fall on its background, and a 3D face's
+    // second and third copies on the first ones' solid colours; the blend
+    // of a pixel cost more than the rest of the glyph's drawing.
+    struct OverColour {
+        static constexpr std::uint32_t None = ~std::uint32_t(0); // no pixel is this
+        std::uint32_t Dst = None;
+        int Hits = 0; // in the text being blended
         std::array<std::uint32_t, 256> Out{};
-        std::array<bool, 256> Known{};
+        // Every coverage at once: a colour is taken a few times a run, and
+        // its pixels are then a look-up each.
+        void Take(std::uint32_t pen, std::uint32_t dst);
+    };
+    struct OverOne {
+        std::uint32_t Pen = 0;
+        bool Used = false;
+        std::array<OverColour, 3> Below{};
     };
     std::array<OverOne, 4> Overs{};
     std::size_t NextOver = 0;
