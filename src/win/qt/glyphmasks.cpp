@@ -231,60 +231,78 @@ bool GlyphMasks::Blend(gdi::Surface& surface, const QRect& clip, const QList<QGl
     std::uint32_t* bits = surface.Bits();
     const std::size_t stride = std::size_t(surface.DeviceWidth());
     OverOne& over = OverFor(rgb);
-    for (OverColour& c : over.Below)
-        c.Hits = 0;
+    // The colours below and their blends in locals: a store to a pixel
+    // could otherwise be one to them, for all the compiler knows, and each
+    // pixel would load them again.
+    std::array<OverColour, 3>& known = over.Below;
+    std::uint32_t dst0 = known[0].Dst, dst1 = known[1].Dst, dst2 = known[2].Dst;
+    int hits0 = 0, hits1 = 0, hits2 = 0;
     // The colour most missed, by majority vote: what the next text learns.
     std::uint32_t candidate = 0;
     int votes = 0, misses = 0;
+    // A pixel over none of the colours: a free slot learns it, or it is
+    // blended on its own.
+    auto other = [&](std::uint32_t below, std::uint32_t a) -> std::uint32_t {
+        for (std::size_t k = 0; k < known.size(); ++k)
+            if (known[k].Dst == OverColour::None) {
+                known[k].Take(rgb, below);
+                (k == 0 ? dst0 : k == 1 ? dst1 : dst2) = below;
+                ++(k == 0 ? hits0 : k == 1 ? hits1 : hits2);
+                return known[k].Out[a];
+            }
+        ++misses;
+        if (votes == 0)
+            candidate = below;
+        votes += candidate == below ? 1 : -1;
+        return Over(below, rgb, a);
+    };
     for (const Pick& pick : Picked) {
         const Mask& mask = *pick.Glyph;
         const QRect cut = QRect(pick.Left, pick.Top, mask.Width, mask.Height) & area;
+        const Mask::Run* runs = mask.Runs.data();
+        const std::uint32_t* rowStart = mask.RowStart.data();
+        const std::uint8_t* coverage = mask.Coverage.data();
+        const std::uint32_t* out0 = known[0].Out.data();
+        const std::uint32_t* out1 = known[1].Out.data();
+        const std::uint32_t* out2 = known[2].Out.data();
+        const int from = cut.left() - pick.Left, to = cut.right() + 1 - pick.Left;
         for (int y = cut.top(); y <= cut.bottom(); ++y) {
-            std::uint32_t* row = bits + std::size_t(y) * stride;
-            const int from = cut.left() - pick.Left, to = cut.right() + 1 - pick.Left;
+            std::uint32_t* row = bits + std::size_t(y) * stride + pick.Left;
             const std::size_t r = std::size_t(y - pick.Top);
-            for (std::uint32_t i = mask.RowStart[r]; i < mask.RowStart[r + 1]; ++i) {
-                const Mask::Run& run = mask.Runs[i];
+            for (std::uint32_t i = rowStart[r], last = rowStart[r + 1]; i < last; ++i) {
+                const Mask::Run run = runs[i];
                 const int x0 = std::max(int(run.X), from), x1 = std::min(run.X + run.Length, to);
                 if (x0 >= x1)
                     continue;
-                std::uint32_t* out = row + (pick.Left + x0);
+                std::uint32_t* out = row + x0;
                 if (run.Partial == Mask::NoPartial) {
                     gdi::FillPixels(out, std::size_t(x1 - x0), rgb);
                     continue;
                 }
-                const std::uint8_t* a = mask.Coverage.data() + run.Partial + (x0 - run.X);
+                const std::uint8_t* a = coverage + run.Partial + (x0 - run.X);
                 for (int n = 0; n < x1 - x0; ++n) {
-                    const std::uint32_t below = out[n];
-                    OverColour* known = nullptr;
-                    for (OverColour& c : over.Below)
-                        if (c.Dst == below) {
-                            known = &c;
-                            break;
-                        }
-                    if (!known) {
-                        // A slot not yet in use learns this colour.
-                        for (OverColour& c : over.Below)
-                            if (c.Dst == OverColour::None) {
-                                c.Take(rgb, below);
-                                known = &c;
-                                break;
-                            }
+                    // The painter leaves its alpha on what it drew; the
+                    // blend is the same without it.
+                    const std::uint32_t below = out[n] & 0xFFFFFF;
+                    if (below == dst0) {
+                        out[n] = out0[a[n]];
+                        ++hits0;
+                    } else if (below == dst1) {
+                        out[n] = out1[a[n]];
+                        ++hits1;
+                    } else if (below == dst2) {
+                        out[n] = out2[a[n]];
+                        ++hits2;
+                    } else {
+                        out[n] = other(below, a[n]);
                     }
-                    if (!known) {
-                        ++misses;
-                        if (votes == 0)
-                            candidate = below;
-                        votes += candidate == below ? 1 : -1;
-                        out[n] = Over(below, rgb, a[n]);
-                        continue;
-                    }
-                    ++known->Hits;
-                    out[n] = known->Out[a[n]];
                 }
             }
         }
     }
+    known[0].Hits = hits0;
+    known[1].Hits = hits1;
+    known[2].Hits = hits2;
     // The colour missed most takes the place of the one that served least,
     // if it would have served more.
     if (votes > 0) {
