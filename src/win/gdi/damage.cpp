@@ -78,10 +78,9 @@ void Damage::Add(const RECT& rect, long drawn, bool continuing) {
 // whose common box wastes least first, each piece in one join a round.
 void Damage::JoinDownTo(std::size_t most) {
     // A join as one number, its waste above its first piece's index, so
-    // that the sort compares plain integers: a tick's hands at a big window
-    // report a few hundred pieces, and comparing pairs was most of the
-    // sort. Reused, so that a push allocates nothing once warm; the layer
-    // runs on one thread.
+    // that choosing them compares plain integers: a tick's hands at a big
+    // window report a few hundred pieces. Reused, so that a push allocates
+    // nothing once warm; the layer runs on one thread.
     static std::vector<std::uint64_t> joins;
     static std::vector<char> taken;
     constexpr int IndexBits = 20;
@@ -96,14 +95,17 @@ void Damage::JoinDownTo(std::size_t most) {
                                           -WasteBound, WasteBound - 1);
             joins.push_back(std::uint64_t(waste + WasteBound) << IndexBits | i);
         }
-        std::sort(joins.begin(), joins.end());
+        // The joins that waste least, as many as are needed: found without
+        // sorting them all, then taken along the pieces, each piece in one
+        // join. (Sorting them was most of a push at a big window.)
+        const std::size_t needed = std::min(n - most, joins.size());
+        std::nth_element(joins.begin(), joins.begin() + std::ptrdiff_t(needed - 1), joins.end());
         taken.assign(n, 0);
+        for (std::size_t k = 0; k < needed; ++k)
+            taken[joins[k] & ((std::uint64_t(1) << IndexBits) - 1)] = 3; // its pair may join
         std::size_t left = n;
-        for (const std::uint64_t join : joins) {
-            if (left <= most)
-                break;
-            const std::size_t i = join & ((std::uint64_t(1) << IndexBits) - 1);
-            if (taken[i] || taken[i + 1])
+        for (std::size_t i = 0; i + 1 < n && left > most; ++i) {
+            if (taken[i] != 3 || taken[i + 1] == 2)
                 continue;
             taken[i] = 1;     // keeps the pair
             taken[i + 1] = 2; // goes into it
