@@ -69,6 +69,17 @@ void Surface::Realize(const RECT& area) const {
         return;
     RECT& done = Pending_->Done;
     if (IsEmpty(done)) {
+        // Read in one part: the part alone is drawn, on storage of its own.
+        if (Area(want) * 2 <= Area(RECT{0, 0, Width_, Height_})) {
+            const std::size_t count =
+                std::size_t(Area(want)) * std::size_t(Scale_) * std::size_t(Scale_);
+            // The storage of the last part if it fits and is not much
+            // larger: a minute's wider band gives way to the seconds' again.
+            if (Band_.size() < count || Band_.size() > 2 * count)
+                Band_ = PixelVector(count);
+            BandArea_ = want;
+            BandStride_ = (want.right - want.left) * Scale_;
+        }
         Replay(want);
         done = want;
     } else if (!Inside(want, done)) {
@@ -76,9 +87,24 @@ void Surface::Realize(const RECT& area) const {
     }
 }
 
+void Surface::Unband() const {
+    if (BandStride_ == 0)
+        return;
+    const RECT part = BandArea_;
+    const std::size_t length = std::size_t(BandStride_);
+    const std::size_t stride = std::size_t(DeviceWidth());
+    for (int y = 0; y < (part.bottom - part.top) * Scale_; ++y)
+        std::copy_n(Band_.data() + std::size_t(y) * length, length,
+                    Pixels_.data() + (std::size_t(part.top) * Scale_ + std::size_t(y)) * stride +
+                        std::size_t(part.left) * Scale_);
+    BandArea_ = RECT{};
+    BandStride_ = 0;
+}
+
 void Surface::RealizeAll() const {
     if (!Due() || Pending_->Running)
         return;
+    Unband();
     const RECT whole{0, 0, Width_, Height_};
     const RECT done = Pending_->Done;
     if (IsEmpty(done)) {
@@ -98,17 +124,27 @@ void Surface::RealizeAll() const {
 void Surface::Replay(const RECT& area) const {
     if (IsEmpty(area))
         return;
-    if (Stale_) {
+    if (BandStride_ != 0 && !Stale_) {
+        // A part kept on its own starts as the whole picture has it there
+        // (drawn at once before, or black in storage never written).
+        const std::size_t length = std::size_t(area.right - area.left) * Scale_;
+        const std::size_t stride = std::size_t(DeviceWidth());
+        for (int y = area.top * Scale_; y < area.bottom * Scale_; ++y)
+            std::copy_n(Pixels_.data() + std::size_t(y) * stride + std::size_t(area.left) * Scale_,
+                        length, Base() + std::size_t(y) * BandStride_ +
+                                    std::size_t(area.left) * Scale_);
+    } else if (Stale_) {
         // Device pixels of the area, black as a new bitmap's are, but for
         // the part a drawing sets anyway (a face's background): around it.
-        const std::size_t stride = std::size_t(DeviceWidth());
+        const std::size_t stride = std::size_t(Stride());
+        std::uint32_t* base = Base();
         auto clear = [&](const RECT& r) {
             if (IsEmpty(r))
                 return;
             const std::size_t count = std::size_t(r.right - r.left) * Scale_;
             for (int y = r.top * Scale_; y < r.bottom * Scale_; ++y)
-                std::fill_n(Pixels_.data() + std::size_t(y) * stride + std::size_t(r.left) * Scale_,
-                            count, 0u);
+                std::fill_n(base + std::size_t(y) * stride + std::size_t(r.left) * Scale_, count,
+                            0u);
         };
         const RECT set = IntersectRect(Pending_->Covered, area);
         if (IsEmpty(set)) {
@@ -137,6 +173,8 @@ void Surface::Forget() const {
     Pending_->Fonts.clear();
     Pending_->Done = RECT{};
     Pending_->Covered = RECT{};
+    BandArea_ = RECT{}; // its storage stays for the next part
+    BandStride_ = 0;
 }
 
 void Surface::FinishDrawingWith(int font) {

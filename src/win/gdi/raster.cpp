@@ -15,7 +15,7 @@ bool OpenCanvas(DeviceContext& dc, Canvas& canvas, const RECT* reading) {
     int scale = s->Scale();
     RECT clip = IntersectRect(dc.Clip, RECT{0, 0, s->Width(), s->Height()});
     canvas.Bits = reading ? const_cast<std::uint32_t*>(s->BitsWithin(*reading)) : s->Bits();
-    canvas.Stride = s->DeviceWidth();
+    canvas.Stride = s->Stride();
     canvas.Clip =
         RECT{clip.left * scale, clip.top * scale, clip.right * scale, clip.bottom * scale};
     canvas.Origin = POINT{dc.Origin.x * scale, dc.Origin.y * scale};

@@ -1,6 +1,7 @@
 #include "win/gdi/surface.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace win::gdi {
 
@@ -59,17 +60,29 @@ Surface::~Surface() {
 
 std::uint32_t* Surface::Bits() {
     RealizeAll();
-    return Pixels_.data();
+    return Base();
 }
 
 const std::uint32_t* Surface::Bits() const {
     RealizeAll();
-    return Pixels_.data();
+    return Base();
 }
 
 const std::uint32_t* Surface::BitsWithin(const RECT& area) const {
     Realize(area);
-    return Pixels_.data();
+    return Base();
+}
+
+std::uint32_t* Surface::Base() const {
+    if (BandStride_ == 0)
+        return Pixels_.data();
+    // The part's first pixel is at its place in the whole: Base + y * Stride
+    // + x finds any pixel of the part, and no other is read.
+    const std::size_t before =
+        std::size_t(BandArea_.top) * Scale_ * std::size_t(BandStride_) +
+        std::size_t(BandArea_.left) * Scale_;
+    return reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uintptr_t>(Band_.data()) -
+                                            before * sizeof(std::uint32_t));
 }
 
 void Surface::Resize(int width, int height, std::uint32_t fill) {

@@ -37,12 +37,23 @@ public:
     int Scale() const { return Scale_; }
     int DeviceWidth() const { return Width_ * Scale_; }
     int DeviceHeight() const { return Height_ * Scale_; }
-    // DeviceWidth() x DeviceHeight() pixels, with everything drawn so far.
+    // DeviceWidth() x DeviceHeight() pixels, with everything drawn so far,
+    // rows Stride() device pixels apart.
     std::uint32_t* Bits();
     const std::uint32_t* Bits() const;
     // The same pixels, of which only `area` (program pixels) is sure to hold
-    // all that was drawn: for copying that area out.
+    // all that was drawn: for copying that area out. Only that area may be
+    // read through it.
     const std::uint32_t* BitsWithin(const RECT& area) const;
+    // Device pixels from one row to the next. A bitmap that defers its
+    // drawing and is read in one part only keeps just that part, its rows
+    // as long as the part's: a digital tick reads a band of digits out of
+    // a bitmap of the whole window, and rows of the whole width would put
+    // each row of the band on a page of its own.
+    int Stride() const { return BandStride_ != 0 ? BandStride_ : DeviceWidth(); }
+    // Back to rows of the whole width, with what the part held (for the
+    // toolkit's painter, which draws on an image of the whole surface).
+    void Unband() const;
 
     // Drawing kept for later. A memory bitmap often holds a picture composed
     // off-screen of which only a part is copied out (a digital tick copies
@@ -105,6 +116,10 @@ private:
     void RealizeAll() const;
     void Replay(const RECT& area) const;
     void Forget() const;
+    // Where Bits points: the whole picture's pixels, or those of the part
+    // kept on its own, placed so that a pixel of the part is where it
+    // would be in the whole.
+    std::uint32_t* Base() const;
 
     int Width_ = 0;
     int Height_ = 0;
@@ -114,6 +129,12 @@ private:
     mutable PixelVector Pixels_;
     mutable std::unique_ptr<PendingDrawing> Pending_;
     mutable bool Stale_ = false; // the pixels are an old picture, black to every reader
+    // The part read on its own (program pixels; empty: none) and its pixels.
+    // The storage stays with the surface, which the bitmap pool keeps for
+    // the next bitmap of its size.
+    mutable RECT BandArea_{};
+    mutable int BandStride_ = 0; // 0: no part is kept on its own
+    mutable PixelVector Band_;
     Damage Damage_;
 };
 

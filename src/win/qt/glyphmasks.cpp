@@ -229,7 +229,7 @@ bool GlyphMasks::Blend(gdi::Surface& surface, const QRect& clip, const QList<QGl
                     return false;
         }
     std::uint32_t* bits = surface.Bits();
-    const std::size_t stride = std::size_t(surface.DeviceWidth());
+    const std::size_t stride = std::size_t(surface.Stride());
     OverOne& over = OverFor(rgb);
     // The colours below and their blends in locals: a store to a pixel
     // could otherwise be one to them, for all the compiler knows, and each

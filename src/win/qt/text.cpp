@@ -27,6 +27,8 @@ namespace {
 std::unique_ptr<QImage> Wrapped;
 
 QImage& ImageOver(gdi::Surface& surface) {
+    // The painter draws on an image of the whole surface.
+    surface.Unband();
     uchar* bits = reinterpret_cast<uchar*>(surface.Bits());
     if (!Wrapped || Wrapped->constBits() != bits || Wrapped->width() != surface.DeviceWidth() ||
         Wrapped->height() != surface.DeviceHeight())
