@@ -397,6 +397,45 @@ TEST_F(ScaledTest, ASlopeDrawnInACompatibleBitmapBlitsToTheSameDevicePixels) {
     EXPECT_EQ(wrong, 0);
 }
 
+// A small part of a memory bitmap copied out first is drawn on storage of
+// its own; a copy reaching beyond it puts it back into the whole bitmap.
+// Either way the device pixels are those drawn straight onto the surface.
+TEST_F(ScaledTest, APartOfACompatibleBitmapAndThenTheRestBlitAsDrawnDirectly) {
+    auto picture = [](HDC dc) {
+        HBRUSH white = CreateSolidBrush(White);
+        RECT all{0, 0, W, H};
+        FillRect(dc, &all, white);
+        DeleteObject(white);
+        HBRUSH blue = CreateSolidBrush(Blue);
+        RECT r{1, 1, W - 2, H - 2};
+        FillRect(dc, &r, blue);
+        DeleteObject(blue);
+        WithPen(dc, PS_SOLID, 2, Red, [&] { Line(dc, 2, 12, 20, 3); });
+        Line(dc, 0, 5, W, 5);
+    };
+    HDC dc = CreateSurfaceDC(&Fine, POINT{0, 0}, RECT{0, 0, W, H});
+    picture(dc);
+    ReleaseSurfaceDC(dc);
+    Surface direct = Fine;
+    Fine = Surface(W, H, White, S);
+    dc = CreateSurfaceDC(&Fine, POINT{0, 0}, RECT{0, 0, W, H});
+    HDC mem = CreateCompatibleDC(dc);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, W, H);
+    HGDIOBJ oldBitmap = SelectObject(mem, bitmap);
+    picture(mem);
+    BitBlt(dc, 4, 2, 9, 6, mem, 4, 2, SRCCOPY);  // a part
+    BitBlt(dc, 0, 0, W, H, mem, 0, 0, SRCCOPY);  // and all of it
+    SelectObject(mem, oldBitmap);
+    DeleteObject(bitmap);
+    DeleteDC(mem);
+    ReleaseSurfaceDC(dc);
+    int wrong = 0;
+    for (int y = 0; y < Fine.DeviceHeight(); ++y)
+        for (int x = 0; x < Fine.DeviceWidth(); ++x)
+            wrong += Fine.DevicePixel(x, y) != direct.DevicePixel(x, y) ? 1 : 0;
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST_F(ScaledTest, AnUnscaledBitmapBlitsIntoAScaledSurfaceAsBlocks) {
     DrawBoth([](HDC dc) {
         HDC mem = CreateCompatibleDC(nullptr); // scale 1, whatever the target
