@@ -236,8 +236,20 @@ start_session_bus() {
 }
 
 # Starts the window manager with its distribution's default configuration
-# and waits until it manages the screen.
+# and waits until it manages the screen. One that dies while it starts
+# (kwin_x11 now and then on a loaded machine, before any clock runs) is
+# started once more.
 start_wm() {
+    local attempt
+    for attempt in 1 2; do
+        _start_wm_once && return 0
+        kill -0 "$E2E_WM_PID" 2>/dev/null && break
+        [ $attempt -eq 1 ] && log "$E2E_WM died while it started; starting it again"
+    done
+    fail "$E2E_WM did not manage a window within 40 s"
+}
+
+_start_wm_once() {
     local cmd
     cmd=$(wm_command "$E2E_WM") || fail "unknown window manager '$E2E_WM' (one of: $E2E_WMS)"
     mkdir -p "$E2E_TMP/wm/config" "$E2E_TMP/wm/cache" "$E2E_TMP/wm/data"
@@ -245,10 +257,13 @@ start_wm() {
     # kwin is a Qt program too: it must not inherit the platform we pick.
     HOME="$E2E_TMP/wm" XDG_CONFIG_HOME="$E2E_TMP/wm/config" XDG_CACHE_HOME="$E2E_TMP/wm/cache" \
         XDG_DATA_HOME="$E2E_TMP/wm/data" QT_QPA_PLATFORM=xcb \
-        $cmd >"$E2E_TMP/wm.log" 2>&1 &
+        $cmd >>"$E2E_TMP/wm.log" 2>&1 &
     E2E_WM_PID=$!
     track_pid "$E2E_WM_PID"
-    wait_until 40 "$E2E_WM to claim $DISPLAY" wm_ready
+    if ! poll_until 40 wm_ready; then
+        kill -0 "$E2E_WM_PID" 2>/dev/null || return 1
+        fail "timed out after 40s waiting for: $E2E_WM to claim $DISPLAY"
+    fi
     # A window manager may claim the screen before it has loaded its theme
     # and entered its event loop (openbox does), and a window mapped in
     # between is never managed (it stays unmapped for good). A probe window
@@ -256,6 +271,7 @@ start_wm() {
     # is replaced by a new one.
     local deadline=$(($(date +%s) + 40)) probe managed_ok="" probes=0
     while [ -z "$managed_ok" ] && [ "$(date +%s)" -lt $deadline ]; do
+        kill -0 "$E2E_WM_PID" 2>/dev/null || return 1
         probes=$((probes + 1))
         xmessage -name tickwell-e2e-probe -geometry +0+0 probe >/dev/null 2>&1 &
         probe=$!
@@ -265,7 +281,7 @@ start_wm() {
         wait "$probe" 2>/dev/null
         poll_until 5 eval '! _probe_exists'
     done
-    [ -n "$managed_ok" ] || fail "$E2E_WM did not manage a window within 40 s"
+    [ -n "$managed_ok" ] || return 1
     if [ $probes -gt 1 ]; then
         log "$E2E_WM (pid $E2E_WM_PID), managing windows from probe window $probes on"
     else
