@@ -12,11 +12,13 @@
 
 set -u
 
+E2E_ARGS=("$@")      # the test's own arguments, for running it again
 E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 E2E_SOURCE_DIR=${TICKWELL_SOURCE_DIR:-$(dirname "$E2E_DIR")}
 E2E_PIDS=()         # everything we started, in start order
 E2E_XVFB_PID=""
 E2E_WM_PID=""
+E2E_BUS_PID=""
 E2E_TMP=""
 E2E_PROFILES=0
 E2E_FAILED=0
@@ -33,6 +35,16 @@ ok() { printf '[%s]   ok: %s\n' "$(date +%T)" "$*"; }
 fail() {
     printf '[%s] FAIL: %s\n' "$(date +%T)" "$*" >&2
     e2e_diagnostics >&2
+    # The window manager is not what is tested. One that died under a
+    # loaded machine (kwin_x11 and mutter now and then, with no crash of
+    # their own reported) fails the test for nothing: it runs once more,
+    # from the start, on a fresh server and window manager.
+    if [ -n "$E2E_WM_PID" ] && ! kill -0 "$E2E_WM_PID" 2>/dev/null && [ -z "${E2E_RERUN:-}" ] &&
+        [ "$BASHPID" = "$$" ]; then
+        log "the window manager died: running the test once more"
+        e2e_stop_all
+        E2E_RERUN=1 exec bash "$0" "${E2E_ARGS[@]}"
+    fi
     exit 1
 }
 
@@ -67,7 +79,13 @@ e2e_diagnostics() {
         tail -n 30 "$f"
     done
     if [ -n "$E2E_WM_PID" ] && ! kill -0 "$E2E_WM_PID" 2>/dev/null; then
-        echo "---- $E2E_WM is no longer running"
+        local status=0
+        wait "$E2E_WM_PID" 2>/dev/null || status=$?
+        echo "---- $E2E_WM is no longer running (exit status $status)"
+        if [ -n "$E2E_BUS_PID" ]; then
+            kill -0 "$E2E_BUS_PID" 2>/dev/null && echo "---- the session bus runs" ||
+                echo "---- the session bus is gone"
+        fi
     fi
     [ -s "$E2E_TMP/wm.log" ] && { echo "---- $E2E_WM's log"; tail -n 10 "$E2E_TMP/wm.log"; }
     if [ -n "${DISPLAY:-}" ] && [ -n "$E2E_XVFB_PID" ] && kill -0 "$E2E_XVFB_PID" 2>/dev/null; then
@@ -120,6 +138,12 @@ e2e_init() {
 e2e_cleanup() {
     local rc=$?
     trap - EXIT INT TERM HUP
+    e2e_stop_all
+    exit $rc
+}
+
+# Stops everything the test started and removes its files.
+e2e_stop_all() {
     local i pid
     # Stop in reverse order: the clocks first, the server last.
     for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do
@@ -134,7 +158,7 @@ e2e_cleanup() {
     done
     wait 2>/dev/null
     [ -n "$E2E_TMP" ] && rm -rf "$E2E_TMP"
-    exit $rc
+    E2E_PIDS=()
 }
 
 # Remembers a process to stop at the end.
@@ -230,6 +254,7 @@ start_session_bus() {
     # A window manager started again (set_monitors) keeps the bus it had.
     [ "${DBUS_SESSION_BUS_ADDRESS:-}" = "$address" ] && return 0
     dbus-daemon --session --nofork --nopidfile --address="$address" >"$E2E_TMP/dbus.log" 2>&1 &
+    E2E_BUS_PID=$!
     track_pid $!
     wait_until 10 "the session bus" test -S "$XDG_RUNTIME_DIR/bus"
     export DBUS_SESSION_BUS_ADDRESS=$address
