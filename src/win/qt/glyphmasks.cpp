@@ -30,17 +30,12 @@ constexpr int Margin = 3;
 
 } // namespace
 
-const GlyphMasks::Mask& GlyphMasks::MaskOf(const QRawFont& font, quint32 glyph, QPointF at,
+const GlyphMasks::Mask& GlyphMasks::MaskOf(FontMasks& kept, quint32 glyph, QPointF at,
                                            bool placed) {
     const qreal wx = std::floor(at.x()), wy = std::floor(at.y());
     const qreal fx = at.x() - wx, fy = at.y() - wy;
-    auto kept = std::find_if(Fonts.begin(), Fonts.end(),
-                             [&](const auto& entry) { return entry.first == font; });
-    if (kept == Fonts.end()) {
-        Fonts.emplace_back(font, Masks{});
-        kept = Fonts.end() - 1;
-    }
-    Masks& masks = kept->second;
+    const QRawFont& font = kept.Font;
+    Masks& masks = kept.Kept;
     const Key key = placed ? Key{glyph, at.x(), at.y()} : Key{glyph, fx, fy};
     if (auto it = masks.find(key); it != masks.end())
         return *it->second;
@@ -156,7 +151,21 @@ const GlyphMasks::Mask& GlyphMasks::MaskOf(const QRawFont& font, quint32 glyph, 
         }
     }
     Bytes += mask.Bytes();
-    return *masks.emplace(key, std::make_shared<const Mask>(std::move(mask))).first->second;
+    const Mask& made = *masks.emplace(key, std::make_shared<const Mask>(std::move(mask))).first->second;
+    if (made.Width > 0) {
+        auto reach = std::find_if(kept.Reaches.begin(), kept.Reaches.end(),
+                                  [&](const FontMasks::Reach& r) { return r.Glyph == glyph; });
+        const FontMasks::Reach now{glyph, made.Left, made.Top, made.Left + made.Width,
+                                   made.Top + made.Height};
+        if (reach == kept.Reaches.end())
+            kept.Reaches.push_back(now);
+        else
+            *reach = FontMasks::Reach{glyph, std::min(reach->Left, now.Left),
+                                      std::min(reach->Top, now.Top),
+                                      std::max(reach->Right, now.Right),
+                                      std::max(reach->Bottom, now.Bottom)};
+    }
+    return made;
 }
 
 GlyphMasks::OverOne& GlyphMasks::OverFor(std::uint32_t pen) {
@@ -188,33 +197,52 @@ bool GlyphMasks::Blend(gdi::Surface& surface, const QRect& clip, const QList<QGl
         return true;
     // Trimmed before, not while, the masks are picked: a pick must stay put.
     if (Bytes >= cache::MostMaskBytes) {
-        for (auto& kept : Fonts)
-            kept.second.clear();
+        for (auto& kept : Fonts) {
+            kept.Kept.clear();
+            kept.Reaches.clear();
+        }
         Bytes = 0;
     }
     for (auto& kept : Fonts)
-        if (kept.second.size() >= cache::MostMasks) {
+        if (kept.Kept.size() >= cache::MostMasks) {
             std::set<const Mask*> counted; // a shared mask's bytes count once
-            for (const auto& [key, mask] : kept.second)
+            for (const auto& [key, mask] : kept.Kept)
                 if (counted.insert(mask.get()).second)
                     Bytes -= mask->Bytes();
-            kept.second.clear();
+            kept.Kept.clear();
+            kept.Reaches.clear();
         }
     // Every mask first, then the pixels: a font found to need more than one
     // mask leaves the surface untouched for the painter.
     Picked.clear();
+    const int areaLeft = area.left(), areaTop = area.top();
+    const int areaRight = area.right() + 1, areaBottom = area.bottom() + 1;
+    // A glyph at a fraction of a pixel or a place not seen yet may reach a
+    // pixel further than its masks so far.
+    constexpr int Slack = 2;
     for (const QGlyphRun& run : runs) {
         const QRawFont font = run.rawFont();
+        auto found = std::find_if(Fonts.begin(), Fonts.end(),
+                                  [&](const FontMasks& kept) { return kept.Font == font; });
+        FontMasks& kept = found != Fonts.end() ? *found : Fonts.emplace_back(font);
         const QList<quint32> glyphs = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
         for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
             const QPointF at = origin + positions[i];
-            const qreal wx = std::floor(at.x()), wy = std::floor(at.y());
-            const Mask& mask = MaskOf(font, glyphs[i], at, apart);
+            const int wx = int(std::floor(at.x())), wy = int(std::floor(at.y()));
+            const quint32 glyph = glyphs[i];
+            auto reach = std::find_if(kept.Reaches.begin(), kept.Reaches.end(),
+                                      [&](const FontMasks::Reach& r) { return r.Glyph == glyph; });
+            if (reach != kept.Reaches.end() &&
+                (wx + reach->Right + Slack <= areaLeft || wx + reach->Left - Slack >= areaRight ||
+                 wy + reach->Bottom + Slack <= areaTop || wy + reach->Top - Slack >= areaBottom))
+                continue;
+            const Mask& mask = MaskOf(kept, glyph, at, apart);
             if (!Grey || mask.Wider)
                 return false;
-            const int left = int(wx) + mask.Left, top = int(wy) + mask.Top;
-            if (!(QRect(left, top, mask.Width, mask.Height) & area).isEmpty())
+            const int left = wx + mask.Left, top = wy + mask.Top;
+            if (left < areaRight && left + mask.Width > areaLeft && top < areaBottom &&
+                top + mask.Height > areaTop && mask.Width > 0 && mask.Height > 0)
                 Picked.push_back(Pick{&mask, left, top});
         }
     }

@@ -78,7 +78,8 @@ private:
     // the same glyph a whole number of pixels away may come out a shade
     // different on a pixel or two; a clock draws its digits at the same
     // few places again and again.
-    const Mask& MaskOf(const QRawFont& font, quint32 glyph, QPointF at, bool placed);
+    struct FontMasks;
+    const Mask& MaskOf(FontMasks& kept, quint32 glyph, QPointF at, bool placed);
 
     // Per glyph and fraction of a pixel (or place), for each toolkit font
     // in the runs (a text with a fallback glyph brings a second one).
@@ -87,7 +88,21 @@ private:
     // three places a pixel apart) shares that one's runs.
     using Key = std::tuple<quint32, qreal, qreal>;
     using Masks = std::map<Key, std::shared_ptr<const Mask>>;
-    std::vector<std::pair<QRawFont, Masks>> Fonts;
+    struct FontMasks {
+        QRawFont Font;
+        Masks Kept;
+        // How far each glyph's masks reach from its whole-pixel place, all
+        // of them together: a glyph that cannot reach the clip is passed
+        // over without looking for its mask (a tick copies one or two
+        // digits out of a text of eight, drawn three times).
+        struct Reach {
+            quint32 Glyph;
+            int Left, Top, Right, Bottom;
+        };
+        std::vector<Reach> Reaches;
+        FontMasks(const QRawFont& font) : Font(font) {}
+    };
+    std::vector<FontMasks> Fonts;
     std::size_t Bytes = 0; // of the coverage the masks hold
     WarmUp Drawings{cache::DrawingsBeforeMasks};
     bool Grey = true; // every mask so far had one coverage for all channels
