@@ -368,40 +368,19 @@ TEST_F(ScaledTest, GetPixelAndTheTouchedRectangleAreInLogicalPixels) {
     EXPECT_EQ(touched.bottom, 7 + Origin.y);
 }
 
-TEST_F(ScaledTest, ASlopeDrawnInACompatibleBitmapBlitsToTheSameDevicePixels) {
-    // Drawn straight onto the surface...
-    HDC dc = CreateSurfaceDC(&Fine, POINT{0, 0}, RECT{0, 0, W, H});
-    WithPen(dc, PS_SOLID, 2, Red, [&] { Line(dc, 2, 12, 20, 3); });
-    ReleaseSurfaceDC(dc);
-    Surface direct = Fine;
-    // ...and through a memory bitmap made for it.
-    Fine = Surface(W, H, White, S);
-    dc = CreateSurfaceDC(&Fine, POINT{0, 0}, RECT{0, 0, W, H});
-    HDC mem = CreateCompatibleDC(dc);
-    HBITMAP bitmap = CreateCompatibleBitmap(dc, W, H);
-    HGDIOBJ oldBitmap = SelectObject(mem, bitmap);
-    HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
-    RECT all{0, 0, W, H};
-    FillRect(mem, &all, white);
-    DeleteObject(white);
-    WithPen(mem, PS_SOLID, 2, Red, [&] { Line(mem, 2, 12, 20, 3); });
-    BitBlt(dc, 0, 0, W, H, mem, 0, 0, SRCCOPY);
-    SelectObject(mem, oldBitmap);
-    DeleteObject(bitmap);
-    DeleteDC(mem);
-    ReleaseSurfaceDC(dc);
-    int wrong = 0;
-    for (int y = 0; y < Fine.DeviceHeight(); ++y)
-        for (int x = 0; x < Fine.DeviceWidth(); ++x)
-            wrong += Fine.DevicePixel(x, y) != direct.DevicePixel(x, y) ? 1 : 0;
-    EXPECT_EQ(wrong, 0);
-}
-
-// A small part of a memory bitmap copied out first is drawn on storage of
-// its own; a copy reaching beyond it puts it back into the whole bitmap.
-// Either way the device pixels are those drawn straight onto the surface.
-TEST_F(ScaledTest, APartOfACompatibleBitmapAndThenTheRestBlitAsDrawnDirectly) {
-    auto picture = [](HDC dc) {
+// A picture drawn in a compatible bitmap and copied out gives the device
+// pixels of the same picture drawn straight onto the surface. A small part
+// copied out first is drawn on storage of its own; a copy reaching beyond
+// it puts it back into the whole bitmap.
+TEST_F(ScaledTest, ACompatibleBitmapBlitsToTheDevicePixelsDrawnDirectly) {
+    auto slope = [](HDC dc) {
+        HBRUSH white = CreateSolidBrush(White);
+        RECT all{0, 0, W, H};
+        FillRect(dc, &all, white);
+        DeleteObject(white);
+        WithPen(dc, PS_SOLID, 2, Red, [&] { Line(dc, 2, 12, 20, 3); });
+    };
+    auto face = [](HDC dc) {
         HBRUSH white = CreateSolidBrush(White);
         RECT all{0, 0, W, H};
         FillRect(dc, &all, white);
@@ -413,27 +392,40 @@ TEST_F(ScaledTest, APartOfACompatibleBitmapAndThenTheRestBlitAsDrawnDirectly) {
         WithPen(dc, PS_SOLID, 2, Red, [&] { Line(dc, 2, 12, 20, 3); });
         Line(dc, 0, 5, W, 5);
     };
-    HDC dc = CreateSurfaceDC(&Fine, POINT{0, 0}, RECT{0, 0, W, H});
-    picture(dc);
-    ReleaseSurfaceDC(dc);
-    Surface direct = Fine;
-    Fine = Surface(W, H, White, S);
-    dc = CreateSurfaceDC(&Fine, POINT{0, 0}, RECT{0, 0, W, H});
-    HDC mem = CreateCompatibleDC(dc);
-    HBITMAP bitmap = CreateCompatibleBitmap(dc, W, H);
-    HGDIOBJ oldBitmap = SelectObject(mem, bitmap);
-    picture(mem);
-    BitBlt(dc, 4, 2, 9, 6, mem, 4, 2, SRCCOPY);  // a part
-    BitBlt(dc, 0, 0, W, H, mem, 0, 0, SRCCOPY);  // and all of it
-    SelectObject(mem, oldBitmap);
-    DeleteObject(bitmap);
-    DeleteDC(mem);
-    ReleaseSurfaceDC(dc);
-    int wrong = 0;
-    for (int y = 0; y < Fine.DeviceHeight(); ++y)
-        for (int x = 0; x < Fine.DeviceWidth(); ++x)
-            wrong += Fine.DevicePixel(x, y) != direct.DevicePixel(x, y) ? 1 : 0;
-    EXPECT_EQ(wrong, 0);
+    const struct {
+        const char* Name;
+        std::function<void(HDC)> Picture;
+        std::vector<RECT> Copies; // in order
+    } cases[] = {
+        {"a slope, all at once", slope, {{0, 0, W, H}}},
+        {"a part, then all of it", face, {{4, 2, 13, 8}, {0, 0, W, H}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Fine = Surface(W, H, White, S);
+        HDC dc = CreateSurfaceDC(&Fine, POINT{0, 0}, RECT{0, 0, W, H});
+        c.Picture(dc);
+        ReleaseSurfaceDC(dc);
+        Surface direct = Fine;
+        Fine = Surface(W, H, White, S);
+        dc = CreateSurfaceDC(&Fine, POINT{0, 0}, RECT{0, 0, W, H});
+        HDC mem = CreateCompatibleDC(dc);
+        HBITMAP bitmap = CreateCompatibleBitmap(dc, W, H);
+        HGDIOBJ oldBitmap = SelectObject(mem, bitmap);
+        c.Picture(mem);
+        for (const RECT& r : c.Copies)
+            BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, mem, r.left, r.top,
+                   SRCCOPY);
+        SelectObject(mem, oldBitmap);
+        DeleteObject(bitmap);
+        DeleteDC(mem);
+        ReleaseSurfaceDC(dc);
+        int wrong = 0;
+        for (int y = 0; y < Fine.DeviceHeight(); ++y)
+            for (int x = 0; x < Fine.DeviceWidth(); ++x)
+                wrong += Fine.DevicePixel(x, y) != direct.DevicePixel(x, y) ? 1 : 0;
+        EXPECT_EQ(wrong, 0);
+    }
 }
 
 TEST_F(ScaledTest, AnUnscaledBitmapBlitsIntoAScaledSurfaceAsBlocks) {
