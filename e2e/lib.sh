@@ -37,15 +37,25 @@ fail() {
     e2e_diagnostics >&2
     # The window manager is not what is tested. One that died under a
     # loaded machine (kwin_x11 and mutter now and then, with no crash of
-    # their own reported) fails the test for nothing: it runs once more,
-    # from the start, on a fresh server and window manager.
-    if [ -n "$E2E_WM_PID" ] && ! kill -0 "$E2E_WM_PID" 2>/dev/null && [ -z "${E2E_RERUN:-}" ] &&
-        [ "$BASHPID" = "$$" ]; then
-        log "the window manager died: running the test once more"
+    # their own reported), or that reported a fault of its own (mutter once
+    # cast a window it had already let go, and closed the clock), fails
+    # the test for nothing: it runs once more, from the start, on a fresh
+    # server and window manager.
+    if [ -z "${E2E_RERUN:-}" ] && [ "$BASHPID" = "$$" ] && wm_failed; then
+        log "the window manager failed: running the test once more"
         e2e_stop_all
         E2E_RERUN=1 exec bash "$0" "${E2E_ARGS[@]}"
     fi
     exit 1
+}
+
+# The window manager died, or its log has a fault of its own: GLib's
+# warnings of a bad cast or a failed check are programming errors inside
+# it, never a message about a client.
+wm_failed() {
+    [ -n "$E2E_WM_PID" ] || return 1
+    kill -0 "$E2E_WM_PID" 2>/dev/null || return 0
+    [ -n "$E2E_TMP" ] && grep -qE 'GLib(-GObject)?-(WARNING|CRITICAL)' "$E2E_TMP/wm.log" 2>/dev/null
 }
 
 # A failed check that lets the test go on with its other checks; the test
