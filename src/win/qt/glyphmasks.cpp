@@ -309,8 +309,8 @@ bool GlyphMasks::Blend(gdi::Surface& surface, const QRect& clip, const QList<QGl
                 }
                 const std::uint8_t* a = coverage + run.Partial + (x0 - run.X);
                 for (int n = 0; n < x1 - x0; ++n) {
-                    // The painter leaves its alpha on what it drew; the
-                    // blend is the same without it.
+                    // Pixels are 0x00RRGGBB; masked, none can pass for a
+                    // colour slot not in use.
                     const std::uint32_t below = out[n] & 0xFFFFFF;
                     if (below == dst0) {
                         out[n] = out0[a[n]];
