@@ -141,6 +141,8 @@ bool SweepInside(Canvas& canvas, bool xMajor, int start, int dir, int lo, int hi
     // A span across the minor axis: down a column, or along a row.
     const std::ptrdiff_t acrossStep = xMajor ? canvas.Stride : 1;
     const bool xorPen = canvas.Rop == R2_XORPEN;
+    // LineMarks' grouping, kept in locals: its members are ints, which a
+    // store to a pixel may alias, and going through it cost 8% of a tick.
     const int every = std::max(2, major / std::max(minor, 1));
     int count = 0, marked = 0, groupStart = 0, groupLow = 0, groupHigh = 0;
     long drawn = 0;
