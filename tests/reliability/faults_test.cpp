@@ -250,8 +250,9 @@ TEST_P(Faults, ClockRunsAndNoWriteIsLostOrClaimed) {
         EXPECT_EQ(GetPrivateProfileInt(ClockSection, "Title", 9, ProfileName), 0u);
         EXPECT_NE(GetPrivateProfileInt(ClockSection, "Width", 0, ProfileName), 0u);
     }
-    if (c.Fault == TFault::ProfileIsADirectory)
+    if (c.Fault == TFault::ProfileIsADirectory) {
         EXPECT_EQ(ReadBytes(WinDir / "TIKWEL.INI" / "inside"), "untouched");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -116,9 +116,10 @@ TEST_F(FrameTest, AReframeIsUndoneButAMoveOrSizeRightAfterItIsKept) {
         for (const Seen& s : Log())
             told = told || s.Message == WM_MOVE || s.Message == WM_SIZE;
         EXPECT_EQ(told, c.Told) << c.What;
-        if (!c.Told)
+        if (!c.Told) {
             EXPECT_EQ(win::user::NativeInfoForTest(hwnd).Geometry, (RECT{204, 124, 346, 216}))
                 << c.What << ": put back inside the frame";
+        }
         DestroyWindow(hwnd);
     }
 }
