@@ -59,6 +59,7 @@ struct FastPathCounts {
     long Blended = 0;  // texts blended from glyph masks
     long Painted = 0;  // texts drawn through the painter
     long SharedMasks = 0; // glyph masks that took the runs of one kept elsewhere
+    long ColoursTaken = 0; // a pen's blends over a colour below, worked out
 };
 FastPathCounts& FastPaths();
 

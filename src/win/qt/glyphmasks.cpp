@@ -178,10 +178,12 @@ GlyphMasks::OverOne& GlyphMasks::OverFor(std::uint32_t pen) {
     // The colours below are learnt from the pixels the pen blends over.
     for (OverColour& c : o.Below)
         c.Dst = OverColour::None;
+    o.Suggested = OverColour::None;
     return o;
 }
 
 void GlyphMasks::OverColour::Take(std::uint32_t pen, std::uint32_t dst) {
+    ++FastPaths().ColoursTaken;
     Dst = dst;
     Hits = 0;
     for (std::uint32_t a = 1; a < 255; ++a)
@@ -265,9 +267,13 @@ bool GlyphMasks::Blend(gdi::Surface& surface, const QRect& clip, const QList<QGl
     std::array<OverColour, 3>& known = over.Below;
     std::uint32_t dst0 = known[0].Dst, dst1 = known[1].Dst, dst2 = known[2].Dst;
     int hits0 = 0, hits1 = 0, hits2 = 0;
-    // The colour most missed, by majority vote: what the next text learns.
+    // The colour most missed, by majority vote, is only a guess: the next
+    // text with this pen counts it exactly, and it is learnt then if it
+    // served more than the least used colour would.
     std::uint32_t candidate = 0;
-    int votes = 0, misses = 0;
+    int votes = 0;
+    const std::uint32_t suggested = over.Suggested;
+    int suggestedHits = 0;
     // A pixel over none of the colours: a free slot learns it, or it is
     // blended on its own.
     auto other = [&](std::uint32_t below, std::uint32_t a) -> std::uint32_t {
@@ -278,7 +284,7 @@ bool GlyphMasks::Blend(gdi::Surface& surface, const QRect& clip, const QList<QGl
                 ++(k == 0 ? hits0 : k == 1 ? hits1 : hits2);
                 return known[k].Out[a];
             }
-        ++misses;
+        suggestedHits += below == suggested;
         if (votes == 0)
             candidate = below;
         votes += candidate == below ? 1 : -1;
@@ -331,16 +337,22 @@ bool GlyphMasks::Blend(gdi::Surface& surface, const QRect& clip, const QList<QGl
     known[0].Hits = hits0;
     known[1].Hits = hits1;
     known[2].Hits = hits2;
-    // The colour missed most takes the place of the one that served least,
-    // if it would have served more.
-    if (votes > 0) {
-        OverColour* least = &over.Below[0];
-        for (OverColour& c : over.Below)
-            if (c.Hits < least->Hits)
-                least = &c;
-        if (least->Hits < misses / 2)
-            least->Take(rgb, candidate);
+    // The guess of the last text takes the place of the colour that
+    // served least, if it served more and enough to pay for its blends
+    // at every coverage. A text's edges fall on the other copies' edges
+    // too, a new shade each tick: before the count, such a guess took a
+    // slot nearly every text and served a pixel or two.
+    OverColour* least = &over.Below[0];
+    bool taken = false; // a free slot may have taken it in this text
+    for (OverColour& c : over.Below) {
+        if (c.Hits < least->Hits)
+            least = &c;
+        taken = taken || c.Dst == suggested;
     }
+    if (suggested != OverColour::None && !taken && suggestedHits >= MinimumHitsToLearn &&
+        suggestedHits > least->Hits)
+        least->Take(rgb, suggested);
+    over.Suggested = votes > 0 ? candidate : OverColour::None;
     return true;
 }
 

@@ -129,7 +129,12 @@ private:
         std::uint32_t Pen = 0;
         bool Used = false;
         std::array<OverColour, 3> Below{};
+        // The colour the last text missed most, by majority vote.
+        std::uint32_t Suggested = OverColour::None;
     };
+    // A colour's blends at every coverage cost about as much as blending
+    // a few dozen pixels one by one.
+    static constexpr int MinimumHitsToLearn = 16;
     std::array<OverOne, 4> Overs{};
     std::size_t NextOver = 0;
     OverOne& OverFor(std::uint32_t pen);

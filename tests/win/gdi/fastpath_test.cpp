@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include <cstring>
+#include <numeric>
 #include <vector>
 
 #include "win/gdi/objects.h"
@@ -189,6 +190,53 @@ TEST_F(SurfaceTest, LargeBlendedTextMatchesTheToolkit) {
         EXPECT_GT(win::qt::FastPaths().SharedMasks, sharedBefore);
         DeleteObject(font);
     }
+}
+
+// A pen learns the few colours its text falls on (the background, the
+// other copies' solid ink) and keeps them: the edges of a 3D face's
+// copies fall on each other's edges too, a new shade each text, and
+// learning one of those costs more than it serves. After the background
+// changes, the new one is learnt within a few texts.
+TEST_F(SurfaceTest, APenKeepsTheColoursBelowItsTextAndLearnsANewBackground) {
+    HFONT font = CreateFont(-40, 0, 0, 0, FW_NORMAL, FALSE, FALSE, 0, ANSI_CHARSET,
+                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                            VARIABLE_PITCH, "DejaVu Sans");
+    ASSERT_NE(font, nullptr);
+    const char* texts[] = {"12:34:50", "12:34:51", "12:34:52", "12:34:53", "12:34:54",
+                           "12:34:55", "12:34:56", "12:34:57", "12:34:58", "12:34:59"};
+    // Colours taken while drawing each text in three copies, as a 3D face does.
+    auto ticks = [&](COLORREF background) {
+        std::vector<long> taken;
+        for (const char* text : texts) {
+            const long before = win::qt::FastPaths().ColoursTaken;
+            Open(240, 60, background);
+            HGDIOBJ old = SelectObject(Dc, font);
+            SetBkMode(Dc, TRANSPARENT);
+            const struct {
+                int D;
+                COLORREF Colour;
+            } copies[] = {{-1, RGB(255, 255, 255)}, {1, RGB(0, 0, 0)}, {0, RGB(128, 128, 128)}};
+            for (const auto& copy : copies) {
+                SetTextColor(Dc, copy.Colour);
+                RECT box{4 + copy.D, 4 + copy.D, 240, 60};
+                DrawText(Dc, text, -1, &box, DT_SINGLELINE);
+            }
+            SelectObject(Dc, old);
+            Close();
+            taken.push_back(win::qt::FastPaths().ColoursTaken - before);
+        }
+        return taken;
+    };
+    ticks(0xC0C0C0); // the warm-up: masks, and the first colours
+    const std::vector<long> steady = ticks(0xC0C0C0);
+    EXPECT_EQ(std::accumulate(steady.begin(), steady.end(), 0L), 0L)
+        << "colours taken again over the same background";
+    const std::vector<long> changed = ticks(0x204060);
+    EXPECT_GT(std::accumulate(changed.begin(), changed.begin() + 5, 0L), 0L)
+        << "the new background was not learnt";
+    EXPECT_EQ(std::accumulate(changed.begin() + 5, changed.end(), 0L), 0L)
+        << "colours taken again once the new background was learnt";
+    DeleteObject(font);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, FastPathTest, ::testing::ValuesIn(Cases),
