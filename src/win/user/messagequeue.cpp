@@ -32,6 +32,17 @@ bool ForFilter(HWND target, HWND filter) {
     return !filter || target == filter || IsDescendant(filter, target);
 }
 
+// Where the pointer was at the last mouse input, in screen pixels: each
+// message's pt, as Windows gives it. Asking the toolkit is a round trip to
+// the X server for every message made, and the first paint's waited behind
+// the window manager's work on the new window.
+POINT& LastPointer() {
+    static POINT pointer{};
+    return pointer;
+}
+
+bool IsMouseMessage(UINT message) { return message >= WM_MOUSEMOVE && message <= 0x0209; }
+
 MSG Make(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     MSG m;
     m.hwnd = hwnd;
@@ -39,7 +50,7 @@ MSG Make(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     m.wParam = wParam;
     m.lParam = lParam;
     m.time = GetTickCount();
-    m.pt = win::qt::CursorPosition();
+    m.pt = LastPointer();
     return m;
 }
 
@@ -120,6 +131,11 @@ void PurgeMessages(HWND hwnd) {
 }
 
 void PostInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (const WindowRecord* w = Find(hwnd); w && IsMouseMessage(message)) {
+        const POINT origin = ClientOrigin(w);
+        LastPointer() = POINT{origin.x + static_cast<short>(LOWORD(static_cast<DWORD>(lParam))),
+                              origin.y + static_cast<short>(HIWORD(static_cast<DWORD>(lParam)))};
+    }
     TheQueue().Posted.push_back(Make(hwnd, message, wParam, lParam));
 }
 

@@ -86,6 +86,36 @@ TEST_F(InputTest, MouseMessagesCarryClientCoordinates) {
     EXPECT_EQ(seen[2].LParam, MAKELPARAM(7, 9));
 }
 
+// A message's pt is where the pointer was at the last mouse input, in
+// screen pixels; a message posted after it carries the same point.
+TEST_F(InputTest, MessagesCarryThePointerOfTheLastMouseInput) {
+    HWND hwnd = Shown("RecorderPlain");
+    MoveWindow(hwnd, 120, 80, 100, 100, FALSE);
+    win::user::PumpMessagesForTest();
+    RECT outer;
+    GetWindowRect(hwnd, &outer);
+    const int border = 1; // WS_BORDER
+    struct {
+        int X, Y;
+    } moves[] = {{30, 40}, {0, 0}, {99 - 2 * border, 5}};
+    for (const auto& at : moves) {
+        win::user::SendMouseForTest(hwnd, MouseAction::Move, at.X, at.Y, false, 10);
+        PostMessage(hwnd, WM_USER, 0, 0);
+        const POINT want{outer.left + border + at.X, outer.top + border + at.Y};
+        MSG msg;
+        int seen = 0;
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_MOUSEMOVE || msg.message == WM_USER) {
+                EXPECT_EQ(msg.pt.x, want.x) << at.X << "," << at.Y << " message " << msg.message;
+                EXPECT_EQ(msg.pt.y, want.y) << at.X << "," << at.Y << " message " << msg.message;
+                ++seen;
+            }
+            DispatchMessage(&msg);
+        }
+        EXPECT_EQ(seen, 2);
+    }
+}
+
 TEST_F(InputTest, ADisabledWindowGetsNoInput) {
     HWND hwnd = Shown("RecorderPlain");
     EnableWindow(hwnd, FALSE);
