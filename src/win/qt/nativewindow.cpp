@@ -9,7 +9,6 @@
 #include <cstring>
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QThread>
 #include <QTimer>
 #include <QCursor>
 #include <QIcon>
@@ -224,15 +223,23 @@ RECT ProbeDecoration(bool resizable) {
         probe.setMaximumSize(QSize(8, 8));
     }
     probe.show();
+    // Woken by each event the window manager's framing brings, not by a
+    // sleep between looks: this wait comes before the program's window is
+    // shown, and a 2 ms sleep cost three of them, 6 ms, at every start.
+    // The timer bounds the wait where no window manager frames windows.
     QElapsedTimer clock;
     clock.start();
+    QTimer bound;
+    bound.setSingleShot(true);
+    QObject::connect(&bound, &QTimer::timeout, [] {});
+    bound.start(500);
     QMargins m;
-    while (clock.elapsed() < 500) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+    for (;;) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                        QEventLoop::WaitForMoreEvents);
         m = probe.frameMargins();
-        if (!m.isNull())
+        if (!m.isNull() || clock.elapsed() >= 500)
             break;
-        QThread::msleep(2);
     }
     probe.destroy();
     return RECT{m.left(), m.top(), m.right(), m.bottom()};
