@@ -15,6 +15,11 @@ namespace {
 // a time cost as much as the copy.
 constexpr int Blocks[] = {32, 8};
 
+// How far ahead of the compare a window's rows are fetched, and how many
+// pixels a cache line holds.
+constexpr int PrefetchRows = 4;
+constexpr int PixelsPerLine = 64 / int(sizeof(std::uint32_t));
+
 bool SameBlock(const std::uint32_t* a, const std::uint32_t* b, int n) {
     return std::memcmp(a, b, std::size_t(n) * sizeof(std::uint32_t)) == 0;
 }
@@ -104,6 +109,15 @@ BOOL BitBlt(HDC destHandle, int x, int y, int width, int height, HDC srcHandle, 
         int row = upward ? rows - 1 - i : i;
         std::uint32_t* d = to.Bits + std::size_t(area.top + row) * to.Stride + area.left;
         const std::uint32_t* s = from.Bits + std::size_t(srcTop + row) * from.Stride + srcLeft;
+        if (exact && !upward && i + PrefetchRows < rows) {
+            // A window's rows lie a whole picture's width apart, and after
+            // a second asleep they come from memory: each row's compare
+            // waited for its first lines until the next rows were asked
+            // for ahead.
+            const std::uint32_t* ahead = d + std::size_t(PrefetchRows) * to.Stride;
+            for (int x = 0; x < w; x += PixelsPerLine)
+                __builtin_prefetch(ahead + x);
+        }
         if (exact) {
             // What is the same needs no copy either.
             const int first = SameFromStart(d, s, w);
