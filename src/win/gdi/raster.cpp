@@ -122,6 +122,9 @@ struct LineMarks {
     }
 };
 
+// How many steps ahead a steep line's rows are fetched.
+constexpr int SweepAhead = 8;
+
 // The brush swept along a wide line whose every pixel lies inside the
 // clip, with a copy or XOR pen: the same spans across the minor axis as
 // the general loop below, and the same marks, without a clip test or a
@@ -163,6 +166,15 @@ bool SweepInside(Canvas& canvas, bool xMajor, int start, int dir, int lo, int hi
         std::uint32_t* px = canvas.Bits +
                             (xMajor ? std::ptrdiff_t(from) * canvas.Stride + p
                                     : std::ptrdiff_t(p) * canvas.Stride + from);
+        if (!xMajor && p + SweepAhead >= lo && p + SweepAhead <= hi) {
+            // Each step of a steep line is a row of its own, a whole
+            // picture's width from the last: ask for the row a few steps
+            // on, so that its line comes while these are written.
+            const int ahead = p + SweepAhead;
+            __builtin_prefetch(canvas.Bits + std::ptrdiff_t(ahead) * canvas.Stride +
+                                   (minorAt[(ahead - start) * dir] - a),
+                               1);
+        }
         if (xorPen)
             for (int k = from; k < to; ++k, px += acrossStep)
                 *px ^= rgb;
