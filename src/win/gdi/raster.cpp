@@ -122,8 +122,10 @@ struct LineMarks {
     }
 };
 
-// How many steps ahead a steep line's rows are fetched.
+// How many steps ahead a steep line's rows are fetched, and a flat one's
+// columns: a cache line's pixels.
 constexpr int SweepAhead = 8;
+constexpr int LineAhead = 16;
 
 // The brush swept along a wide line whose every pixel lies inside the
 // clip, with a copy or XOR pen: the same spans across the minor axis as
@@ -174,6 +176,14 @@ bool SweepInside(Canvas& canvas, bool xMajor, int start, int dir, int lo, int hi
             __builtin_prefetch(canvas.Bits + std::ptrdiff_t(ahead) * canvas.Stride +
                                    (minorAt[(ahead - start) * dir] - a),
                                1);
+        } else if (xMajor && p + LineAhead >= lo && p + LineAhead <= hi &&
+                   (p & (LineAhead - 1)) <= a + b) {
+            // A flat line's step is a column across a few rows; the next
+            // line of each of those rows is a line's width of steps on:
+            // one row of it asked for a step.
+            const int ahead = p + LineAhead;
+            const int row = minorAt[(ahead - start) * dir] - a + (p & (LineAhead - 1));
+            __builtin_prefetch(canvas.Bits + std::ptrdiff_t(row) * canvas.Stride + ahead, 1);
         }
         if (xorPen)
             for (int k = from; k < to; ++k, px += acrossStep)
