@@ -111,9 +111,9 @@ BOOL BitBlt(HDC destHandle, int x, int y, int width, int height, HDC srcHandle, 
         const std::uint32_t* s = from.Bits + std::size_t(srcTop + row) * from.Stride + srcLeft;
         if (exact && !upward && i + PrefetchRows < rows) {
             // A window's rows lie a whole picture's width apart, and after
-            // a second asleep they come from memory: each row's compare
-            // waited for its first lines until the next rows were asked
-            // for ahead.
+            // a second asleep they come from memory: the rows a few ahead
+            // are asked for now, so that their compare does not wait for
+            // their first lines.
             const std::uint32_t* ahead = d + std::size_t(PrefetchRows) * to.Stride;
             for (int x = 0; x < w; x += PixelsPerLine)
                 __builtin_prefetch(ahead + x);
