@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTimer>
 #include <QCursor>
 #include <QIcon>
@@ -226,21 +225,17 @@ RECT ProbeDecoration(bool resizable) {
     // Woken by each event the window manager's framing brings, not by a
     // sleep between looks: this wait comes before the program's window is
     // shown, and a 2 ms sleep cost three of them, 6 ms, at every start.
-    // The timer bounds the wait where no window manager frames windows.
-    QElapsedTimer clock;
-    clock.start();
+    // The timer bounds the wait where no window manager frames windows:
+    // its event wakes the loop, and it is no longer active once it fired.
     QTimer bound;
     bound.setSingleShot(true);
-    QObject::connect(&bound, &QTimer::timeout, [] {});
     bound.start(500);
     QMargins m;
-    for (;;) {
+    do {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
                                         QEventLoop::WaitForMoreEvents);
         m = probe.frameMargins();
-        if (!m.isNull() || clock.elapsed() >= 500)
-            break;
-    }
+    } while (m.isNull() && bound.isActive());
     probe.destroy();
     return RECT{m.left(), m.top(), m.right(), m.bottom()};
 }
