@@ -51,15 +51,21 @@ done
 
 TMP=$(mktemp -d "${TMPDIR:-/tmp}/tickwell-bench.XXXXXX")
 PIDS=() # everything started here, stopped in reverse order at the end
+# shellcheck source=../tools/pids.sh
+source "$SRC/tools/pids.sh"
+track() {
+    PIDS+=("$1")
+    pid_remember "$1"
+}
 
 cleanup() {
     local i pid n
-    for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do kill -TERM "${PIDS[i]}" 2>/dev/null || true; done
+    for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do pid_signal TERM "${PIDS[i]}" || true; done
     for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do
         pid=${PIDS[i]}
         n=0
-        while kill -0 "$pid" 2>/dev/null && [ $n -lt 30 ]; do sleep 0.1; n=$((n + 1)); done
-        kill -KILL "$pid" 2>/dev/null || true
+        while pid_running "$pid" && [ $n -lt 30 ]; do sleep 0.1; n=$((n + 1)); done
+        pid_signal KILL "$pid" || true
     done
     wait 2>/dev/null || true
     if [ "${BENCH_KEEP:-0}" = 1 ]; then
@@ -91,19 +97,20 @@ start_x() {
         [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
         Xvfb ":$n" -screen 0 "${size}x24" -nolisten tcp -noreset >"$TMP/xvfb-$name.log" 2>&1 &
         pid=$!
+        pid_remember "$pid"
         tries=0
-        while kill -0 "$pid" 2>/dev/null && ! DISPLAY=":$n" xdpyinfo >/dev/null 2>&1 && [ $tries -lt 100 ]; do
+        while pid_running "$pid" && ! DISPLAY=":$n" xdpyinfo >/dev/null 2>&1 && [ $tries -lt 100 ]; do
             sleep 0.1
             tries=$((tries + 1))
         done
-        if kill -0 "$pid" 2>/dev/null && [ "$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null)" = "$pid" ]; then
-            PIDS+=("$pid")
+        if pid_running "$pid" && [ "$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null)" = "$pid" ]; then
+            track "$pid"
             printf -v "X_${name}_DISPLAY" '%s' ":$n"
             printf -v "X_${name}_PID" '%s' "$pid"
             mkdir -p "$TMP/wm-$name"
             DISPLAY=":$n" HOME="$TMP/wm-$name" XDG_CONFIG_HOME="$TMP/wm-$name" \
                 openbox --sm-disable >"$TMP/openbox-$name.log" 2>&1 &
-            PIDS+=("$!")
+            track "$!"
             tries=0
             until DISPLAY=":$n" xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
                 sleep 0.1
@@ -112,7 +119,7 @@ start_x() {
             done
             return 0
         fi
-        kill "$pid" 2>/dev/null || true
+        pid_signal TERM "$pid" || true
         wait "$pid" 2>/dev/null || true
     done
     echo "no free X display" >&2
@@ -175,7 +182,7 @@ start_client() {
     client_cmd "$name" "$size" "$tag"
     env DISPLAY="$display" "${CENV[@]}" "${CMD[@]}" >"$TMP/$name$tag.out" 2>&1 &
     STARTED=$!
-    PIDS+=("$STARTED")
+    track "$STARTED"
 }
 
 # ---- /proc figures ----------------------------------------------------------
@@ -193,7 +200,7 @@ status_kb() { awk -v k="$2:" '$1 == k {print $2}' "/proc/$1/status"; }
 
 # sample PID FILE: time_ns run_ns switches voluntary_switches rss_kb
 sample() {
-    if ! kill -0 "$1" 2>/dev/null; then
+    if ! pid_running "$1"; then
         echo "gone" >"$2"
         return
     fi
@@ -277,7 +284,7 @@ for size in "${SIZES[@]}"; do
     for name in tw-analog tw-digital xclock-analog xclock-digital qt-clock; do
         DISPLAY="${DISP[$name@$size]}" "$DAMAGE" "${TITLE[$name]}" $((RUNS * SPAN)) \
             >"$TMP/damage-$name@$size" 2>>"$TMP/damage.err" &
-        PIDS+=("$!")
+        track "$!"
     done
 done
 for ((k = 0; k <= RUNS; k++)); do

@@ -89,7 +89,7 @@ EOF2
             geometry "$COVER_WIN"
             fail "the covering window does not cover the clock; it is at $(outer_str)"
         fi
-        kill "$COVER_PID"
+        pid_signal TERM "$COVER_PID"
         wait "$COVER_PID" 2>/dev/null
         expect_face_back "after the window over it went away"
         ;;

@@ -70,7 +70,7 @@ for i in $(seq 0 9 | shuf); do
 done
 wait_all() {
     local p
-    for p in "${PIDS[@]}"; do kill -0 "$p" 2>/dev/null && return 1; done
+    for p in "${PIDS[@]}"; do pid_running "$p" && return 1; done
     return 0
 }
 wait_until 30 "all ten clocks to end" wait_all

@@ -15,6 +15,8 @@ set -u
 E2E_ARGS=("$@")      # the test's own arguments, for running it again
 E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 E2E_SOURCE_DIR=${TICKWELL_SOURCE_DIR:-$(dirname "$E2E_DIR")}
+# shellcheck source=../tools/pids.sh
+source "$E2E_DIR/../tools/pids.sh"
 E2E_PIDS=()         # everything we started, in start order
 E2E_XVFB_PID=""
 E2E_WM_PID=""
@@ -35,12 +37,10 @@ ok() { printf '[%s]   ok: %s\n' "$(date +%T)" "$*"; }
 fail() {
     printf '[%s] FAIL: %s\n' "$(date +%T)" "$*" >&2
     e2e_diagnostics >&2
-    # The window manager is not what is tested. One that died under a
-    # loaded machine (kwin_x11 and mutter now and then, with no crash of
-    # their own reported), or that reported a fault of its own (mutter once
-    # cast a window it had already let go, and closed the clock), fails
-    # the test for nothing: it runs once more, from the start, on a fresh
-    # server and window manager.
+    # The window manager is not what is tested. One that died, or that
+    # reported a fault of its own (mutter once cast a window it had already
+    # let go, and closed the clock), fails the test for nothing: it runs
+    # once more, from the start, on a fresh server and window manager.
     if [ -z "${E2E_RERUN:-}" ] && [ "$BASHPID" = "$$" ] && wm_failed; then
         log "the window manager failed: running the test once more"
         e2e_stop_all
@@ -54,7 +54,7 @@ fail() {
 # it, never a message about a client.
 wm_failed() {
     [ -n "$E2E_WM_PID" ] || return 1
-    kill -0 "$E2E_WM_PID" 2>/dev/null || return 0
+    pid_running "$E2E_WM_PID" || return 0
     [ -n "$E2E_TMP" ] && grep -qE 'GLib(-GObject)?-(WARNING|CRITICAL)' "$E2E_TMP/wm.log" 2>/dev/null
 }
 
@@ -88,17 +88,17 @@ e2e_diagnostics() {
         echo "---- $f"
         tail -n 30 "$f"
     done
-    if [ -n "$E2E_WM_PID" ] && ! kill -0 "$E2E_WM_PID" 2>/dev/null; then
+    if [ -n "$E2E_WM_PID" ] && ! pid_running "$E2E_WM_PID"; then
         local status=0
         wait "$E2E_WM_PID" 2>/dev/null || status=$?
         echo "---- $E2E_WM is no longer running (exit status $status)"
         if [ -n "$E2E_BUS_PID" ]; then
-            kill -0 "$E2E_BUS_PID" 2>/dev/null && echo "---- the session bus runs" ||
+            pid_running "$E2E_BUS_PID" && echo "---- the session bus runs" ||
                 echo "---- the session bus is gone"
         fi
     fi
     [ -s "$E2E_TMP/wm.log" ] && { echo "---- $E2E_WM's log"; tail -n 10 "$E2E_TMP/wm.log"; }
-    if [ -n "${DISPLAY:-}" ] && [ -n "$E2E_XVFB_PID" ] && kill -0 "$E2E_XVFB_PID" 2>/dev/null; then
+    if [ -n "${DISPLAY:-}" ] && [ -n "$E2E_XVFB_PID" ] && pid_running "$E2E_XVFB_PID"; then
         echo "---- top-level windows"
         xwininfo -root -children 2>/dev/null | grep -v '(has no name)' | head -n 40
         local w
@@ -158,13 +158,13 @@ e2e_stop_all() {
     # Stop in reverse order: the clocks first, the server last.
     for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do
         pid=${E2E_PIDS[i]}
-        kill -TERM "$pid" 2>/dev/null
+        pid_signal TERM "$pid"
     done
     for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do
         pid=${E2E_PIDS[i]}
         local n=0
-        while kill -0 "$pid" 2>/dev/null && [ $n -lt 30 ]; do sleep 0.1; n=$((n + 1)); done
-        kill -KILL "$pid" 2>/dev/null
+        while pid_running "$pid" && [ $n -lt 30 ]; do sleep 0.1; n=$((n + 1)); done
+        pid_signal KILL "$pid"
     done
     wait 2>/dev/null
     [ -n "$E2E_TMP" ] && rm -rf "$E2E_TMP"
@@ -172,7 +172,10 @@ e2e_stop_all() {
 }
 
 # Remembers a process to stop at the end.
-track_pid() { E2E_PIDS+=("$1"); }
+track_pid() {
+    E2E_PIDS+=("$1")
+    pid_remember "$1"
+}
 
 # wait_until SECONDS "what we wait for" command args...: polls the command
 # every 0.1 s until it succeeds; fails the test when the time is up.
@@ -210,13 +213,14 @@ start_x() {
         Xvfb ":$n" -screen 0 "${E2E_SCREEN_W}x${E2E_SCREEN_H}x24" -nolisten tcp -noreset \
             >"$E2E_TMP/xvfb.log" 2>&1 &
         local pid=$!
+        pid_remember "$pid"
         export DISPLAY=":$n"
         local tries=0
-        while kill -0 "$pid" 2>/dev/null && ! x_answers && [ $tries -lt 100 ]; do
+        while pid_running "$pid" && ! x_answers && [ $tries -lt 100 ]; do
             sleep 0.1
             tries=$((tries + 1))
         done
-        if kill -0 "$pid" 2>/dev/null && x_answers; then
+        if pid_running "$pid" && x_answers; then
             # A server of another test may answer on this number if we lost
             # the race but our Xvfb has not exited yet: the lock file names
             # the server that owns the display.
@@ -227,7 +231,7 @@ start_x() {
                 return 0
             fi
         fi
-        kill "$pid" 2>/dev/null
+        pid_signal TERM "$pid"
         wait "$pid" 2>/dev/null
     done
     unset DISPLAY
@@ -278,7 +282,7 @@ start_wm() {
     local attempt
     for attempt in 1 2; do
         _start_wm_once && return 0
-        kill -0 "$E2E_WM_PID" 2>/dev/null && break
+        pid_running "$E2E_WM_PID" && break
         [ $attempt -eq 1 ] && log "$E2E_WM died while it started; starting it again"
     done
     fail "$E2E_WM did not manage a window within 40 s"
@@ -296,7 +300,7 @@ _start_wm_once() {
     E2E_WM_PID=$!
     track_pid "$E2E_WM_PID"
     if ! poll_until 40 wm_ready; then
-        kill -0 "$E2E_WM_PID" 2>/dev/null || return 1
+        pid_running "$E2E_WM_PID" || return 1
         fail "timed out after 40s waiting for: $E2E_WM to claim $DISPLAY"
     fi
     # A window manager may claim the screen before it has loaded its theme
@@ -306,13 +310,13 @@ _start_wm_once() {
     # is replaced by a new one.
     local deadline=$(($(date +%s) + 40)) probe managed_ok="" probes=0
     while [ -z "$managed_ok" ] && [ "$(date +%s)" -lt $deadline ]; do
-        kill -0 "$E2E_WM_PID" 2>/dev/null || return 1
+        pid_running "$E2E_WM_PID" || return 1
         probes=$((probes + 1))
         xmessage -name tickwell-e2e-probe -geometry +0+0 probe >/dev/null 2>&1 &
         probe=$!
         track_pid "$probe"
         poll_until 3 _probe_managed && managed_ok=1
-        kill "$probe" 2>/dev/null
+        pid_signal TERM "$probe"
         wait "$probe" 2>/dev/null
         poll_until 5 eval '! _probe_exists'
     done
@@ -441,7 +445,7 @@ faketime_env() {
     echo "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
 }
 
-alive() { kill -0 "$1" 2>/dev/null && ! grep -q '^[^ ]* ([^)]*) Z' "/proc/$1/stat" 2>/dev/null; }
+alive() { pid_running "$1" && ! grep -q '^[^ ]* ([^)]*) Z' "/proc/$1/stat" 2>/dev/null; }
 
 # windows_named PID NAME: top-level client windows of that process with that
 # exact title, mapped or not.
@@ -513,7 +517,7 @@ wait_exit() {
     wait "$pid" 2>/dev/null
     EXIT_STATUS=$?
 }
-_gone() { ! kill -0 "$1" 2>/dev/null; }
+_gone() { ! pid_running "$1"; }
 
 # close_window WINDOW: asks the window manager to close it, as a user does
 # with Alt+F4 (openbox sends WM_DELETE_WINDOW).
@@ -924,8 +928,8 @@ set_monitors() {
             fail "xrandr could not set monitor $spec"
         i=$((i + 1))
     done
-    kill "$E2E_WM_PID" 2>/dev/null
-    poll_until 5 eval '! kill -0 "$E2E_WM_PID" 2>/dev/null'
+    pid_signal TERM "$E2E_WM_PID"
+    poll_until 5 eval '! pid_running "$E2E_WM_PID"'
     start_wm
     log "monitors: $(xrandr --listmonitors | tail -n +2 | awk '{print $3}' | tr '\n' ' ')"
 }

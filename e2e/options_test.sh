@@ -23,7 +23,7 @@ run_tw() {
     track_pid "$pid"
     if ! poll_until 10 _gone "$pid"; then
         soft_fail "tickwell $* (DISPLAY=${display:-unset}) was still running after 10 s"
-        kill "$pid" 2>/dev/null
+        pid_signal TERM "$pid"
     fi
     wait "$pid" 2>/dev/null
     EXIT_STATUS=$?

@@ -21,7 +21,7 @@ for case in "TERM 300 200 130 110" "HUP 150 350 170 90" "INT 420 60 120 140"; do
     xdotool windowmove "$CLOCK_WIN" "$x" "$y"
     xdotool windowsize "$CLOCK_WIN" "$w" "$h"
     wait_outer 10 "$CLOCK_WIN" "$x" "$y" "$w" "$h"
-    kill -"$sig" "$CLOCK_PID"
+    pid_signal "$sig" "$CLOCK_PID" || soft_fail "the clock was gone before SIG$sig"
     wait_exit "$CLOCK_PID" 15
     # Either status is fine (ending normally, or re-raising the signal once
     # saved); whether it saved is what the keys below show.
@@ -39,7 +39,7 @@ check "SIGTERM while the first-start about box is shown: status 0, nothing saved
 new_profile
 start_clock
 find_mapped_window "$CLOCK_PID" "About Tickwell" 30
-kill -TERM "$CLOCK_PID"
+pid_signal TERM "$CLOCK_PID"
 wait_exit "$CLOCK_PID" 15
 [ "$EXIT_STATUS" -eq 0 ] && ok "status 0" || soft_fail "status $EXIT_STATUS, expected 0"
 for key in X Y Width Height Icon Top Version Title; do
@@ -49,7 +49,7 @@ check "so the next start shows the about box again"
 start_clock
 find_mapped_window "$CLOCK_PID" "About Tickwell" 30
 ok "the about box is there again"
-kill -TERM "$CLOCK_PID"
+pid_signal TERM "$CLOCK_PID"
 wait_exit "$CLOCK_PID" 15
 
 e2e_finish

@@ -79,7 +79,7 @@ EOF2
         mapped "$CLOCK_WIN" || soft_fail "the clock is no longer mapped after the double-click"
         expect_screen_shows "$CLOCK_WIN" "once it is $state" 5
     done
-    kill "$CLOCK_PID"
+    pid_signal TERM "$CLOCK_PID"
     wait_exit "$CLOCK_PID" 10
 }
 

@@ -20,7 +20,7 @@ ticked() { [ "$(grep -c WM_TIMER "$TRACE" 2>/dev/null)" -ge 2 ]; }
 poll_until 10 ticked && ok "it ticked" || log "no WM_TIMER in $TRACE; going on"
 
 check "the X server is killed: the clock ends"
-kill -TERM "$E2E_XVFB_PID"
+pid_signal TERM "$E2E_XVFB_PID"
 wait "$E2E_XVFB_PID" 2>/dev/null
 ok "Xvfb ended"
 wait_exit "$CLOCK_PID" 20
