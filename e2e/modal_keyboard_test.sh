@@ -26,6 +26,14 @@ stable_geometry "$CLOCK_WIN"
 # Config, the last entry; 2 for About); sets BOX.
 open_box() {
     xdotool mousemove --sync 320 270 click 3
+    # Under kwin on a loaded machine, a right-click that comes as the box
+    # before has just closed opens no menu now and then (about one start in
+    # twenty; the clock's window procedure never sees the press). That is
+    # not what this test is about: the click is made once more.
+    if ! poll_until 5 clock_popup; then
+        log "no window menu 5 s after the right-click: clicking again"
+        xdotool click 3
+    fi
     wait_until 10 "the window menu" clock_popup
     sleep 0.5
     local keys="" i
