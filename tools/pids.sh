@@ -9,7 +9,7 @@
 # would end that. So each process is remembered with its start time, and is
 # signalled or waited for only while that pid still has that start time.
 
-declare -A PID_STARTS=()
+declare -gA PID_STARTS=()
 
 # pid_start PID: sets PID_START to the process's start time (clock ticks
 # after boot, field 22 of its stat); fails when there is no such process.
