@@ -82,41 +82,42 @@ void Damage::JoinDownTo(std::size_t most) {
     // window report a few hundred pieces. Reused, so that a push allocates
     // nothing once warm; the layer runs on one thread.
     static std::vector<std::uint64_t> joins;
-    static std::vector<char> taken;
+    static std::vector<char> chosen;
     constexpr int IndexBits = 20;
     static_assert(MostKept + 1 < (std::size_t(1) << IndexBits));
     constexpr long WasteBound = long(1) << 40;
     while (Pieces_.size() > most) {
         const std::size_t n = Pieces_.size();
-        joins.clear();
+        joins.resize(n - 1);
         for (std::size_t i = 0; i + 1 < n; ++i) {
             const RECT box = Bound(Pieces_[i].Rect, Pieces_[i + 1].Rect);
             const long waste = std::clamp(Area(box) - Pieces_[i].Covered - Pieces_[i + 1].Covered,
                                           -WasteBound, WasteBound - 1);
-            joins.push_back(std::uint64_t(waste + WasteBound) << IndexBits | i);
+            joins[i] = std::uint64_t(waste + WasteBound) << IndexBits | i;
         }
         // The joins that waste least, as many as are needed: found without
         // sorting them all, then taken along the pieces, each piece in one
         // join. (Sorting them was most of a push at a big window.)
         const std::size_t needed = std::min(n - most, joins.size());
         std::nth_element(joins.begin(), joins.begin() + std::ptrdiff_t(needed - 1), joins.end());
-        taken.assign(n, 0);
+        chosen.assign(n, 0);
         for (std::size_t k = 0; k < needed; ++k)
-            taken[joins[k] & ((std::uint64_t(1) << IndexBits) - 1)] = 3; // its pair may join
-        std::size_t left = n;
-        for (std::size_t i = 0; i + 1 < n && left > most; ++i) {
-            if (taken[i] != 3 || taken[i + 1] == 2)
-                continue;
-            taken[i] = 1;     // keeps the pair
-            taken[i + 1] = 2; // goes into it
-            Pieces_[i].Rect = Bound(Pieces_[i].Rect, Pieces_[i + 1].Rect);
-            Pieces_[i].Covered += Pieces_[i + 1].Covered;
-            --left;
+            chosen[joins[k] & ((std::uint64_t(1) << IndexBits) - 1)] = 1;
+        // Along the pieces, a chosen one takes in the next unless it went
+        // into the one before; the pieces close up as they go.
+        std::size_t left = n, out = 0;
+        for (std::size_t i = 0; i < n; ++out) {
+            Piece p = Pieces_[i];
+            if (chosen[i] && i + 1 < n && left > most) {
+                p.Rect = Bound(p.Rect, Pieces_[i + 1].Rect);
+                p.Covered += Pieces_[i + 1].Covered;
+                --left;
+                i += 2;
+            } else {
+                ++i;
+            }
+            Pieces_[out] = p;
         }
-        std::size_t out = 0;
-        for (std::size_t i = 0; i < n; ++i)
-            if (taken[i] != 2)
-                Pieces_[out++] = Pieces_[i];
         Pieces_.resize(out);
     }
 }
