@@ -27,9 +27,9 @@ stable_geometry "$CLOCK_WIN"
 open_box() {
     xdotool mousemove --sync 320 270 click 3
     # Under kwin on a loaded machine, a right-click that comes as the box
-    # before has just closed opens no menu now and then (about one start in
-    # twenty; the clock's window procedure never sees the press). That is
-    # not what this test is about: the click is made once more.
+    # before has just closed opens no menu now and then (5 starts in 72, run
+    # many at a time; the clock's window procedure never sees the press).
+    # That is not what this test is about: the click is made once more.
     if ! poll_until 5 clock_popup; then
         log "no window menu 5 s after the right-click: clicking again"
         xdotool click 3
