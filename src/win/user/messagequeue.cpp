@@ -41,8 +41,8 @@ POINT& LastPointer() {
     return pointer;
 }
 
-// WM_MOUSEMOVE to WM_MBUTTONDBLCLK: a message whose lParam is a client point.
-bool IsMouseMessage(UINT message) { return message >= WM_MOUSEMOVE && message <= 0x0209; }
+// A message whose lParam is a client point.
+bool IsMouseMessage(UINT message) { return message >= WM_MOUSEMOVE && message <= WM_MOUSELAST; }
 
 MSG Make(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     MSG m;
