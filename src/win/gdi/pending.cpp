@@ -13,6 +13,10 @@ namespace {
 // past this many calls it is drawn and starts again.
 constexpr std::size_t MostPending = 256;
 
+// Parts read in a round: two minutes of a clock's ticks, so that each
+// round holds a minute's change.
+constexpr int PartsARound = 120;
+
 // The surfaces with drawing pending, so that a font going away can have
 // the drawings that use it done first. The layer runs on one thread. Never
 // destroyed: bitmaps still alive at exit go after every static.
@@ -73,10 +77,7 @@ void Surface::Realize(const RECT& area) const {
         if (Area(want) * 2 <= Area(RECT{0, 0, Width_, Height_})) {
             const std::size_t count =
                 std::size_t(Area(want)) * std::size_t(Scale_) * std::size_t(Scale_);
-            // The storage of the last part if it fits and is not much
-            // larger: a minute's wider band gives way to the seconds' again.
-            if (Band_.size() < count || Band_.size() > 2 * count)
-                Band_ = PixelVector(count);
+            KeepPartStorage(count);
             BandArea_ = want;
             BandStride_ = (want.right - want.left) * Scale_;
         }
@@ -84,6 +85,25 @@ void Surface::Realize(const RECT& area) const {
         done = want;
     } else if (!Inside(want, done)) {
         RealizeAll();
+    }
+}
+
+void Surface::KeepPartStorage(std::size_t count) const {
+    // Storage made again is pages fresh from the system, each cleared by
+    // it as it is first written: a big window's digital clock made its
+    // part again whenever its size went up or down (the tens of seconds,
+    // the minute and the second after it), about ten page faults a tick.
+    // So it grows when a part needs more, and gives back only what no part
+    // of a whole round of them has needed: a minute's band stays for the
+    // seconds after it, the hour's goes within four minutes.
+    BandLargest_ = std::max(BandLargest_, count);
+    if (Band_.size() < count) {
+        Band_ = PixelVector(count);
+    } else if (++BandParts_ >= PartsARound) {
+        if (Band_.size() > BandLargest_ + BandLargest_ / 4)
+            Band_ = PixelVector(BandLargest_);
+        BandParts_ = 0;
+        BandLargest_ = count;
     }
 }
 

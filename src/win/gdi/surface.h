@@ -116,6 +116,8 @@ private:
     void RealizeAll() const;
     void Replay(const RECT& area) const;
     void Forget() const;
+    // Band_ with room for `count` pixels.
+    void KeepPartStorage(std::size_t count) const;
     // Where Bits points: the whole picture's pixels, or those of the part
     // kept on its own, placed so that a pixel of the part is where it
     // would be in the whole.
@@ -135,6 +137,9 @@ private:
     mutable RECT BandArea_{};
     mutable int BandStride_ = 0; // 0: no part is kept on its own
     mutable PixelVector Band_;
+    // The largest part of this round of parts, and how many it has had.
+    mutable std::size_t BandLargest_ = 0;
+    mutable int BandParts_ = 0;
     Damage Damage_;
 };
 

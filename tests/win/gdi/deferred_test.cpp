@@ -273,4 +273,39 @@ TEST_F(DeferredTest, ABitmapMadeAgainReadsBlackWhereNothingWasDrawn) {
     EXPECT_EQ(LiveObjects().Total(), Baseline.Total());
 }
 
+// A digital tick reads one part of its bitmap: the last digit, every tenth
+// second two, at the minute four characters. Each size coming back finds
+// the storage it had: storage made again is fresh pages, and each is a
+// fault as it is first written. Storage no part of a whole round of parts
+// has needed goes back.
+TEST_F(DeferredTest, APartIsDrawnOnTheStorageOfTheLargestPartOfARound) {
+    Surface bitmap(400, 100, 0);
+    bitmap.DeferDrawing();
+    // The storage a part is drawn on: where its first pixel is.
+    auto read = [&](int chars) {
+        bitmap.MarkStale();
+        bitmap.Defer([](const RECT&) {}, 0, RECT{0, 0, 400, 100});
+        const RECT part{380 - 20 * chars, 30, 380, 70};
+        const std::uint32_t* at = bitmap.BitsWithin(part);
+        return at + std::size_t(part.top) * bitmap.Stride() + part.left;
+    };
+    read(1);
+    read(2);
+    const std::uint32_t* minute = read(4);
+    std::vector<int> moved;
+    for (int second = 1; second < 180; ++second)
+        if (read(second % 60 == 0 ? 4 : second % 10 == 0 ? 2 : 1) != minute)
+            moved.push_back(second);
+    EXPECT_EQ(moved, std::vector<int>{});
+
+    // The hour's change reads the whole text; four minutes later its
+    // storage has gone for the minute's size.
+    const std::uint32_t* hour = read(8);
+    for (int second = 1; second < 240; ++second)
+        read(second % 60 == 0 ? 4 : second % 10 == 0 ? 2 : 1);
+    const std::uint32_t* after = read(4);
+    EXPECT_NE(after, hour);
+    EXPECT_EQ(read(1), after);
+}
+
 } // namespace
