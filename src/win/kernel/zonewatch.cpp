@@ -9,14 +9,16 @@
 namespace win::kernel {
 namespace {
 
-// What tells one zone file from another: the name's own entry (a symlink
-// re-linked is a new entry) and the file it leads to (a file rewritten in
-// place keeps its inode but not its times or size).
+// What tells one zone file from another: the file the name leads to, as
+// the C library opens it (a link re-linked leads to another file, a file
+// rewritten in place keeps its inode but not its times or size). The
+// link's own entry tells nothing more: a link to another name of the same
+// file is the same zone.
 struct ZoneFile {
     bool Exists = false;
-    dev_t LinkDev = 0, Dev = 0;
-    ino_t LinkIno = 0, Ino = 0;
-    timespec Modified{}, Changed{}, LinkChanged{};
+    dev_t Dev = 0;
+    ino_t Ino = 0;
+    timespec Modified{}, Changed{};
     off_t Size = 0;
     std::string Path;
 
@@ -24,9 +26,8 @@ struct ZoneFile {
         auto same = [](const timespec& a, const timespec& b) {
             return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
         };
-        return Exists == o.Exists && Path == o.Path && LinkDev == o.LinkDev && LinkIno == o.LinkIno &&
-               Dev == o.Dev && Ino == o.Ino && same(Modified, o.Modified) && same(Changed, o.Changed) &&
-               same(LinkChanged, o.LinkChanged) && Size == o.Size;
+        return Exists == o.Exists && Path == o.Path && Dev == o.Dev && Ino == o.Ino &&
+               same(Modified, o.Modified) && same(Changed, o.Changed) && Size == o.Size;
     }
 };
 
@@ -53,12 +54,7 @@ ZoneFile Look() {
     f.Path = ZonePath();
     if (f.Path.empty())
         return f;
-    struct stat link {}, target {};
-    if (::lstat(f.Path.c_str(), &link) != 0)
-        return f;
-    f.LinkDev = link.st_dev;
-    f.LinkIno = link.st_ino;
-    f.LinkChanged = link.st_ctim;
+    struct stat target {};
     if (::stat(f.Path.c_str(), &target) != 0)
         return f;
     f.Exists = true;

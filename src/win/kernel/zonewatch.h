@@ -7,7 +7,7 @@
 namespace win::kernel {
 
 // Makes the C library read the zone again when its file changed since the
-// last call. Costs two stat calls when nothing changed.
+// last call. Costs a stat call when nothing changed.
 void FollowZoneChanges();
 
 } // namespace win::kernel
