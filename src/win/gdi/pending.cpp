@@ -13,9 +13,9 @@ namespace {
 // past this many calls it is drawn and starts again.
 constexpr std::size_t MostPending = 256;
 
-// Parts read in a round: two minutes of a clock's ticks, so that each
-// round holds a minute's change.
-constexpr int PartsARound = 120;
+// Parts read in a round: a minute and a half of a clock's ticks, so that
+// every round holds a minute's change.
+constexpr int PartsARound = 90;
 
 // The surfaces with drawing pending, so that a font going away can have
 // the drawings that use it done first. The layer runs on one thread. Never
@@ -94,17 +94,22 @@ void Surface::KeepPartStorage(std::size_t count) const {
     // part again whenever its size went up or down (the tens of seconds,
     // the minute and the second after it), about ten page faults a tick.
     // So it grows when a part needs more, and gives back only what no part
-    // of a whole round of them has needed: a minute's band stays for the
-    // seconds after it, the hour's goes within four minutes.
-    BandLargest_ = std::max(BandLargest_, count);
+    // of a whole round after that has needed: a minute's band stays for
+    // the seconds after it, and the whole band a paint's first tick reads
+    // goes a round later.
     if (Band_.size() < count) {
         Band_ = PixelVector(count);
-    } else if (++BandParts_ >= PartsARound) {
-        if (Band_.size() > BandLargest_ + BandLargest_ / 4)
-            Band_ = PixelVector(BandLargest_);
         BandParts_ = 0;
-        BandLargest_ = count;
+        BandLargest_ = 0;
+        return;
     }
+    BandLargest_ = std::max(BandLargest_, count);
+    if (++BandParts_ < PartsARound)
+        return;
+    if (Band_.size() > BandLargest_ + BandLargest_ / 4)
+        Band_ = PixelVector(BandLargest_);
+    BandParts_ = 0;
+    BandLargest_ = 0;
 }
 
 void Surface::Unband() const {

@@ -276,8 +276,8 @@ TEST_F(DeferredTest, ABitmapMadeAgainReadsBlackWhereNothingWasDrawn) {
 // A digital tick reads one part of its bitmap: the last digit, every tenth
 // second two, at the minute four characters. Each size coming back finds
 // the storage it had: storage made again is fresh pages, and each is a
-// fault as it is first written. Storage no part of a whole round of parts
-// has needed goes back.
+// fault as it is first written. Storage that no part of a whole round
+// after it has needed goes back.
 TEST_F(DeferredTest, APartIsDrawnOnTheStorageOfTheLargestPartOfARound) {
     Surface bitmap(400, 100, 0);
     bitmap.DeferDrawing();
@@ -298,10 +298,10 @@ TEST_F(DeferredTest, APartIsDrawnOnTheStorageOfTheLargestPartOfARound) {
             moved.push_back(second);
     EXPECT_EQ(moved, std::vector<int>{});
 
-    // The hour's change reads the whole text; four minutes later its
+    // The hour's change reads the whole text; two minutes later its
     // storage has gone for the minute's size.
     const std::uint32_t* hour = read(8);
-    for (int second = 1; second < 240; ++second)
+    for (int second = 1; second < 120; ++second)
         read(second % 60 == 0 ? 4 : second % 10 == 0 ? 2 : 1);
     const std::uint32_t* after = read(4);
     EXPECT_NE(after, hour);
