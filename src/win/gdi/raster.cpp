@@ -89,6 +89,17 @@ namespace {
 // layer runs on one thread.
 std::vector<int> MinorAxis;
 
+// Steps of a line a mark holds: as many as the line takes to drift one
+// pixel across, and at least a 32nd of a long line's length. A tick's push
+// carries at most 64 rectangles and a tick moves a hand from one place to
+// another, two lines: a hand across a big window marked two steps at a
+// time was some 250 pieces to join down to 64 again, a third of an analog
+// tick's instructions at 1200x1000.
+int StepsAMark(int major, int minor) {
+    constexpr int MarksALine = 32;
+    return std::max({2, major / std::max(minor, 1), (major + MarksALine - 1) / MarksALine});
+}
+
 // A line's pixels marked as boxes of a few steps along it rather than a
 // mark a step: a hand across a big window is a thousand spans. Over `Every`
 // steps the line drifts about one pixel across, so a box holds little more
@@ -101,7 +112,7 @@ struct LineMarks {
     long Drawn = 0;
     RECT Box{};
     LineMarks(Canvas& on, int major, int minor)
-        : On(on), Every(std::max(2, major / std::max(minor, 1))) {
+        : On(on), Every(StepsAMark(major, minor)) {
         On.Quiet = true;
     }
     ~LineMarks() {
@@ -148,7 +159,7 @@ bool SweepInside(Canvas& canvas, bool xMajor, int start, int dir, int lo, int hi
     const bool xorPen = canvas.Rop == R2_XORPEN;
     // LineMarks' grouping, kept in locals: its members are ints, which a
     // store to a pixel may alias, and going through it cost 8% of a tick.
-    const int every = std::max(2, major / std::max(minor, 1));
+    const int every = StepsAMark(major, minor);
     int count = 0, marked = 0, groupStart = 0, groupLow = 0, groupHigh = 0;
     long drawn = 0;
     auto flush = [&](int end) {

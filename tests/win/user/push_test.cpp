@@ -2,6 +2,7 @@
 // rectangles, not the box around everything it touched.
 #include "userfixture.h"
 
+#include <cmath>
 #include <vector>
 
 #include "win/gdi/surface.h"
@@ -213,6 +214,58 @@ TEST_F(Push, AResizedWindowStartsAfresh) {
     const std::vector<RECT> pushed = PushedTo(hwnd);
     EXPECT_TRUE(Covered(pushed, 110, 85));
     EXPECT_LE(AreaOf(pushed), 1);
+}
+
+// A tick of a big analog clock: a hand XORed away from one second and onto
+// the next, two wide lines across half the window. What goes covers every
+// pixel that changed and little more, at every angle, however coarsely a
+// long line is marked to spare the join.
+TEST_F(Push, AHandMovedAcrossABigWindowSendsLittleMoreThanItChanged) {
+    constexpr int W = 640, H = 480, Length = 230;
+    HWND hwnd = Make(WS_POPUP | WS_VISIBLE, 0, 0, W, H);
+    ASSERT_NE(hwnd, nullptr);
+    win::user::PumpMessagesForTest();
+    PushedTo(hwnd);
+    auto end = [&](int second) {
+        const double a = second * (3.14159265358979 / 30) - 3.14159265358979 / 2;
+        return POINT{W / 2 + int(Length * std::cos(a)), H / 2 + int(Length * std::sin(a))};
+    };
+    HPEN pen = CreatePen(PS_SOLID, 2, RGB(255, 0, 255));
+    double worst = 0;
+    int worstAt = -1;
+    for (int second = 0; second < 60; ++second) {
+        SCOPED_TRACE(second);
+        const auto before = Snapshot(hwnd);
+        HDC dc = GetDC(hwnd);
+        HGDIOBJ old = SelectObject(dc, pen);
+        SetROP2(dc, R2_XORPEN);
+        for (int at : {second, second + 1}) {
+            MoveTo(dc, W / 2, H / 2);
+            const POINT to = end(at);
+            LineTo(dc, to.x, to.y);
+        }
+        SelectObject(dc, old);
+        ReleaseDC(hwnd, dc);
+        const std::vector<RECT> pushed = PushedTo(hwnd);
+        const auto after = Snapshot(hwnd);
+        long changed = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                if (before[std::size_t(y) * W + x] != after[std::size_t(y) * W + x]) {
+                    ++changed;
+                    ASSERT_TRUE(Covered(pushed, x, y)) << x << ", " << y;
+                }
+        ASSERT_GT(changed, 2 * Length) << "both lines were drawn";
+        const double ratio = double(AreaOf(pushed)) / double(changed);
+        if (ratio > worst) {
+            worst = ratio;
+            worstAt = second;
+        }
+    }
+    // A line marked in boxes of an eighth of its length sends 7.7 times.
+    EXPECT_LE(worst, 3.0) << "pushed over changed, at second " << worstAt;
+    DeleteObject(pen);
+    DestroyWindow(hwnd);
 }
 
 } // namespace
