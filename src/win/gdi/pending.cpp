@@ -106,6 +106,7 @@ void Surface::KeepPartStorage(std::size_t count) const {
     BandLargest_ = std::max(BandLargest_, count);
     if (++BandParts_ < PartsARound)
         return;
+    // A quarter to spare is not worth new pages.
     if (Band_.size() > BandLargest_ + BandLargest_ / 4)
         Band_ = PixelVector(BandLargest_);
     BandParts_ = 0;

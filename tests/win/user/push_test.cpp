@@ -3,6 +3,7 @@
 #include "userfixture.h"
 
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "win/gdi/surface.h"
@@ -227,7 +228,7 @@ TEST_F(Push, AHandMovedAcrossABigWindowSendsLittleMoreThanItChanged) {
     win::user::PumpMessagesForTest();
     PushedTo(hwnd);
     auto end = [&](int second) {
-        const double a = second * (3.14159265358979 / 30) - 3.14159265358979 / 2;
+        const double a = second * (std::numbers::pi / 30) - std::numbers::pi / 2;
         return POINT{W / 2 + int(Length * std::cos(a)), H / 2 + int(Length * std::sin(a))};
     };
     HPEN pen = CreatePen(PS_SOLID, 2, RGB(255, 0, 255));
