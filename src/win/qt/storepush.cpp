@@ -6,6 +6,8 @@
 // paintEvent from the same image, so the two never disagree.
 #include "win/qt/storepush.h"
 
+#include "win/rect.h"
+
 #include <QBackingStore>
 #include <QImage>
 #include <QWindow>
@@ -20,8 +22,15 @@ namespace {
 // to copy: past a few rectangles the flush takes the box around them.
 constexpr std::size_t MostFlushed = 8;
 
-QRect Clipped(const RECT& r, const QRect& bounds) {
-    return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top) & bounds;
+// A rectangle cut to the window's pixels, in plain ints: a tick pushes
+// some sixty rectangles, and the toolkit's own intersection is a call
+// apiece.
+RECT Clipped(const RECT& r, int width, int height) {
+    return IntersectRect(r, RECT{0, 0, width, height});
+}
+
+QRect ToQRect(const RECT& r) {
+    return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
 }
 
 } // namespace
@@ -44,15 +53,15 @@ bool StoreIsPushable(QWidget* widget, const gdi::Surface& image) {
 
 QRegion CopyIntoBackingStore(QWidget* widget, const gdi::Surface& image,
                              const std::vector<RECT>& rects) {
-    const QRect bounds(0, 0, std::min(image.Width(), widget->width()),
-                       std::min(image.Height(), widget->height()));
-    QRect box;
+    const int width = std::min(image.Width(), widget->width());
+    const int height = std::min(image.Height(), widget->height());
+    RECT box{};
     for (const RECT& r : rects)
-        box |= Clipped(r, bounds);
-    if (box.isEmpty())
+        box = UnionRect(box, Clipped(r, width, height));
+    if (IsEmpty(box))
         return QRegion();
     QBackingStore* store = widget->backingStore();
-    store->beginPaint(box);
+    store->beginPaint(ToQRect(box));
     QPaintDevice* device = store->paintDevice();
     QImage* target =
         device && device->devType() == QInternal::Image ? static_cast<QImage*>(device) : nullptr;
@@ -69,11 +78,12 @@ QRegion CopyIntoBackingStore(QWidget* widget, const gdi::Surface& image,
         auto* pixels = reinterpret_cast<std::uint32_t*>(target->bits());
         const std::size_t targetStride = std::size_t(target->bytesPerLine()) / 4;
         for (const RECT& rect : rects) {
-            const QRect r = Clipped(rect, bounds);
-            for (int y = r.top(); y <= r.bottom(); ++y) {
-                const std::uint32_t* from = bits + std::size_t(y) * stride + r.left();
-                std::uint32_t* to = pixels + std::size_t(y) * targetStride + r.left();
-                for (int x = 0; x < r.width(); ++x)
+            const RECT r = Clipped(rect, width, height);
+            const std::size_t left = std::size_t(r.left), n = std::size_t(r.right - r.left);
+            for (int y = r.top; y < r.bottom; ++y) {
+                const std::uint32_t* from = bits + std::size_t(y) * stride + left;
+                std::uint32_t* to = pixels + std::size_t(y) * targetStride + left;
+                for (std::size_t x = 0; x < n; ++x)
                     to[x] = from[x] | 0xFF000000u;
             }
         }
@@ -82,10 +92,10 @@ QRegion CopyIntoBackingStore(QWidget* widget, const gdi::Surface& image,
     if (!usable)
         return QRegion();
     if (rects.size() > MostFlushed)
-        return QRegion(box);
+        return QRegion(ToQRect(box));
     QRegion region;
     for (const RECT& r : rects)
-        region += Clipped(r, bounds);
+        region += ToQRect(Clipped(r, width, height));
     return region;
 }
 
