@@ -78,9 +78,26 @@ void Canvas::Column(int x, int y0, int y1, std::uint32_t rgb) {
 }
 
 void Canvas::Fill(RECT r, std::uint32_t rgb) {
+    // Clipped, dispatched and marked once for the whole rectangle rather
+    // than a row at a time: a digital tick fills the inside of its face,
+    // some four hundred rows at a big window.
     r = IntersectRect(r, Clip);
-    for (int y = r.top; y < r.bottom; ++y)
-        Span(y, r.left, r.right, rgb);
+    if (IsEmpty(r) || Rop == 11) // R2_NOP writes nothing
+        return;
+    const std::size_t n = std::size_t(r.right - r.left);
+    std::uint32_t* row = Bits + std::size_t(r.top) * Stride + std::size_t(r.left);
+    for (int y = r.top; y < r.bottom; ++y, row += Stride) {
+        if (Rop == R2_COPYPEN)
+            FillPixels(row, n, rgb);
+        else if (Rop == R2_XORPEN)
+            for (std::size_t i = 0; i < n; ++i)
+                row[i] ^= rgb;
+        else
+            for (std::size_t i = 0; i < n; ++i)
+                row[i] = Rop2(Rop, rgb, row[i]);
+    }
+    if (!Quiet)
+        Mark(r);
 }
 
 namespace {
