@@ -29,9 +29,9 @@ geometry "$CLOCK_WIN"
 click_at $((WX + WW / 2)) $((WY + WH / 2))
 # A move that a click started by mistake would follow the pointer now;
 # nothing is to happen, so all we can do is give it a moment to show.
-xdotool mousemove --sync $((WX + WW / 2 + 70)) $((WY + WH / 2 + 50))
+pointer_to $((WX + WW / 2 + 70)) $((WY + WH / 2 + 50))
 sleep 0.5
-xdotool mousemove --sync $((WX + WW / 2 + 140)) $((WY + WH / 2 + 90))
+pointer_to $((WX + WW / 2 + 140)) $((WY + WH / 2 + 90))
 sleep 0.5
 if outer_is "$CLOCK_WIN" $X0 $Y0 $SIZE $SIZE; then
     ok "still at $(outer_str)"
@@ -69,7 +69,7 @@ check "the pointer is free again: a click elsewhere does not move the window"
 geometry "$CLOCK_WIN"
 before="$OX $OY"
 click_at 5 700
-xdotool mousemove --sync 600 600
+pointer_to 600 600
 sleep 0.5 # as above: a moment for a stray move to show
 geometry "$CLOCK_WIN"
 [ "$OX $OY" = "$before" ] && ok "still at $(outer_str)" || soft_fail "the window moved to $(outer_str) after the drag ended"

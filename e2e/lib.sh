@@ -680,15 +680,25 @@ screenshot_dir() {
 
 # ---- input -----------------------------------------------------------------
 
+# pointer_to X Y: the pointer at screen coordinates, waited for. Asked to
+# wait for a move to where the pointer already is, xdotool waits for a
+# motion that never comes: 15 s under kwin, each time.
+pointer_to() {
+    local at
+    at=$(xdotool getmouselocation 2>/dev/null | sed -n 's/^x:\(-\?[0-9]*\) y:\(-\?[0-9]*\) .*/\1 \2/p')
+    [ "$at" = "$1 $2" ] || xdotool mousemove --sync "$1" "$2"
+}
+
 # click_at X Y [BUTTON]: a click at screen coordinates.
 click_at() {
-    xdotool mousemove --sync "$1" "$2" click "${3:-1}"
+    pointer_to "$1" "$2"
+    xdotool click "${3:-1}"
 }
 
 # drag X0 Y0 DX DY: press, move in steps, release.
 drag() {
     local x=$1 y=$2 dx=$3 dy=$4 i steps=10
-    xdotool mousemove --sync "$x" "$y"
+    pointer_to "$x" "$y"
     xdotool mousedown 1
     sleep 0.2
     for ((i = 1; i <= steps; i++)); do
@@ -977,7 +987,8 @@ no_clock_popup() { ! clock_popup; }
 # DX DY DW DH (the dialog's client area on the screen).
 open_config() {
     geometry "$CLOCK_WIN"
-    xdotool mousemove --sync $((WX + WW / 2)) $((WY + WH / 2)) click 3
+    pointer_to $((WX + WW / 2)) $((WY + WH / 2))
+    xdotool click 3
     wait_until 10 "the window menu" clock_popup
     xdotool key Up Return
     # A menu can be mapped before it has the keyboard, on a loaded machine

@@ -10,7 +10,8 @@ maximized() { has_state "$1" _NET_WM_STATE_MAXIMIZED_VERT && has_state "$1" _NET
 fills_screen() { geometry "$1" && [ "$OX" -eq 0 ] && [ "$OY" -eq 0 ] && [ "$OW" -eq "$E2E_SCREEN_W" ] && [ "$OH" -eq "$E2E_SCREEN_H" ]; }
 double_click_face() {
     geometry "$CLOCK_WIN"
-    xdotool mousemove --sync $((WX + WW / 2)) $((WY + WH / 2)) click --repeat 2 --delay 80 1
+    pointer_to $((WX + WW / 2)) $((WY + WH / 2))
+    xdotool click --repeat 2 --delay 80 1
 }
 
 # Table: Title at the start, how many double-clicks while maximized.
@@ -54,7 +55,8 @@ EOF2
 
     check "Title=$title, $toggles toggle(s): Restore in the window menu restores it, and the clock saves what is shown"
     geometry "$CLOCK_WIN"
-    xdotool mousemove --sync $((WX + WW / 2)) $((WY + WH / 2)) click 3
+    pointer_to $((WX + WW / 2)) $((WY + WH / 2))
+    xdotool click 3
     wait_until 10 "the window menu" clock_popup
     sleep 0.5
     xdotool key r

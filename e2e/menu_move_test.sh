@@ -27,7 +27,8 @@ sleep 2
 
 open_menu() {
     geometry "$CLOCK_WIN"
-    xdotool mousemove --sync $((WX + WW / 2)) $((WY + WH / 2)) click 3
+    pointer_to $((WX + WW / 2)) $((WY + WH / 2))
+    xdotool click 3
     POPUP=""
     wait_until 10 "the window menu" clock_popup
     geometry "$POPUP"

@@ -21,7 +21,8 @@ wait_outer 10 "$CLOCK_WIN" 200 150 120 120
 
 open_menu() {
     geometry "$CLOCK_WIN"
-    xdotool mousemove --sync $((WX + WW / 2)) $((WY + WH / 2)) click 3
+    pointer_to $((WX + WW / 2)) $((WY + WH / 2))
+    xdotool click 3
     POPUP=""
     wait_until 10 "a popup menu after a right click on the face" clock_popup
     geometry "$POPUP"

@@ -25,7 +25,8 @@ stable_geometry "$CLOCK_WIN"
 # open_box TITLE UPS: the window menu, then Up UPS times and Enter (1 for
 # Config, the last entry; 2 for About); sets BOX.
 open_box() {
-    xdotool mousemove --sync 320 270 click 3
+    pointer_to 320 270
+    xdotool click 3
     # Under kwin on a loaded machine, a right-click that comes as the box
     # before has just closed opens no menu now and then (5 starts in 72, run
     # many at a time; the clock's window procedure never sees the press).

@@ -64,12 +64,12 @@ close_and_expect_saved
 
 check "moved right after the title bar came back, the clock keeps the move"
 start_titled 300 200 200 150
-xdotool mousemove --sync 400 300
+pointer_to 400 300
 xdotool click --repeat 2 --delay 80 1 # title off
 poll_until 5 undecorated "$CLOCK_WIN"
 sleep 0.5
 geometry "$CLOCK_WIN"
-xdotool mousemove --sync $((WX + 50)) $((WY + 50))
+pointer_to $((WX + 50)) $((WY + 50))
 xdotool click --repeat 2 --delay 80 1 # title on again
 poll_until 5 titled "$CLOCK_WIN"
 xdotool windowmove "$CLOCK_WIN" 500 400

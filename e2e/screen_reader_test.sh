@@ -120,7 +120,8 @@ check "the configuration dialog is a dialog, opened and announced as one"
 # entry is focused, from none) is the last one.
 right_click_menu() {
     geometry "$CLOCK_WIN"
-    xdotool mousemove --sync $((WX + WW / 2)) $((WY + WH / 2)) click 3
+    pointer_to $((WX + WW / 2)) $((WY + WH / 2))
+    xdotool click 3
     sleep 0.7
 }
 listen 4 config

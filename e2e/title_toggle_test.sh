@@ -16,7 +16,7 @@ double_click_face() {
     xdotool windowactivate --sync "$1" >/dev/null 2>&1
     poll_until 3 _has_focus "$1"
     geometry "$1"
-    xdotool mousemove --sync $((WX + WW / 2)) $((WY + WH / 2))
+    pointer_to $((WX + WW / 2)) $((WY + WH / 2))
     xdotool click --repeat 2 --delay 80 1
 }
 
