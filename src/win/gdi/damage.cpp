@@ -48,7 +48,14 @@ bool Near(const RECT& a, const RECT& b) {
 
 } // namespace
 
-void Damage::Add(const RECT& rect, long drawn, bool continuing) {
+// Out of line: pushing onto the list where Add is inlined made every
+// line's marking dearer.
+void Damage::Keep(const RECT& rect, long drawn, bool continuing) {
+    if (rect.right > rect.left && rect.bottom > rect.top)
+        Record_->push_back(LinePiece{rect, drawn, continuing});
+}
+
+void Damage::Place(const RECT& rect, long drawn, bool continuing) {
     if (rect.right <= rect.left || rect.bottom <= rect.top)
         return;
     const long area = drawn >= 0 ? std::min(drawn, Area(rect)) : Area(rect);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace win::gdi {
 
@@ -155,83 +156,135 @@ struct LineMarks {
 constexpr int SweepAhead = 8;
 constexpr int LineAhead = 16;
 
+// A wide line as the sweep walks it: step k is major position First + k,
+// its span across the minor axis [Low[k] - A, High[k] + B + 1), Low and
+// High the ends of the run of points under the brush, the lesser first.
+struct SweepLine {
+    std::uint32_t* Line; // the pixel of step 0 at minor coordinate 0
+    std::ptrdiff_t Stride;
+    const int* Low;
+    const int* High;
+    int First, Steps, A, B, Every;
+    std::uint32_t Rgb;
+};
+
+// `count` pixels from `px`, `across` apart. A brush `Known` pixels wide
+// (0: not known here) covers at least that many, and at most one more for
+// each of the other steps under it, as a line moves at most a pixel across
+// a step: for a hand, two pixels and perhaps a third, without a loop.
+template <bool Xor, int Known>
+inline void PutSpan(std::uint32_t* px, std::ptrdiff_t across, int count, std::uint32_t rgb) {
+    auto put = [&](std::uint32_t* p) {
+        if constexpr (Xor)
+            *p ^= rgb;
+        else
+            *p = rgb;
+    };
+    constexpr int most = Known ? 2 * Known - 1 : std::numeric_limits<int>::max();
+    for (int i = 0; i < Known; ++i)
+        put(px + i * across);
+    for (int i = Known; i < count && i < most; ++i)
+        put(px + i * across);
+}
+
+// The steps of a swept line, a mark's worth at a time. Flat: a step is a
+// column (the major axis is x). Xor: the pen, else the copy pen. Width:
+// the brush's, where it is one made into code of its own (0: any).
+template <bool Flat, bool Xor, int Width>
+void Sweep(Canvas& canvas, const SweepLine& s) {
+    // In locals: a store to a pixel may alias any int or pixel colour
+    // reached through a reference.
+    const std::ptrdiff_t along = Flat ? 1 : s.Stride, across = Flat ? s.Stride : 1;
+    const int* const low = s.Low;
+    const int* const high = s.High;
+    const int a = s.A, width = Width ? Width : s.A + s.B + 1;
+    const int first = s.First, steps = s.Steps, every = s.Every;
+    const std::uint32_t rgb = s.Rgb;
+    const int ahead = steps - (Flat ? LineAhead : SweepAhead); // steps that have one ahead
+    for (int k0 = 0, marked = 0; k0 < steps; k0 += every) {
+        const int k1 = std::min(k0 + every, steps);
+        int drawn = 0; // at most the picture's pixels
+        std::uint32_t* line = s.Line + k0 * along;
+        for (int k = k0; k < k1; ++k, line += along) {
+            // The brush's width, and a pixel more for each the line
+            // drifts across under it.
+            const int from = low[k] - a, count = width + high[k] - low[k];
+            std::uint32_t* px = line + std::ptrdiff_t(from) * across;
+            if constexpr (!Flat) {
+                // Each step of a steep line is a row of its own, a whole
+                // picture's width from the last: ask for the row a few
+                // steps on, so that its line comes while these are written.
+                if (k < ahead)
+                    __builtin_prefetch(line + SweepAhead * along + (low[k + SweepAhead] - a), 1);
+            } else {
+                // A flat line's step is a column across a few rows; the
+                // next line of each of those rows is a line's width of
+                // steps on: one row of it asked for a step.
+                const int row = (first + k) & (LineAhead - 1);
+                if (row < width && k < ahead)
+                    __builtin_prefetch(line + LineAhead +
+                                           std::ptrdiff_t(low[k + LineAhead] - a + row) * across,
+                                       1);
+            }
+            PutSpan<Xor, Width>(px, across, count, rgb);
+            drawn += count;
+        }
+        // The minor coordinates only ever move one way along a line, so a
+        // mark's box is bounded by its first and last steps.
+        const int from = std::min(low[k0], low[k1 - 1]) - a;
+        const int to = std::max(high[k0], high[k1 - 1]) - a + width;
+        canvas.Mark(Flat ? RECT{first + k0, from, first + k1, to}
+                         : RECT{from, first + k0, to, first + k1},
+                    drawn, marked++ > 0);
+    }
+}
+
 // The brush swept along a wide line whose every pixel lies inside the
 // clip, with a copy or XOR pen: the same spans across the minor axis as
 // the general loop below, and the same marks, without a clip test or a
 // call a span. A hand across a big window is a thousand of them a tick.
 // False, with nothing drawn, where the general loop has to do it.
-bool SweepInside(Canvas& canvas, bool xMajor, int start, int dir, int lo, int hi, int a, int b,
+// `minorAt`: the minor coordinates from lo - a - b to hi + a + b, the ends
+// repeated beyond the points (see DrawLine).
+bool SweepInside(Canvas& canvas, bool xMajor, const int* minorAt, int lo, int hi, int a, int b,
                  int major, int minor, std::uint32_t rgb) {
     if (canvas.Rop != R2_XORPEN && canvas.Rop != R2_COPYPEN)
         return false;
-    const int m0 = MinorAxis.front(), m1 = MinorAxis.back();
-    const RECT box = xMajor ? RECT{lo - a, std::min(m0, m1) - a, hi + b + 1, std::max(m0, m1) + b + 1}
-                            : RECT{std::min(m0, m1) - a, lo - a, std::max(m0, m1) + b + 1, hi + b + 1};
+    // Step k, major position lo - a + k, has the points k .. k + a + b of
+    // minorAt under its brush, the ends of that run its extremes.
+    const int reach = a + b, steps = hi - lo + 1 + reach;
+    const bool rising = minorAt[0] <= minorAt[steps - 1 + reach];
+    SweepLine s{.Line = nullptr,
+                .Stride = canvas.Stride,
+                .Low = rising ? minorAt : minorAt + reach,
+                .High = rising ? minorAt + reach : minorAt,
+                .First = lo - a,
+                .Steps = steps,
+                .A = a,
+                .B = b,
+                .Every = StepsAMark(major, minor),
+                .Rgb = rgb};
+    const int m0 = std::min(s.Low[0], s.Low[steps - 1]) - a; // the minor extent
+    const int m1 = std::max(s.High[0], s.High[steps - 1]) + b + 1;
+    const RECT box = xMajor ? RECT{lo - a, m0, hi + b + 1, m1} : RECT{m0, lo - a, m1, hi + b + 1};
     const RECT& clip = canvas.Clip;
     if (box.left < clip.left || box.top < clip.top || box.right > clip.right ||
         box.bottom > clip.bottom)
         return false;
-    // A span across the minor axis: down a column, or along a row.
-    const std::ptrdiff_t acrossStep = xMajor ? canvas.Stride : 1;
+    s.Line = canvas.Bits + (xMajor ? s.First : std::ptrdiff_t(s.First) * canvas.Stride);
     const bool xorPen = canvas.Rop == R2_XORPEN;
-    // LineMarks' grouping, kept in locals: its members are ints, which a
-    // store to a pixel may alias, and going through it cost 8% of a tick.
-    const int every = StepsAMark(major, minor);
-    int count = 0, marked = 0, groupStart = 0, groupLow = 0, groupHigh = 0;
-    long drawn = 0;
-    auto flush = [&](int end) {
-        if (count == 0)
-            return;
-        canvas.Mark(xMajor ? RECT{groupStart, groupLow, end, groupHigh}
-                           : RECT{groupLow, groupStart, groupHigh, end},
-                    drawn, marked++ > 0);
-        count = 0;
-        drawn = 0;
-    };
-    const int* minorAt = MinorAxis.data();
-    for (int p = lo - a; p <= hi + b; ++p) {
-        const int first = std::max(p - b, lo), final = std::min(p + a, hi);
-        const int e0 = minorAt[(first - start) * dir], e1 = minorAt[(final - start) * dir];
-        const int from = std::min(e0, e1) - a, to = std::max(e0, e1) + b + 1;
-        std::uint32_t* px = canvas.Bits +
-                            (xMajor ? std::ptrdiff_t(from) * canvas.Stride + p
-                                    : std::ptrdiff_t(p) * canvas.Stride + from);
-        if (!xMajor && p + SweepAhead >= lo && p + SweepAhead <= hi) {
-            // Each step of a steep line is a row of its own, a whole
-            // picture's width from the last: ask for the row a few steps
-            // on, so that its line comes while these are written.
-            const int ahead = p + SweepAhead;
-            __builtin_prefetch(canvas.Bits + std::ptrdiff_t(ahead) * canvas.Stride +
-                                   (minorAt[(ahead - start) * dir] - a),
-                               1);
-        } else if (xMajor && p + LineAhead >= lo && p + LineAhead <= hi &&
-                   (p & (LineAhead - 1)) <= a + b) {
-            // A flat line's step is a column across a few rows; the next
-            // line of each of those rows is a line's width of steps on:
-            // one row of it asked for a step.
-            const int ahead = p + LineAhead;
-            const int row = minorAt[(ahead - start) * dir] - a + (p & (LineAhead - 1));
-            __builtin_prefetch(canvas.Bits + std::ptrdiff_t(row) * canvas.Stride + ahead, 1);
-        }
-        if (xorPen)
-            for (int k = from; k < to; ++k, px += acrossStep)
-                *px ^= rgb;
+    // A clock's hands are two pixels wide: their spans without a loop.
+    if (a + b + 1 == 2) {
+        if (xMajor)
+            xorPen ? Sweep<true, true, 2>(canvas, s) : Sweep<true, false, 2>(canvas, s);
         else
-            for (int k = from; k < to; ++k, px += acrossStep)
-                *px = rgb;
-        if (count == 0) {
-            groupStart = p;
-            groupLow = from;
-            groupHigh = to;
-        } else {
-            groupLow = std::min(groupLow, from);
-            groupHigh = std::max(groupHigh, to);
-        }
-        drawn += to - from;
-        if (++count >= every)
-            flush(p + 1);
+            xorPen ? Sweep<false, true, 2>(canvas, s) : Sweep<false, false, 2>(canvas, s);
+    } else {
+        if (xMajor)
+            xorPen ? Sweep<true, true, 0>(canvas, s) : Sweep<true, false, 0>(canvas, s);
+        else
+            xorPen ? Sweep<false, true, 0>(canvas, s) : Sweep<false, false, 0>(canvas, s);
     }
-    flush(hi + b + 1);
     return true;
 }
 
@@ -279,30 +332,39 @@ void DrawLine(Canvas& canvas, int x0, int y0, int x1, int y1, int width, std::ui
         return;
     }
 
-    // Minor-axis coordinate of every point, then one span across the minor
-    // axis for each position along the major axis, covering exactly the
-    // union of the brush squares [p - a, p + b] of the points.
-    MinorAxis.resize(std::size_t(n));
-    {
-        int m = xMajor ? y0 : x0;
-        int step = xMajor ? sy : sx;
-        int err = 2 * minor - major;
-        for (int i = 0; i < n; ++i) {
-            MinorAxis[std::size_t(i)] = m;
-            if (err > 0) {
-                m += step;
-                err -= 2 * major;
-            }
-            err += 2 * minor;
-        }
-    }
     int a = width / 2;       // brush reach before the point
     int b = (width - 1) / 2; // and after it
     int start = xMajor ? x0 : y0;
     int dir = xMajor ? sx : sy;
     int last = start + dir * (n - 1);
     int lo = std::min(start, last), hi = std::max(start, last);
-    if (SweepInside(canvas, xMajor, start, dir, lo, hi, a, b, major, minor, rgb))
+    // Minor-axis coordinate of every point, in order of the major axis
+    // whichever way the line runs (position q at reach + q - lo), with the
+    // end points repeated `reach` times beyond each end: the sweep then
+    // reads the run of points under its brush without clamping it to the
+    // line. Then one span across the minor axis for each position along the
+    // major axis, covering exactly the union of the brush squares
+    // [p - a, p + b] of the points.
+    const int reach = a + b;
+    MinorAxis.resize(std::size_t(n + 2 * reach));
+    {
+        int* at = MinorAxis.data() + reach + (dir > 0 ? 0 : n - 1);
+        int* const end = at + dir * n;
+        int m = xMajor ? y0 : x0;
+        const int step = xMajor ? sy : sx;
+        int err = 2 * minor - major;
+        for (; at != end; at += dir) {
+            *at = m;
+            if (err > 0) {
+                m += step;
+                err -= 2 * major;
+            }
+            err += 2 * minor;
+        }
+        std::fill_n(MinorAxis.begin(), reach, MinorAxis[std::size_t(reach)]);
+        std::fill_n(MinorAxis.end() - reach, reach, MinorAxis[std::size_t(reach + n - 1)]);
+    }
+    if (SweepInside(canvas, xMajor, MinorAxis.data(), lo, hi, a, b, major, minor, rgb))
         return;
     LineMarks marks(canvas, major, minor);
     for (int p = lo - a; p <= hi + b; ++p) {
@@ -310,8 +372,8 @@ void DrawLine(Canvas& canvas, int x0, int y0, int x1, int y1, int width, std::ui
         int first = std::max(p - b, lo), final = std::min(p + a, hi);
         if (first > final)
             continue;
-        int i0 = (first - start) * dir, i1 = (final - start) * dir;
-        int m0 = MinorAxis[std::size_t(i0)], m1 = MinorAxis[std::size_t(i1)];
+        int m0 = MinorAxis[std::size_t(reach + first - lo)];
+        int m1 = MinorAxis[std::size_t(reach + final - lo)];
         int from = std::min(m0, m1) - a, to = std::max(m0, m1) + b + 1;
         if (xMajor) {
             canvas.Column(p, from, to, rgb);

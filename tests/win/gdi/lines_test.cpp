@@ -2,7 +2,11 @@
 // and 2, and XOR that undoes itself.
 #include "gdifixture.h"
 
+#include <algorithm>
 #include <random>
+#include <string>
+
+#include "win/rect.h"
 
 using namespace win::gdi;
 using gditest::Picture;
@@ -139,6 +143,162 @@ TEST_F(LinesTest, WideLinesDrawnWholeOrQuarterByQuarterAgree) {
                 ASSERT_TRUE(gditest::SamePixels(whole, pieces))
                     << "rop " << rop << ", width " << width << ": " << x0 << "," << y0 << " -> "
                     << x1 << "," << y1;
+            }
+        }
+    }
+}
+
+// Lines for the tables below, from (14, 13) by these offsets and back:
+// flat, steep, diagonal, straight, and shorter than the wider brushes,
+// where most steps are the brush's ends, under fewer points than its width.
+const POINT Offsets[] = {{20, 3}, {3, 20}, {17, 6}, {5, 19}, {15, 15}, {-10, 10}, {18, 0},
+                         {0, 18}, {3, 1},  {1, 3},  {2, 2},  {1, 0},   {0, 1}};
+
+// A picture no pen colour of these tests (each with 0x80 in every channel)
+// is found in.
+Surface Patterned(int size) {
+    Surface s(size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            s.SetPixel(x, y, std::uint32_t(x * 0x030507 + y * 0x0B0D11) & 0x7F7F7F);
+    return s;
+}
+
+// The box of the pixels in which two pictures differ.
+RECT Changed(const Surface& a, const Surface& b) {
+    RECT r{a.Width(), a.Height(), 0, 0};
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x)
+            if (a.Pixel(x, y) != b.Pixel(x, y))
+                r = RECT{std::min<LONG>(r.left, x), std::min<LONG>(r.top, y),
+                         std::max<LONG>(r.right, x + 1), std::max<LONG>(r.bottom, y + 1)};
+    return r;
+}
+
+using Marks = std::vector<win::gdi::Damage::LinePiece>;
+
+std::vector<std::string> Described(const Marks& marks) {
+    std::vector<std::string> out;
+    for (const auto& m : marks)
+        out.push_back(std::to_string(m.Rect.left) + "," + std::to_string(m.Rect.top) + " " +
+                      std::to_string(m.Rect.right) + "," + std::to_string(m.Rect.bottom) +
+                      " drew " + std::to_string(m.Drawn) + (m.Continuing ? " going on" : ""));
+    return out;
+}
+
+// A line on a patterned surface through a context of `clip`, with what its
+// drawing reported to the surface's damage.
+struct MarkedLine {
+    Surface Pixels;
+    Marks Marked;
+};
+MarkedLine DrawMarked(const RECT& clip, POINT from, POINT to, int width, int rop,
+                      std::uint32_t rgb) {
+    MarkedLine line{Patterned(40), {}};
+    line.Pixels.DamageSink()->RecordLinesForTest(&line.Marked);
+    HDC dc = CreateSurfaceDC(&line.Pixels, POINT{0, 0}, clip);
+    HPEN pen = CreatePen(PS_SOLID, width, ToColorRef(rgb));
+    HGDIOBJ old = SelectObject(dc, pen);
+    SetROP2(dc, rop);
+    MoveTo(dc, from.x, from.y);
+    LineTo(dc, to.x, to.y);
+    SelectObject(dc, old);
+    DeleteObject(pen);
+    ReleaseSurfaceDC(dc);
+    line.Pixels.DamageSink()->RecordLinesForTest(nullptr);
+    return line;
+}
+
+// A wide line wholly inside the clip is swept a mark's worth of steps at a
+// time; one that the clip cuts goes span by span. Cut by a clip that
+// leaves off one edge of its box, a line must draw what the swept one
+// draws inside the clip, nothing outside it, and report the swept one's
+// marks cut to the clip: the same boxes, counts of pixels drawn and
+// continuations, which decide what the damage joins.
+TEST_F(LinesTest, ALineTheClipCutsDrawsAndMarksAsTheSweptOneDoesInsideTheClip) {
+    const RECT whole{0, 0, 40, 40};
+    const Surface before = Patterned(40);
+    for (int rop : {R2_COPYPEN, R2_XORPEN}) {
+        for (int width = 1; width <= 6; ++width) {
+            for (const POINT& offset : Offsets) {
+                for (bool back : {false, true}) {
+                    POINT from{14, 13}, to{14 + offset.x, 13 + offset.y};
+                    if (back)
+                        std::swap(from, to);
+                    SCOPED_TRACE("rop " + std::to_string(rop) + ", width " + std::to_string(width) +
+                                 ": " + std::to_string(from.x) + "," + std::to_string(from.y) +
+                                 " -> " + std::to_string(to.x) + "," + std::to_string(to.y));
+                    const std::uint32_t rgb = 0x80C0E0;
+                    const MarkedLine swept = DrawMarked(whole, from, to, width, rop, rgb);
+                    const RECT box = Changed(swept.Pixels, before);
+                    ASSERT_FALSE(win::IsEmpty(box));
+                    // A thin straight line is one span, not pieces of a line.
+                    const bool straight = offset.x == 0 || offset.y == 0;
+                    ASSERT_EQ(swept.Marked.empty(), width == 1 && straight);
+                    const RECT cuts[] = {{box.left + 1, 0, 40, 40},
+                                         {0, box.top + 1, 40, 40},
+                                         {0, 0, box.right - 1, 40},
+                                         {0, 0, 40, box.bottom - 1}};
+                    for (const RECT& clip : cuts) {
+                        const MarkedLine cut = DrawMarked(clip, from, to, width, rop, rgb);
+                        Marks expected;
+                        for (const auto& m : swept.Marked) {
+                            const RECT r = win::IntersectRect(m.Rect, clip);
+                            if (!win::IsEmpty(r))
+                                expected.push_back({r, m.Drawn, m.Continuing});
+                        }
+                        EXPECT_EQ(Described(cut.Marked), Described(expected))
+                            << "clip " << clip.left << "," << clip.top << " " << clip.right << ","
+                            << clip.bottom;
+                        int wrong = 0;
+                        for (int y = 0; y < 40; ++y)
+                            for (int x = 0; x < 40; ++x) {
+                                const bool inside = x >= clip.left && x < clip.right &&
+                                                    y >= clip.top && y < clip.bottom;
+                                wrong += cut.Pixels.Pixel(x, y) !=
+                                         (inside ? swept.Pixels : before).Pixel(x, y);
+                            }
+                        EXPECT_EQ(wrong, 0) << "pixels differ, clip " << clip.left << ","
+                                            << clip.top << " " << clip.right << "," << clip.bottom;
+                    }
+                }
+            }
+        }
+    }
+}
+
+// A wide line is its thin line's points, each under a square brush of the
+// pen's width: width / 2 pixels left of and above the point to
+// (width - 1) / 2 right of and below it, so an even brush reaches one
+// further left and up.
+TEST_F(LinesTest, AWideLineIsItsThinLineUnderASquareBrush) {
+    for (int width = 2; width <= 6; ++width) {
+        const int before = width / 2, after = (width - 1) / 2;
+        for (const POINT& offset : Offsets) {
+            for (bool back : {false, true}) {
+                POINT from{14, 13}, to{14 + offset.x, 13 + offset.y};
+                if (back)
+                    std::swap(from, to);
+                SCOPED_TRACE("width " + std::to_string(width) + ": " + std::to_string(from.x) +
+                             "," + std::to_string(from.y) + " -> " + std::to_string(to.x) + "," +
+                             std::to_string(to.y));
+                Open(40, 40);
+                UsePen(PS_SOLID, 1, RGB(0, 0, 0));
+                MoveTo(Dc, from.x, from.y);
+                LineTo(Dc, to.x, to.y);
+                const Rows thin = Picture(Pixels);
+                Rows brushed(40, std::string(40, '.'));
+                for (int y = 0; y < 40; ++y)
+                    for (int x = 0; x < 40; ++x)
+                        if (thin[y][x] == '#')
+                            for (int v = y - before; v <= y + after; ++v)
+                                for (int u = x - before; u <= x + after; ++u)
+                                    brushed[v][u] = '#';
+                Open(40, 40);
+                UsePen(PS_SOLID, width, RGB(0, 0, 0));
+                MoveTo(Dc, from.x, from.y);
+                LineTo(Dc, to.x, to.y);
+                EXPECT_EQ(Picture(Pixels), brushed);
             }
         }
     }
