@@ -261,7 +261,7 @@ bool GlyphMasks::Blend(gdi::Surface& surface, const QRect& clip, const QList<QGl
     std::uint32_t* bits = surface.Bits();
     const std::size_t stride = std::size_t(surface.Stride());
     OverOne& over = OverFor(rgb);
-    // The colours below and their blends in locals: a store to a pixel
+    // The colours below and their counts in locals: a store to a pixel
     // could otherwise be one to them, for all the compiler knows, and each
     // pixel would load them again.
     std::array<OverColour, 3>& known = over.Below;
@@ -290,49 +290,74 @@ bool GlyphMasks::Blend(gdi::Surface& surface, const QRect& clip, const QList<QGl
         votes += candidate == below ? 1 : -1;
         return Over(below, rgb, a);
     };
+    // The pen over one pixel of partial coverage a.
+    auto blendOne = [&](std::uint32_t* out, std::uint32_t a) {
+        // Pixels are 0x00RRGGBB; masked, none can pass for a colour slot
+        // not in use.
+        const std::uint32_t below = *out & 0xFFFFFF;
+        if (below == dst0) {
+            *out = known[0].Out[a];
+            ++hits0;
+        } else if (below == dst1) {
+            *out = known[1].Out[a];
+            ++hits1;
+        } else if (below == dst2) {
+            *out = known[2].Out[a];
+            ++hits2;
+        } else {
+            *out = other(below, a);
+        }
+    };
+    // A run of partial coverage, [a, end) over the pixels from `out` on.
+    // Most are a pixel long, and the first pixel outside the loop spares
+    // them the loop: its set-up (the compiler moved a dozen registers into
+    // place for it) cost more than the pixel.
+    auto blend = [&](std::uint32_t* out, const std::uint8_t* a, const std::uint8_t* end) {
+        blendOne(out, *a);
+        while (++a != end)
+            blendOne(++out, *a);
+    };
     for (const Pick& pick : Picked) {
         const Mask& mask = *pick.Glyph;
         const QRect cut = QRect(pick.Left, pick.Top, mask.Width, mask.Height) & area;
-        const Mask::Run* runs = mask.Runs.data();
-        const std::uint32_t* rowStart = mask.RowStart.data();
         const std::uint8_t* coverage = mask.Coverage.data();
-        const std::uint32_t* out0 = known[0].Out.data();
-        const std::uint32_t* out1 = known[1].Out.data();
-        const std::uint32_t* out2 = known[2].Out.data();
         const int from = cut.left() - pick.Left, to = cut.right() + 1 - pick.Left;
-        for (int y = cut.top(); y <= cut.bottom(); ++y) {
-            std::uint32_t* row = bits + std::size_t(y) * stride + pick.Left;
-            const std::size_t r = std::size_t(y - pick.Top);
-            for (std::uint32_t i = rowStart[r], last = rowStart[r + 1]; i < last; ++i) {
-                const Mask::Run run = runs[i];
-                const int x0 = std::max(int(run.X), from), x1 = std::min(run.X + run.Length, to);
+        const int rows = cut.height();
+        std::uint32_t* row = bits + std::size_t(cut.top()) * stride + pick.Left;
+        // A row's runs follow the row above's: one walk through them, each
+        // row's end the next one's start.
+        const Mask::Run* const runs = mask.Runs.data();
+        const std::uint32_t* const rowEnd = mask.RowStart.data() + (cut.top() - pick.Top) + 1;
+        const Mask::Run* run = runs + rowEnd[-1];
+        if (from == 0 && to == mask.Width) {
+            // Wholly inside across, as a tick's glyphs nearly always are: no
+            // run is cut, and clamping each (most are a few pixels) cost
+            // about as much as drawing it.
+            for (int y = 0; y < rows; ++y, row += stride)
+                for (const Mask::Run* const last = runs + rowEnd[y]; run != last; ++run) {
+                    std::uint32_t* const out = row + run->X;
+                    if (run->Partial == Mask::NoPartial) {
+                        gdi::FillPixels(out, run->Length, rgb);
+                        continue;
+                    }
+                    const std::uint8_t* const a = coverage + run->Partial;
+                    blend(out, a, a + run->Length);
+                }
+            continue;
+        }
+        for (int y = 0; y < rows; ++y, row += stride)
+            for (const Mask::Run* const last = runs + rowEnd[y]; run != last; ++run) {
+                const int x0 = std::max(int(run->X), from);
+                const int x1 = std::min(run->X + run->Length, to);
                 if (x0 >= x1)
                     continue;
-                std::uint32_t* out = row + x0;
-                if (run.Partial == Mask::NoPartial) {
-                    gdi::FillPixels(out, std::size_t(x1 - x0), rgb);
+                if (run->Partial == Mask::NoPartial) {
+                    gdi::FillPixels(row + x0, std::size_t(x1 - x0), rgb);
                     continue;
                 }
-                const std::uint8_t* a = coverage + run.Partial + (x0 - run.X);
-                for (int n = 0; n < x1 - x0; ++n) {
-                    // Pixels are 0x00RRGGBB; masked, none can pass for a
-                    // colour slot not in use.
-                    const std::uint32_t below = out[n] & 0xFFFFFF;
-                    if (below == dst0) {
-                        out[n] = out0[a[n]];
-                        ++hits0;
-                    } else if (below == dst1) {
-                        out[n] = out1[a[n]];
-                        ++hits1;
-                    } else if (below == dst2) {
-                        out[n] = out2[a[n]];
-                        ++hits2;
-                    } else {
-                        out[n] = other(below, a[n]);
-                    }
-                }
+                const std::uint8_t* const a = coverage + run->Partial + (x0 - run->X);
+                blend(row + x0, a, a + (x1 - x0));
             }
-        }
     }
     known[0].Hits = hits0;
     known[1].Hits = hits1;

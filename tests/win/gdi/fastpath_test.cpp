@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <numeric>
+#include <string>
 #include <vector>
 
 #include "win/gdi/objects.h"
@@ -188,6 +189,96 @@ TEST_F(SurfaceTest, LargeBlendedTextMatchesTheToolkit) {
         // The shadow is the same glyphs whole pixels away: most of its
         // masks are the text's own.
         EXPECT_GT(win::qt::FastPaths().SharedMasks, sharedBefore);
+        DeleteObject(font);
+    }
+}
+
+// A tick redraws only the box of the digits that changed, which may cut
+// through a neighbour's ink: glyphs blended from masks and cut by the clip
+// on any side come out, inside it, as the same glyphs drawn whole, and
+// leave everything outside it alone. A shadow under the face, as a 3D face
+// draws them, so that the cut runs blend over learnt colours and new ones.
+TEST_F(SurfaceTest, BlendedGlyphsCutByTheClipMatchTheWholeOnes) {
+    constexpr int W = 260, H = 100, X = 5, Y = 3, Shadow = 2;
+    constexpr std::uint32_t Background = 0x204060;
+    const struct {
+        const char* Face;
+        int Height;
+    } fonts[] = {
+        {"DejaVu Sans", -30}, // masks kept by fraction of a pixel
+        {"DejaVu Sans", -70}, // masks kept by place
+    };
+    // The clip, from the box of the whole text's ink and how deep it cuts.
+    const struct {
+        const char* Name;
+        RECT (*Clip)(const RECT& ink, int depth);
+    } cuts[] = {
+        {"NotCut", [](const RECT&, int) { return RECT{0, 0, W, H}; }},
+        {"Left", [](const RECT& i, int d) { return RECT{i.left + d, 0, W, H}; }},
+        {"Right", [](const RECT& i, int d) { return RECT{0, 0, i.right - d, H}; }},
+        {"Top", [](const RECT& i, int d) { return RECT{0, i.top + d, W, H}; }},
+        {"Bottom", [](const RECT& i, int d) { return RECT{0, 0, W, i.bottom - d}; }},
+        {"EverySide",
+         [](const RECT& i, int d) {
+             return RECT{i.left + d, i.top + d, i.right - d, i.bottom - d};
+         }},
+        // Both sides of one glyph, a few columns of it.
+        {"Column",
+         [](const RECT& i, int d) { return RECT{i.left + 4 + d, 0, i.left + 7 + d, H}; }},
+    };
+    // Depths that land on full runs and on partial ones (an edge is a
+    // pixel or two).
+    const int depths[] = {1, 2, 3, 5, 8};
+
+    auto draw = [&](HFONT font, const RECT& clip) {
+        Close();
+        Pixels = win::gdi::Surface(W, H, Background);
+        Dc = win::gdi::CreateSurfaceDC(&Pixels, POINT{0, 0}, clip);
+        HGDIOBJ old = SelectObject(Dc, font);
+        SetBkMode(Dc, TRANSPARENT);
+        SetTextColor(Dc, RGB(10, 20, 30));
+        RECT shadow{X + Shadow, Y + Shadow, W, H};
+        DrawText(Dc, "12:34", -1, &shadow, DT_SINGLELINE);
+        SetTextColor(Dc, RGB(250, 240, 10));
+        RECT face{X, Y, W, H};
+        DrawText(Dc, "12:34", -1, &face, DT_SINGLELINE);
+        SelectObject(Dc, old);
+        Close();
+    };
+    for (const auto& f : fonts) {
+        SCOPED_TRACE(f.Height);
+        HFONT font = CreateFont(f.Height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, 0, ANSI_CHARSET,
+                                OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                VARIABLE_PITCH, f.Face);
+        ASSERT_NE(font, nullptr);
+        // The last of these from masks too: the font keeps them by then.
+        for (int warm = 0; warm < 3; ++warm)
+            draw(font, RECT{0, 0, W, H});
+        const win::gdi::Surface whole = Pixels;
+        const RECT ink = gditest::Ink(whole, Background);
+        ASSERT_GT(ink.right - ink.left, 40);
+        for (const auto& cut : cuts)
+            for (int depth : depths) {
+                SCOPED_TRACE(std::string(cut.Name) + " by " + std::to_string(depth));
+                const RECT clip = cut.Clip(ink, depth);
+                const long blendedBefore = win::qt::FastPaths().Blended;
+                draw(font, clip);
+                EXPECT_EQ(win::qt::FastPaths().Blended - blendedBefore, 2)
+                    << "both copies blended from masks";
+                int differing = 0, inkInside = 0, inkCut = 0;
+                for (int y = 0; y < H; ++y)
+                    for (int x = 0; x < W; ++x) {
+                        const bool inside =
+                            x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom;
+                        const std::uint32_t want = inside ? whole.Pixel(x, y) : Background;
+                        differing += Pixels.Pixel(x, y) != want ? 1 : 0;
+                        if (whole.Pixel(x, y) != Background)
+                            ++(inside ? inkInside : inkCut);
+                    }
+                EXPECT_EQ(differing, 0);
+                EXPECT_GT(inkInside, 0);
+                EXPECT_EQ(inkCut > 0, std::string(cut.Name) != "NotCut");
+            }
         DeleteObject(font);
     }
 }
