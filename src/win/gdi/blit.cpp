@@ -4,47 +4,78 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstddef>
 #include <cstring>
 
-namespace {
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
-// How many pixels from the start of two rows are the same, and how far
-// into them the last differing one reaches: the library's compare takes
-// a block at a time, then a smaller one inside the block that differs,
-// and only the last few pixels go one at a time; a loop of one pixel at
-// a time cost as much as the copy.
-constexpr int Blocks[] = {32, 8};
+namespace {
 
 // How far ahead of the compare a window's rows are fetched, and how many
 // pixels a cache line holds.
 constexpr int PrefetchRows = 4;
 constexpr int PixelsPerLine = 64 / int(sizeof(std::uint32_t));
 
-bool SameBlock(const std::uint32_t* a, const std::uint32_t* b, int n) {
-    return std::memcmp(a, b, std::size_t(n) * sizeof(std::uint32_t)) == 0;
+// A row that differs is scanned from each end for the pixel where it
+// first differs, a step of pixels at a time: `Differing` gives a bit a
+// pixel of the step, set where the two differ, and the lowest or highest
+// bit places the pixel. (The library's compare only says whether; taking
+// a row apart with it in blocks was a dozen calls a row.)
+#ifdef __SSE2__
+// Eight pixels a step, as two vectors of four.
+constexpr int Step = 8;
+unsigned Differing(const std::uint32_t* a, const std::uint32_t* b) {
+    auto same = [](const std::uint32_t* p, const std::uint32_t* q) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+        return unsigned(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(x, y))));
+    };
+    return (same(a, b) | same(a + 4, b + 4) << 4) ^ 0xFFu;
+}
+#else
+// Two pixels a step, compared as one word, then each.
+constexpr int Step = 2;
+unsigned Differing(const std::uint32_t* a, const std::uint32_t* b) {
+    std::uint64_t x, y;
+    std::memcpy(&x, a, sizeof x);
+    std::memcpy(&y, b, sizeof y);
+    if (x == y)
+        return 0;
+    return unsigned(a[0] != b[0]) | unsigned(a[1] != b[1]) << 1;
+}
+#endif
+
+// The first pixel in which two rows of `n` differ, knowing that one does.
+// A row shorter than a step goes a pixel at a time; a longer one ends
+// with a step that overlaps the one before, rather than a loop of pixels.
+int FirstDiffering(const std::uint32_t* a, const std::uint32_t* b, int n) {
+    if (n < Step) {
+        int i = 0;
+        while (a[i] == b[i])
+            ++i;
+        return i;
+    }
+    for (int i = 0; i + Step <= n; i += Step)
+        if (const unsigned m = Differing(a + i, b + i))
+            return i + __builtin_ctz(m);
+    const int at = n - Step;
+    return at + __builtin_ctz(Differing(a + at, b + at));
 }
 
-int SameFromStart(const std::uint32_t* a, const std::uint32_t* b, int n) {
-    // Most rows of a band of digits are the same all along: one compare,
-    // which stops where a row first differs.
-    if (n > 0 && SameBlock(a, b, n))
-        return n;
-    int i = 0;
-    for (int block : Blocks)
-        while (i + block <= n && SameBlock(a + i, b + i, block))
-            i += block;
-    while (i < n && a[i] == b[i])
-        ++i;
-    return i;
-}
-
+// One past the last pixel in which two rows of `n` differ, knowing that
+// one does; from the end, the last step overlapping the one after.
 int DifferingUpTo(const std::uint32_t* a, const std::uint32_t* b, int n) {
-    for (int block : Blocks)
-        while (n >= block && SameBlock(a + n - block, b + n - block, block))
-            n -= block;
-    while (n > 0 && a[n - 1] == b[n - 1])
-        --n;
-    return n;
+    if (n < Step) {
+        while (a[n - 1] == b[n - 1])
+            --n;
+        return n;
+    }
+    for (int i = n - Step; i >= 0; i -= Step)
+        if (const unsigned m = Differing(a + i, b + i))
+            return i + 32 - __builtin_clz(m);
+    return 32 - __builtin_clz(Differing(a, b));
 }
 
 } // namespace
@@ -96,9 +127,15 @@ BOOL BitBlt(HDC destHandle, int x, int y, int width, int height, HDC srcHandle, 
         CloseCanvas(*dest, to);
         return TRUE;
     }
-    int srcLeft = area.left - dx + sx, srcTop = area.top - dy + sy;
+    const int srcLeft = area.left - dx + sx, srcTop = area.top - dy + sy;
     // Within one surface the rows may overlap: copy them in the safe order.
-    bool upward = to.Bits == from.Bits && area.top > srcTop;
+    const bool upward = to.Bits == from.Bits && area.top > srcTop;
+    // Taken out of the canvases once: marking a row calls out of this
+    // function, after which they would be read again for every row.
+    std::uint32_t* const toBits = to.Bits + area.left;
+    const std::uint32_t* const fromBits = from.Bits + srcLeft;
+    const std::ptrdiff_t toStride = to.Stride, fromStride = from.Stride;
+    const std::size_t rowBytes = std::size_t(w) * sizeof(std::uint32_t);
     // Onto a surface that goes to the screen, a row marks only the part
     // from its first to its last pixel that the copy changes: a clock's
     // tick copies a band of whole digits of which a few strokes differ,
@@ -106,30 +143,31 @@ BOOL BitBlt(HDC destHandle, int x, int y, int width, int height, HDC srcHandle, 
     // the copy costs, nothing beyond the copied rectangle.
     const bool exact = to.Sink != nullptr;
     for (int i = 0; i < rows; ++i) {
-        int row = upward ? rows - 1 - i : i;
-        std::uint32_t* d = to.Bits + std::size_t(area.top + row) * to.Stride + area.left;
-        const std::uint32_t* s = from.Bits + std::size_t(srcTop + row) * from.Stride + srcLeft;
-        if (exact && !upward && i + PrefetchRows < rows) {
+        const int row = upward ? rows - 1 - i : i;
+        std::uint32_t* d = toBits + (area.top + row) * toStride;
+        const std::uint32_t* s = fromBits + (srcTop + row) * fromStride;
+        if (!exact) {
+            std::memmove(d, s, rowBytes);
+            continue;
+        }
+        if (!upward && i + PrefetchRows < rows) {
             // A window's rows lie a whole picture's width apart, and after
             // a second asleep they come from memory: the rows a few ahead
             // are asked for now, so that their compare does not wait for
             // their first lines.
-            const std::uint32_t* ahead = d + std::size_t(PrefetchRows) * to.Stride;
+            const std::uint32_t* ahead = d + PrefetchRows * toStride;
             for (int x = 0; x < w; x += PixelsPerLine)
                 __builtin_prefetch(ahead + x);
         }
-        if (exact) {
-            // What is the same needs no copy either.
-            const int first = SameFromStart(d, s, w);
-            const int last = first + DifferingUpTo(d + first, s + first, w - first);
-            if (first < last) {
-                to.Mark(RECT{area.left + first, area.top + row, area.left + last,
-                             area.top + row + 1});
-                std::memmove(d + first, s + first, std::size_t(last - first) * sizeof(std::uint32_t));
-            }
+        // Nearly half the rows of a band of digits are the same all along,
+        // which the library's compare, the widest vectors the machine has,
+        // settles in one call. What is the same needs no copy either.
+        if (std::memcmp(d, s, rowBytes) == 0)
             continue;
-        }
-        std::memmove(d, s, std::size_t(w) * sizeof(std::uint32_t));
+        const int first = FirstDiffering(d, s, w);
+        const int last = DifferingUpTo(d, s, w);
+        to.Mark(RECT{area.left + first, area.top + row, area.left + last, area.top + row + 1});
+        std::memmove(d + first, s + first, std::size_t(last - first) * sizeof(std::uint32_t));
     }
     if (!exact)
         to.Mark(area);

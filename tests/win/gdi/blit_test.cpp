@@ -5,6 +5,7 @@
 using namespace win::gdi;
 using gditest::Picture;
 using gditest::SurfaceTest;
+using gditest::White;
 using Rows = std::vector<std::string>;
 
 namespace {
@@ -132,6 +133,167 @@ TEST_F(BlitTest, OnlyTheSourceCopyOperation) {
     EXPECT_FALSE(BitBlt(Dc, 0, 0, 3, 3, Memory, 0, 0, 0x00EE0086));
     EXPECT_EQ(Picture(Pixels), Picture(Surface(8, 6)));
     EXPECT_FALSE(BitBlt(Dc, 0, 0, 3, 3, nullptr, 0, 0, SRCCOPY));
+}
+
+// Rectangles as text, for comparing lists of them with a readable message.
+std::string Text(const std::vector<RECT>& rects) {
+    std::string out;
+    for (const RECT& r : rects)
+        out += "{" + std::to_string(r.left) + "," + std::to_string(r.top) + "," +
+               std::to_string(r.right) + "," + std::to_string(r.bottom) + "} ";
+    return out;
+}
+
+// A picture both sides of a copy share: a different colour every pixel.
+std::uint32_t Shared(int x) {
+    return 0x203040u + std::uint32_t(x) * 0x010305u;
+}
+
+// The same, changed in one bit, a different bit from pixel to pixel so
+// that a compare that missed a byte of a pixel shows.
+std::uint32_t Changed(int x) {
+    return Shared(x) ^ (1u << (x % 24));
+}
+
+// Pixels [from, to).
+std::vector<int> Between(int from, int to) {
+    std::vector<int> v;
+    for (int i = from; i < to; ++i)
+        v.push_back(i);
+    return v;
+}
+
+// A row of `width` program pixels copied at `at` of row 1 of a window onto
+// the same pixels but for the `changed` device pixels of its first device
+// row: what the window's damage holds afterwards. Every device pixel must
+// then be the band's inside the copy and what it was outside.
+std::string DamageOfARowCopy(int scale, int at, int width, const std::vector<int>& changed) {
+    Surface window(at + width + 3, 3, White, scale), band(width, 1, White, scale);
+    const int n = width * scale;
+    for (int j = 0; j < scale; ++j)
+        for (int i = 0; i < n; ++i) {
+            window.Bits()[std::size_t(scale + j) * window.Stride() + at * scale + i] = Shared(i);
+            band.Bits()[std::size_t(j) * band.Stride() + i] = Shared(i);
+        }
+    for (int i : changed)
+        band.Bits()[i] = Changed(i);
+    const Surface before = window;
+    HDC to = CreateSurfaceDC(&window, POINT{0, 0}, RECT{0, 0, window.Width(), 3});
+    HDC from = CreateSurfaceDC(&band, POINT{0, 0}, RECT{0, 0, width, 1});
+    EXPECT_TRUE(BitBlt(to, at, 1, width, 1, from, 0, 0, SRCCOPY));
+    ReleaseSurfaceDC(to);
+    ReleaseSurfaceDC(from);
+    auto firstWrong = [&]() -> std::string {
+        for (int y = 0; y < window.DeviceHeight(); ++y)
+            for (int x = 0; x < window.DeviceWidth(); ++x) {
+                const bool inside =
+                    y >= scale && y < 2 * scale && x >= at * scale && x < at * scale + n;
+                if (window.DevicePixel(x, y) != (inside
+                                                     ? band.DevicePixel(x - at * scale, y - scale)
+                                                     : before.DevicePixel(x, y)))
+                    return std::to_string(x) + "," + std::to_string(y);
+            }
+        return "";
+    };
+    EXPECT_EQ(firstWrong(), "") << "the first device pixel copied wrong";
+    return Text(window.TakeDamage());
+}
+
+// A copy onto a window sends, of each row, the part from its first to its
+// last changed pixel: on rows of every width up to a few steps of the
+// compare, starting on and off a step, unscaled and on a screen of scale 2
+// (where a row's mark covers every program pixel partly changed).
+TEST_F(BlitTest, OntoAWindowARowMarksFromItsFirstToItsLastChangedPixel) {
+    const struct {
+        const char* Name;
+        std::vector<int> (*Changed)(int n); // device pixels of a row of n, in order
+    } patterns[] = {
+        {"none", [](int) { return std::vector<int>{}; }},
+        {"the first", [](int) { return Between(0, 1); }},
+        {"the last", [](int n) { return Between(n - 1, n); }},
+        {"the first two", [](int n) { return Between(0, std::min(2, n)); }},
+        {"the last two", [](int n) { return Between(std::max(n - 2, 0), n); }},
+        {"both ends",
+         [](int n) {
+             return n > 1 ? std::vector<int>{0, n - 1} : Between(0, 1);
+         }},
+        {"one in the middle", [](int n) { return Between(n / 2, n / 2 + 1); }},
+        {"two inside",
+         [](int n) {
+             return std::vector<int>{n / 3, n - 1 - n / 3};
+         }},
+        {"all but the ends", [](int n) { return Between(1, n - 1); }},
+        {"all", [](int n) { return Between(0, n); }},
+    };
+    for (const int scale : {1, 2})
+        for (const int at : {0, 3})
+            for (int width = 1; width <= 40; ++width)
+                for (const auto& pattern : patterns) {
+                    SCOPED_TRACE(std::string(pattern.Name) + ", " + std::to_string(width) +
+                                 " wide at " + std::to_string(at) + ", scale " +
+                                 std::to_string(scale));
+                    const std::vector<int> changed = pattern.Changed(width * scale);
+                    std::vector<RECT> want;
+                    if (!changed.empty()) {
+                        const int first = changed.front(), last = changed.back() + 1;
+                        want.push_back(
+                            RECT{at + first / scale, 1, at + (last + scale - 1) / scale, 2});
+                    }
+                    EXPECT_EQ(DamageOfARowCopy(scale, at, width, changed), Text(want));
+                }
+}
+
+// A copy of several rows marks them in the order it copies them: top to
+// bottom, and bottom to top where it copies a window's picture downwards
+// within itself. The changed rows lie apart, so that the window's damage
+// keeps each row's mark as it came.
+TEST_F(BlitTest, OntoAWindowRowsAreMarkedInTheOrderTheyAreCopied) {
+    constexpr int W = 23, H = 9;
+    // Rows of the picture both sides share but for the spans, [from, to) of
+    // each, that the band changes.
+    struct Span {
+        int Row, From, To;
+    };
+    auto fill = [](Surface& s, int rows, const std::vector<Span>& spans) {
+        for (int y = 0; y < rows; ++y)
+            for (int x = 0; x < s.Width(); ++x)
+                s.SetPixel(x, y, Shared(x));
+        for (const Span& span : spans)
+            for (int x = span.From; x < span.To; ++x)
+                s.SetPixel(x, span.Row, Changed(x));
+    };
+    {
+        // From a bitmap's rows 0..6 onto the window's rows 2..8 at column 1.
+        Surface window(W, H), band(W - 2, 7);
+        fill(window, H, {});
+        for (int y = 0; y < 7; ++y)
+            for (int x = 0; x < W - 2; ++x)
+                band.SetPixel(x, y, Shared(x + 1));
+        for (const Span& span : {Span{0, 0, 1}, Span{2, 5, 17}, Span{4, 20, 21}, Span{6, 3, 4}})
+            for (int x = span.From; x < span.To; ++x)
+                band.SetPixel(x, span.Row, Changed(x + 1));
+        HDC to = CreateSurfaceDC(&window, POINT{0, 0}, RECT{0, 0, W, H});
+        HDC from = CreateSurfaceDC(&band, POINT{0, 0}, RECT{0, 0, W - 2, 7});
+        BitBlt(to, 1, 2, W - 2, 7, from, 0, 0, SRCCOPY);
+        ReleaseSurfaceDC(to);
+        ReleaseSurfaceDC(from);
+        EXPECT_EQ(Text(window.TakeDamage()),
+                  Text({{1, 2, 2, 3}, {6, 4, 18, 5}, {21, 6, 22, 7}, {4, 8, 5, 9}}));
+    }
+    {
+        // The window's rows 0..6 two rows down: row 7 takes row 5, row 5
+        // takes row 3 before row 3 takes row 1.
+        Surface window(W, H);
+        fill(window, H, {Span{1, 2, 9}, Span{5, 14, 22}});
+        const Surface before = window;
+        HDC dc = CreateSurfaceDC(&window, POINT{0, 0}, RECT{0, 0, W, H});
+        BitBlt(dc, 0, 2, W, 7, dc, 0, 0, SRCCOPY);
+        ReleaseSurfaceDC(dc);
+        EXPECT_EQ(Text(window.TakeDamage()), Text({{14, 7, 22, 8}, {14, 5, 22, 6}, {2, 3, 9, 4}}));
+        for (int y = 2; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                ASSERT_EQ(window.Pixel(x, y), before.Pixel(x, y - 2)) << x << "," << y;
+    }
 }
 
 // What ReleaseSurfaceDC reports is the bounding box of every drawing call.
