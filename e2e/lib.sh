@@ -155,17 +155,25 @@ e2e_cleanup() {
 # Stops everything the test started and removes its files.
 e2e_stop_all() {
     local i pid
-    # Stop in reverse order: the clocks first, the server last.
+    # The clocks and the window manager first, the server once they are
+    # gone: a client whose server dies under it may crash on the way out
+    # rather than stop.
+    _stop_pids() {
+        for pid in "$@"; do
+            pid_signal TERM "$pid"
+        done
+        for pid in "$@"; do
+            local n=0
+            while pid_running "$pid" && [ $n -lt 30 ]; do sleep 0.1; n=$((n + 1)); done
+            pid_signal KILL "$pid"
+        done
+    }
+    local clients=()
     for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do
-        pid=${E2E_PIDS[i]}
-        pid_signal TERM "$pid"
+        [ "${E2E_PIDS[i]}" = "$E2E_XVFB_PID" ] || clients+=("${E2E_PIDS[i]}")
     done
-    for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do
-        pid=${E2E_PIDS[i]}
-        local n=0
-        while pid_running "$pid" && [ $n -lt 30 ]; do sleep 0.1; n=$((n + 1)); done
-        pid_signal KILL "$pid"
-    done
+    _stop_pids "${clients[@]}"
+    [ -n "$E2E_XVFB_PID" ] && _stop_pids "$E2E_XVFB_PID"
     wait 2>/dev/null
     [ -n "$E2E_TMP" ] && rm -rf "$E2E_TMP"
     E2E_PIDS=()
@@ -294,8 +302,13 @@ _start_wm_once() {
     mkdir -p "$E2E_TMP/wm/config" "$E2E_TMP/wm/cache" "$E2E_TMP/wm/data"
     [ "$E2E_WM" = openbox ] || start_session_bus
     # kwin is a Qt program too: it must not inherit the platform we pick.
+    # KDE_DEBUG turns off its crash handler, which starts a crashed kwin
+    # again as a process of its own: one that crashed as its server went
+    # away at the end of a test would come back untracked and take over
+    # the next test's server on the same display number (seen: kwin
+    # managing a mutter test's screen).
     HOME="$E2E_TMP/wm" XDG_CONFIG_HOME="$E2E_TMP/wm/config" XDG_CACHE_HOME="$E2E_TMP/wm/cache" \
-        XDG_DATA_HOME="$E2E_TMP/wm/data" QT_QPA_PLATFORM=xcb \
+        XDG_DATA_HOME="$E2E_TMP/wm/data" QT_QPA_PLATFORM=xcb KDE_DEBUG=1 \
         $cmd >>"$E2E_TMP/wm.log" 2>&1 &
     E2E_WM_PID=$!
     track_pid "$E2E_WM_PID"
