@@ -37,29 +37,31 @@ void CloseCanvas(DeviceContext& dc, const Canvas& canvas) {
     dc.Touched = UnionRect(dc.Touched, touched);
 }
 
+namespace {
+
+// A row of `n` pixels under the pen's mix, R2_NOP aside: a plain copy and
+// XOR without the general mix's work a pixel.
+void PutRow(int rop, std::uint32_t* p, std::size_t n, std::uint32_t rgb) {
+    if (rop == R2_COPYPEN)
+        FillPixels(p, n, rgb);
+    else if (rop == R2_XORPEN)
+        for (std::size_t i = 0; i < n; ++i)
+            p[i] ^= rgb;
+    else
+        for (std::size_t i = 0; i < n; ++i)
+            p[i] = Rop2(rop, rgb, p[i]);
+}
+
+} // namespace
+
 void Canvas::Span(int y, int x0, int x1, std::uint32_t rgb) {
     if (y < Clip.top || y >= Clip.bottom)
         return;
     x0 = std::max(x0, Clip.left);
     x1 = std::min(x1, Clip.right);
-    if (x0 >= x1)
+    if (x0 >= x1 || Rop == 11) // R2_NOP writes nothing
         return;
-    std::uint32_t* p = Bits + std::size_t(y) * Stride + x0;
-    std::uint32_t* end = p + (x1 - x0);
-    switch (Rop) {
-    case R2_COPYPEN:
-        FillPixels(p, std::size_t(end - p), rgb);
-        break;
-    case R2_XORPEN:
-        for (; p != end; ++p)
-            *p ^= rgb;
-        break;
-    case 11: // R2_NOP
-        return;
-    default:
-        for (; p != end; ++p)
-            *p = Rop2(Rop, rgb, *p);
-    }
+    PutRow(Rop, Bits + std::size_t(y) * Stride + x0, std::size_t(x1 - x0), rgb);
     if (!Quiet)
         Mark(RECT{x0, y, x1, y + 1});
 }
@@ -87,16 +89,8 @@ void Canvas::Fill(RECT r, std::uint32_t rgb) {
         return;
     const std::size_t n = std::size_t(r.right - r.left);
     std::uint32_t* row = Bits + std::size_t(r.top) * Stride + std::size_t(r.left);
-    for (int y = r.top; y < r.bottom; ++y, row += Stride) {
-        if (Rop == R2_COPYPEN)
-            FillPixels(row, n, rgb);
-        else if (Rop == R2_XORPEN)
-            for (std::size_t i = 0; i < n; ++i)
-                row[i] ^= rgb;
-        else
-            for (std::size_t i = 0; i < n; ++i)
-                row[i] = Rop2(Rop, rgb, row[i]);
-    }
+    for (int y = r.top; y < r.bottom; ++y, row += Stride)
+        PutRow(Rop, row, n, rgb);
     if (!Quiet)
         Mark(r);
 }
