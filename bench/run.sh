@@ -4,12 +4,16 @@
 #  1. In process, offscreen on the real layer: what each kind of tick and
 #     paint costs (Google Benchmark) with the pixels each pushes next to the
 #     pixels it changes, and callgrind's instruction count of one minute of
-#     ticks at each window size (repeatable on a busy machine).
+#     ticks at each window size (repeatable on a busy machine), and the
+#     cache lines the same ticks bring in from memory when each starts with
+#     the caches emptied (callgrind's cache simulation).
 #  2. First frame: each program started in turn, 150x150, against xclock.
 #  3. Whole process at 150x150, 600x600 and 1200x1000, each program alone on
 #     an X server of its own, all running at once: client CPU, X server CPU,
 #     wakeups, memory against a bare Qt window of the same size, and, from an
-#     X Damage watcher on each window, when the server saw each change.
+#     X Damage watcher on each window, when the server saw each change. A
+#     clock that wakes each second and draws nothing (no seconds shown)
+#     gives what waking alone costs.
 #
 # Environment: BENCH_SECONDS (40) the span of one run of the whole-process
 # figures, BENCH_RUNS (3) how many, BENCH_WARM (75) the seconds before the
@@ -134,26 +138,27 @@ screen_for() {
 
 # ---- the programs -----------------------------------------------------------
 
-CLIENTS=(tw-analog tw-digital xclock-analog xclock-digital qt-clock bare)
+CLIENTS=(tw-analog tw-digital tw-quiet xclock-analog xclock-digital qt-clock bare)
 declare -A LABEL=(
     [tw-analog]="tickwell analog, seconds"
     [tw-digital]="tickwell digital, seconds"
+    [tw-quiet]="tickwell analog, no seconds: a wake a second, nothing drawn"
     [xclock-analog]="xclock -update 1"
     [xclock-digital]="xclock -digital -update 1, time only, face filling the window"
     [qt-clock]="plain Qt widgets clock, seconds"
     [bare]="bare Qt widgets window"
 )
-declare -A TITLE=([tw-analog]=Tikwel [tw-digital]=Tikwel [xclock-analog]=xclock
+declare -A TITLE=([tw-analog]=Tikwel [tw-digital]=Tikwel [tw-quiet]=Tikwel [xclock-analog]=xclock
     [xclock-digital]=xclock [qt-clock]=QtClock [bare]=Bare)
 # What each is compared with.
 declare -A BASE=([tw-analog]=xclock-analog [tw-digital]=xclock-digital)
 
 # A Windows directory for one clock: first start already done.
 windir() {
-    local dir=$TMP/$1/win type=$2 w=$3 h=$4
+    local dir=$TMP/$1/win type=$2 w=$3 h=$4 seconds=${5:-1}
     mkdir -p "$dir"
-    printf '[Clock]\r\nTop=1\r\nVersion=544\r\nType=%s\r\nShowSeconds=1\r\nX=0\r\nY=0\r\nWidth=%s\r\nHeight=%s\r\n' \
-        "$type" "$w" "$h" >"$dir/TIKWEL.INI"
+    printf '[Clock]\r\nTop=1\r\nVersion=544\r\nType=%s\r\nShowSeconds=%s\r\nX=0\r\nY=0\r\nWidth=%s\r\nHeight=%s\r\n' \
+        "$type" "$seconds" "$w" "$h" >"$dir/TIKWEL.INI"
     echo "$dir"
 }
 
@@ -169,6 +174,7 @@ client_cmd() {
     case $name in
     tw-analog) CMD=("$TW"); CENV=("TICKWELL_WINDIR=$(windir "$name$tag" 1 "$w" "$h")") ;;
     tw-digital) CMD=("$TW"); CENV=("TICKWELL_WINDIR=$(windir "$name$tag" 2 "$w" "$h")") ;;
+    tw-quiet) CMD=("$TW"); CENV=("TICKWELL_WINDIR=$(windir "$name$tag" 1 "$w" "$h" 0)") ;;
     xclock-analog) CMD=(xclock -update 1 -geometry "${size}+0+0") ;;
     xclock-digital) CMD=(xclock -digital -strftime '%H:%M:%S' -face "DejaVu Sans:pixelsize=$px" -update 1 -geometry "${size}+0+0") ;;
     qt-clock) CMD=("$QTCLOCK" -geometry "${size}+0+0") ;;
@@ -226,7 +232,7 @@ echo '{"synchronousWindowSystemEvents": false, "windowFrameMargins": false, "scr
 OFFSCREEN="offscreen:configfile=$OFFSCREEN_CONFIG"
 
 INPROC_CSV=$TMP/inprocess.csv
-declare -A INSTR
+declare -A INSTR LINES
 if [ "${BENCH_INPROCESS:-1}" != 0 ]; then
     log "in-process benchmarks (offscreen)"
     env -u DISPLAY QT_QPA_PLATFORM="$OFFSCREEN" "$BENCH" --benchmark_out="$INPROC_CSV" \
@@ -239,6 +245,21 @@ if [ "${BENCH_INPROCESS:-1}" != 0 ]; then
                 --callgrind-out-file="$TMP/callgrind.out" "$TICKCOUNT" "$face" "${size%x*}" "${size#*x}" \
                 >"$TMP/callgrind.log" 2>&1 || { cat "$TMP/callgrind.log" >&2; exit 1; }
             INSTR[$face-$size]=$(awk '/Collected :/ {printf "%.0f\n", $NF / 60}' "$TMP/callgrind.log")
+        done
+    done
+    log "callgrind: the same ticks, each after the caches were emptied"
+    # Caches as this machine's kind has them, given, so that the figures
+    # do not follow what valgrind makes of the processor. The last level's
+    # misses are the lines a tick brings in from memory: code, data read,
+    # data written.
+    for face in 1 2; do
+        for size in "${SIZES[@]}"; do
+            env -u DISPLAY QT_QPA_PLATFORM="$OFFSCREEN" valgrind --tool=callgrind --cache-sim=yes \
+                --I1=32768,8,64 --D1=49152,12,64 --LL=33554432,16,64 \
+                --instr-atstart=no --collect-atstart=no --callgrind-out-file="$TMP/cold.out" \
+                "$TICKCOUNT" "$face" "${size%x*}" "${size#*x}" cold >"$TMP/cold.log" 2>&1 ||
+                { cat "$TMP/cold.log" >&2; exit 1; }
+            LINES[$face-$size]=$(awk '/Collected :/ {printf "%.0f %.0f %.0f\n", $(NF-2) / 60, $(NF-1) / 60, $NF / 60}' "$TMP/cold.log")
         done
     done
 fi
@@ -367,6 +388,21 @@ REPORT=$TMP/report.md
             echo "$row"
         done
         echo
+        echo "### The same ticks, each after the caches were emptied: cache lines from memory a tick (callgrind's simulation)"
+        echo
+        echo "Code, data read and data written, and their sum: what a tick costs after a second asleep follows these more than its instructions."
+        echo
+        echo "| face | $(printf '%s | ' "${SIZES[@]}")largest / smallest |"
+        echo "|---|$(printf -- '---|%.0s' "${SIZES[@]}")---|"
+        for face in 1 2; do
+            row="| $([ $face = 1 ] && echo analog || echo digital) |"
+            for size in "${SIZES[@]}"; do
+                row="$row $(echo "${LINES[$face-$size]}" | awk '{printf "%d + %d + %d = **%d**", $1, $2, $3, $1 + $2 + $3}') |"
+            done
+            row="$row $(echo "${LINES[$face-${SIZES[-1]}]} ${LINES[$face-${SIZES[0]}]}" | awk '{printf "%.2f", ($1 + $2 + $3) / ($4 + $5 + $6)}') |"
+            echo "$row"
+        done
+        echo
         echo "### One tick and one paint, in process (Google Benchmark, offscreen)"
         echo
         echo "| benchmark | client area | time per run | pushes | pixels pushed | pixels changed | smallest box | row bands | their pixels | pushed / changed |"
@@ -406,6 +442,14 @@ REPORT=$TMP/report.md
         for size in "${SIZES[@]}"; do
             echo "| ${name#tw-} | $size | $(ratios "$F/cpu-$name@$size" "$F/cpu-$b@$size" | cell) | $(ratios "$F/both-$name@$size" "$F/both-$b@$size" | cell) | $(cell <"$F/wake-$name@$size") | $(ratios "$F/rss-$name@$size" "$F/rss-bare@$size" | cell) |"
         done
+    done
+    echo
+    echo "What waking costs: the clock that wakes each second and draws nothing, over xclock's whole tick and over each face's, run by run."
+    echo
+    echo "| size | over xclock -update 1 | over xclock -digital | over tickwell analog | over tickwell digital |"
+    echo "|---|---|---|---|---|"
+    for size in "${SIZES[@]}"; do
+        echo "| $size | $(ratios "$F/cpu-tw-quiet@$size" "$F/cpu-xclock-analog@$size" | cell) | $(ratios "$F/cpu-tw-quiet@$size" "$F/cpu-xclock-digital@$size" | cell) | $(ratios "$F/cpu-tw-quiet@$size" "$F/cpu-tw-analog@$size" | cell) | $(ratios "$F/cpu-tw-quiet@$size" "$F/cpu-tw-digital@$size" | cell) |"
     done
     echo
     echo "Client CPU of a tick at the largest size over the smallest, run by run (the whole process's own figure beside callgrind's):"
