@@ -371,6 +371,13 @@ damage() {
 # ---- the report -------------------------------------------------------------
 
 REPORT=$TMP/report.md
+# The head of a table of both faces, a column a size and the largest over
+# the smallest.
+face_table_head() {
+    echo "| face | $(printf '%s | ' "${SIZES[@]}")largest / smallest |"
+    echo "|---|$(printf -- '---|%.0s' "${SIZES[@]}")---|"
+}
+face_name() { [ "$1" = 1 ] && echo analog || echo digital; }
 {
     echo "Measured $(date -u '+%Y-%m-%d %H:%M UTC') on $(nproc) CPUs ($(awk -F': ' '/^model name/ {print $2; exit}' /proc/cpuinfo)), load average $(cut -d' ' -f1-3 /proc/loadavg) at the end; Qt $(pkg-config --modversion Qt6Core 2>/dev/null || echo 6), x11-apps $(dpkg-query -W -f='${Version}' x11-apps 2>/dev/null || echo "(version unknown)")."
     echo
@@ -379,10 +386,9 @@ REPORT=$TMP/report.md
     if [ -s "$INPROC_CSV" ]; then
         echo "### One tick, in process: instructions (callgrind, one minute of ticks, offscreen)"
         echo
-        echo "| face | $(printf '%s | ' "${SIZES[@]}")largest / smallest |"
-        echo "|---|$(printf -- '---|%.0s' "${SIZES[@]}")---|"
+        face_table_head
         for face in 1 2; do
-            row="| $([ $face = 1 ] && echo analog || echo digital) |"
+            row="| $(face_name $face) |"
             for size in "${SIZES[@]}"; do row="$row ${INSTR[$face-$size]} |"; done
             row="$row $(awk -v a="${INSTR[$face-${SIZES[-1]}]}" -v b="${INSTR[$face-${SIZES[0]}]}" 'BEGIN {printf "%.2f", a / b}') |"
             echo "$row"
@@ -390,12 +396,11 @@ REPORT=$TMP/report.md
         echo
         echo "### The same ticks, each after the caches were emptied: cache lines from memory a tick (callgrind's simulation)"
         echo
-        echo "Code, data read and data written, and their sum: what a tick costs after a second asleep follows these more than its instructions."
+        echo "Code, data read and data written, and their sum."
         echo
-        echo "| face | $(printf '%s | ' "${SIZES[@]}")largest / smallest |"
-        echo "|---|$(printf -- '---|%.0s' "${SIZES[@]}")---|"
+        face_table_head
         for face in 1 2; do
-            row="| $([ $face = 1 ] && echo analog || echo digital) |"
+            row="| $(face_name $face) |"
             for size in "${SIZES[@]}"; do
                 row="$row $(echo "${LINES[$face-$size]}" | awk '{printf "%d + %d + %d = **%d**", $1, $2, $3, $1 + $2 + $3}') |"
             done
