@@ -20,6 +20,12 @@ using gditest::SurfaceTest;
 
 namespace {
 
+// A plain font of `height` (negative: the em in pixels) in `face`.
+HFONT PlainFont(int height, const char* face, BYTE pitch = VARIABLE_PITCH) {
+    return CreateFont(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                      CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, pitch, face);
+}
+
 struct FastPathCase {
     const char* Name;
     const char* Face;
@@ -49,9 +55,7 @@ class FastPathTest : public SurfaceTest, public ::testing::WithParamInterface<Fa
 
 TEST_P(FastPathTest, EngagesAfterTheWarmUpAndOnlyThen) {
     const FastPathCase& c = GetParam();
-    HFONT font = CreateFont(c.Height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, 0, ANSI_CHARSET,
-                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                            FIXED_PITCH, c.Face);
+    HFONT font = PlainFont(c.Height, c.Face, FIXED_PITCH);
     ASSERT_NE(font, nullptr);
     const win::qt::FastPathCounts before = win::qt::FastPaths();
     for (const char* text : c.Texts) {
@@ -88,9 +92,7 @@ TEST_F(SurfaceTest, ComposedWordsMatchTheToolkit) {
     const int W = 300, H = 60, X = 3, Y = 2;
     for (const auto& f : fonts) {
         SCOPED_TRACE(f.Face);
-        HFONT font = CreateFont(f.Height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, 0, ANSI_CHARSET,
-                                OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                VARIABLE_PITCH, f.Face);
+        HFONT font = PlainFont(f.Height, f.Face);
         ASSERT_NE(font, nullptr);
         const long composedBefore = win::qt::FastPaths().Composed;
         for (const char* text : texts) {
@@ -147,9 +149,7 @@ TEST_F(SurfaceTest, LargeBlendedTextMatchesTheToolkit) {
     const int W = 700, H = 170, X = 5, Y = 3, Dx = 3, Dy = 2;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Text);
-        HFONT font = CreateFont(c.Height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, 0, ANSI_CHARSET,
-                                OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                VARIABLE_PITCH, c.Face);
+        HFONT font = PlainFont(c.Height, c.Face);
         ASSERT_NE(font, nullptr);
         const long blendedBefore = win::qt::FastPaths().Blended;
         const long sharedBefore = win::qt::FastPaths().SharedMasks;
@@ -247,9 +247,7 @@ TEST_F(SurfaceTest, BlendedGlyphsCutByTheClipMatchTheWholeOnes) {
     };
     for (const auto& f : fonts) {
         SCOPED_TRACE(f.Height);
-        HFONT font = CreateFont(f.Height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, 0, ANSI_CHARSET,
-                                OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                VARIABLE_PITCH, f.Face);
+        HFONT font = PlainFont(f.Height, f.Face);
         ASSERT_NE(font, nullptr);
         // The last of these from masks too: the font keeps them by then.
         for (int warm = 0; warm < 3; ++warm)
@@ -289,9 +287,7 @@ TEST_F(SurfaceTest, BlendedGlyphsCutByTheClipMatchTheWholeOnes) {
 // learning one of those costs more than it serves. After the background
 // changes, the new one is learnt within a few texts.
 TEST_F(SurfaceTest, APenKeepsTheColoursBelowItsTextAndLearnsANewBackground) {
-    HFONT font = CreateFont(-40, 0, 0, 0, FW_NORMAL, FALSE, FALSE, 0, ANSI_CHARSET,
-                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                            VARIABLE_PITCH, "DejaVu Sans");
+    HFONT font = PlainFont(-40, "DejaVu Sans");
     ASSERT_NE(font, nullptr);
     const char* texts[] = {"12:34:50", "12:34:51", "12:34:52", "12:34:53", "12:34:54",
                            "12:34:55", "12:34:56", "12:34:57", "12:34:58", "12:34:59"};
