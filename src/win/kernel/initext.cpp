@@ -18,9 +18,20 @@ char Upper(char c) {
 
 std::string_view DominantEol(const std::vector<IniLine>& lines) {
     for (const IniLine& line : lines)
-        if (!line.Eol.empty())
+        if (!line.Eol.empty() && line.Eol != "\r")
             return line.Eol;
     return "\n";
+}
+
+// Ends the last line before something is written after it. A line cut
+// after its CR gets the LF of its CRLF: any other ending would make the CR
+// part of the line, and a header or a value read before the write would
+// read differently after it.
+void EndLastLine(std::string& out, const IniLine& line, std::string_view eol) {
+    if (line.Eol.empty())
+        out += eol;
+    else if (line.Eol == "\r")
+        out += "\n";
 }
 
 struct SectionRange {
@@ -118,7 +129,10 @@ std::vector<IniLine> SplitIni(std::string_view text) {
     while (pos < text.size()) {
         size_t nl = text.find('\n', pos);
         if (nl == std::string_view::npos) {
-            lines.push_back(ClassifyIniLine(text.substr(pos), {}));
+            std::string_view rest = text.substr(pos);
+            const bool cr = rest.back() == '\r';
+            lines.push_back(
+                ClassifyIniLine(rest.substr(0, rest.size() - cr), rest.substr(rest.size() - cr)));
             break;
         }
         size_t bodyEnd = (nl > pos && text[nl - 1] == '\r') ? nl - 1 : nl;
@@ -232,8 +246,7 @@ std::string EditIni(std::string_view text, std::string_view section, const char*
             Append(out, line);
         const bool onlyMark = lines.size() == 1 && lines.front().Body == Utf8Bom;
         if (!lines.empty() && !onlyMark) {
-            if (lines.back().Eol.empty())
-                out += eol;
+            EndLastLine(out, lines.back(), eol);
             if (!TrimBlanks(lines.back().Body).empty())
                 out += eol;
         }
@@ -265,8 +278,7 @@ std::string EditIni(std::string_view text, std::string_view section, const char*
         if (found == none && i == lastFilled) {
             // A new key goes at the end of its section, before the blank
             // lines that part it from the next one.
-            if (lines[i].Eol.empty())
-                out += eol;
+            EndLastLine(out, lines[i], eol);
             out += newLine;
             out += eol;
         }

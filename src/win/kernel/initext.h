@@ -13,13 +13,16 @@ enum class IniLineKind { Other, Section, Key };
 
 struct IniLine {
     std::string_view Body; // the line without its ending
-    std::string_view Eol;  // "\n", "\r\n", or "" for a last line without one
+    // "\n", "\r\n", or for a last line "" (none) or "\r" (a file cut after
+    // the CR of its last CRLF)
+    std::string_view Eol;
     IniLineKind Kind = IniLineKind::Other;
     std::string_view Name;  // section name or key, blanks trimmed
     std::string_view Value; // a key's value, blanks trimmed
 };
 
-// Lines are cut at '\n'; a '\r' just before it belongs to the ending.
+// Lines are cut at '\n'; a '\r' just before it belongs to the ending, and
+// so does one that ends the file.
 std::vector<IniLine> SplitIni(std::string_view text);
 IniLine ClassifyIniLine(std::string_view body, std::string_view eol);
 

@@ -55,6 +55,12 @@ TEST_F(ProfileWrite, EditsTouchOnlyTheirLine) {
          "[Clock]\r\nA=1\r\n\r\n[Colors]\r\nC=3\r\n"},
         {"a last line without its end gets one", "[Clock]\nA=1", "Clock", "B", "2",
          "[Clock]\nA=1\nB=2\n"},
+        {"a file cut after its last CR gets the LF", "[Clock]\r\nA=1\r", "Clock", "B", "2",
+         "[Clock]\r\nA=1\r\nB=2\r\n"},
+        {"a header cut after its CR is that section's", "o=1\n[A\r", "A", "X", "",
+         "o=1\n[A\r\nX=\n"},
+        {"a key cut after its CR is rewritten without the CR", "[A]\nX=1\r", "A", "X", "2",
+         "[A]\nX=2\r"},
         {"a null value deletes the key", "[Clock]\nX=5\nY=6\nWidth=1\n", "Clock", "X", nullptr,
          "[Clock]\nY=6\nWidth=1\n"},
         {"deleting an absent key changes nothing", "[Clock]\nY=6\n", "Clock", "X", nullptr,
@@ -86,6 +92,19 @@ TEST_F(ProfileWrite, EditsTouchOnlyTheirLine) {
         EXPECT_EQ(dirs.Read(File), c.After) << c.Name;
     }
     EXPECT_TRUE(Strays().empty());
+}
+
+// A file cut after the CR of its last line reads as the same file with the
+// line ended, before a write and after it.
+TEST_F(ProfileWrite, ALastLineCutAfterItsCrReadsTheSameBeforeAndAfterAWrite) {
+    dirs.Write(File, "[A]\nX=1\r");
+    char buffer[64];
+    GetPrivateProfileString("A", "X", "", buffer, sizeof buffer, File);
+    EXPECT_STREQ(buffer, "1");
+    dirs.Write(File, "o=m=1\n[=1\n[A\r");
+    ASSERT_TRUE(WritePrivateProfileString("A", "X", "", File));
+    GetPrivateProfileString("A", "X", "(missing)", buffer, sizeof buffer, File);
+    EXPECT_STREQ(buffer, "");
 }
 
 TEST_F(ProfileWrite, WrittenValuesReadBack) {
