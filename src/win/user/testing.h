@@ -19,6 +19,9 @@ int PumpMessagesForTest(int limit = 1000);
 void ResetQueueForTest();
 // The next SetTimer fails and returns 0.
 void FailNextSetTimerForTest();
+// Reads TICKWELL_TRACE again (closing the file traced so far): the layer
+// reads it once, at the first message, and a test sets it later.
+void ReopenTraceForTest();
 
 // --- what is alive, for leak checks
 int LiveWindowsForTest(); // every window not yet destroyed, children included

@@ -3,6 +3,8 @@
 // opened for appending, so that a reader can follow it live.
 #include "win/user/windowops.h"
 
+#include "win/user/testing.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -26,17 +28,28 @@ const char* NameOf(UINT message) {
     }
 }
 
-int TraceFile() {
-    static int fd = [] {
-        const char* path = std::getenv("TICKWELL_TRACE");
-        if (!path || !*path)
-            return -1;
-        return ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    }();
+int OpenTraceFile() {
+    const char* path = std::getenv("TICKWELL_TRACE");
+    if (!path || !*path)
+        return -1;
+    return ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+}
+
+// Opened at the first message: the environment is read once, not at every
+// dispatch.
+int& TraceFile() {
+    static int fd = OpenTraceFile();
     return fd;
 }
 
 } // namespace
+
+void ReopenTraceForTest() {
+    int& fd = TraceFile();
+    if (fd >= 0)
+        ::close(fd);
+    fd = OpenTraceFile();
+}
 
 void TraceMessage(UINT message) {
     int fd = TraceFile();

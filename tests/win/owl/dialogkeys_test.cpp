@@ -167,10 +167,10 @@ TEST_F(DialogKeys, ArrowsPassOverLabelsAndControlsThatAreNoTabStops) {
     WNDCLASS bar{};
     bar.lpfnWndProc = DefWindowProc;
     bar.hInstance = GetCurrentInstance();
-    bar.lpszClassName = "TTestBar";
+    bar.lpszClassName = "TPlainBar";
     RegisterClass(&bar); // a bare child window, visible and enabled
     DestroyWindow(Dialog);
-    Dialog = CreateDialogParam(GetCurrentInstance(), MAKEINTRESOURCE(BarDialog), nullptr,
+    Dialog = CreateDialogParam(GetCurrentInstance(), MAKEINTRESOURCE(PlainBarDialog), nullptr,
                                RecordingProc, 0);
     ASSERT_NE(Dialog, nullptr);
     ShowWindow(Dialog, SW_SHOWNORMAL);

@@ -8,9 +8,10 @@
 
 namespace testdialogs {
 
-constexpr int KeysDialog = 9001;  // standard controls only
-constexpr int BarDialog = 9002;   // the same with a custom-class child, id 311
-constexpr int BareDialog = 9003;  // Ok and Cancel, system font
+constexpr int KeysDialog = 9001;     // standard controls only
+constexpr int BarDialog = 9002;      // the same with a custom-class child, id 311
+constexpr int BareDialog = 9003;     // Ok and Cancel, system font
+constexpr int PlainBarDialog = 9004; // the bar child of a plain window class
 
 constexpr int IdName = 100;
 constexpr int IdOne = 301, IdTwo = 302, IdThree = 303, IdCheck = 304, IdOff = 305;
@@ -19,7 +20,10 @@ constexpr int IdList = 316;
 
 constexpr DWORD Child = WS_CHILD | WS_VISIBLE;
 
-inline win::DialogTemplate KeysTemplate(bool withBar) {
+// The class of the bar child, or none. Each test that registers a class for
+// the bar gives it a name of its own: classes live as long as the binary,
+// and a test must not find the one another test registered.
+inline win::DialogTemplate KeysTemplate(const char* barClass) {
     win::DialogTemplate t;
     t.ClassName = nullptr;
     t.Caption = "Keys";
@@ -45,8 +49,8 @@ inline win::DialogTemplate KeysTemplate(bool withBar) {
              win::ctl::LBS_NOINTEGRALHEIGHT,
          100, 4, 60, 50},
     };
-    if (withBar)
-        t.Items.push_back({IdBar, "TTestBar", nullptr, Child, 100, 60, 40, 10});
+    if (barClass)
+        t.Items.push_back({IdBar, barClass, nullptr, Child, 100, 60, 40, 10});
     return t;
 }
 
@@ -64,13 +68,15 @@ inline win::DialogTemplate BareTemplate() {
     return t;
 }
 
-// Registers the three templates for the life of the test binary.
+// Registers the templates for the life of the test binary.
 inline void RegisterAll() {
-    static const win::DialogTemplate keys = KeysTemplate(false);
-    static const win::DialogTemplate bar = KeysTemplate(true);
+    static const win::DialogTemplate keys = KeysTemplate(nullptr);
+    static const win::DialogTemplate bar = KeysTemplate("TTestBar");
+    static const win::DialogTemplate plainBar = KeysTemplate("TPlainBar");
     static const win::DialogTemplate bare = BareTemplate();
     win::RegisterTestDialogTemplate(KeysDialog, &keys);
     win::RegisterTestDialogTemplate(BarDialog, &bar);
+    win::RegisterTestDialogTemplate(PlainBarDialog, &plainBar);
     win::RegisterTestDialogTemplate(BareDialog, &bare);
 }
 

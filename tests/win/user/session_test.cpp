@@ -86,13 +86,13 @@ std::string ReadAll(const std::string& path) {
     return s.str();
 }
 
-// The trace file is opened once per process; ctest runs every case alone.
 TEST_F(UserTest, TheTraceHasOneTimedLinePerMessageOfInterest) {
     char path[] = "/tmp/tickwell-trace-XXXXXX";
     int fd = mkstemp(path);
     ASSERT_GE(fd, 0);
     close(fd);
     setenv("TICKWELL_TRACE", path, 1);
+    win::user::ReopenTraceForTest();
     HWND hwnd = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
     win::user::PumpMessagesForTest(); // the first WM_PAINT
     SendMessage(hwnd, WM_USER + 10, 0, 0);
@@ -106,6 +106,7 @@ TEST_F(UserTest, TheTraceHasOneTimedLinePerMessageOfInterest) {
     }
     KillTimer(hwnd, id);
     unsetenv("TICKWELL_TRACE");
+    win::user::ReopenTraceForTest();
     std::istringstream lines(ReadAll(path));
     std::vector<std::string> names;
     std::string line;

@@ -71,6 +71,9 @@ protected:
         OnMessage() = nullptr;
         win::user::ResetQueueForTest();
         win::user::TakePushedRectsForTest();
+        // Boxes an earlier test showed are no business of this one.
+        win::user::AutoAnswerMessageBoxesForTest(false);
+        win::user::TakeMessageBoxesForTest();
         Register("Recorder", CS_HREDRAW | CS_VREDRAW);
         Register("RecorderDbl", CS_DBLCLKS);
         Register("RecorderPlain", 0);
