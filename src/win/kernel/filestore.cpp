@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
@@ -60,18 +61,63 @@ ReadStatus ReadOpened(int fd, std::string& content) {
     return ReadStatus::Ok;
 }
 
-// Six characters as mkstemp makes them, so that RemoveStaleTemporariesAt
-// knows them by their length.
-std::string TemporaryName(const std::string& name) {
+// A temporary file's name: the file's own with a middle that no one would
+// choose for a copy of theirs, random letters, and a check over them, so
+// that RemoveStaleTemporariesAt takes a user's ".TIKWEL.INI.backup" (or
+// any other name beside the file) for what it is: not ours.
+constexpr std::string_view TemporaryMiddle = ".~tickwell-write.";
+constexpr size_t TemporaryRandomLength = 12;
+constexpr size_t TemporaryCheckLength = 4;
+
+char CheckLetter(unsigned value) {
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    return letters[value % (sizeof letters - 1)];
+}
+
+// FNV-1a over the file's name and the random letters, in four letters.
+std::string TemporaryCheck(std::string_view name, std::string_view random) {
+    std::uint32_t hash = 2166136261u;
+    auto mix = [&hash](std::string_view text) {
+        for (char c : text) {
+            hash ^= static_cast<unsigned char>(c);
+            hash *= 16777619u;
+        }
+    };
+    mix(name);
+    mix("/");
+    mix(random);
+    std::string check;
+    for (size_t i = 0; i < TemporaryCheckLength; ++i, hash /= 36)
+        check += CheckLetter(hash);
+    return check;
+}
+
+} // namespace
+
+std::string NewTemporaryName(const std::string& name) {
     static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     static std::mutex mutex;
     static std::mt19937_64 random{std::random_device{}()};
-    std::lock_guard lock(mutex);
-    std::string temp = "." + name + ".";
-    for (int i = 0; i < 6; ++i)
-        temp += letters[random() % (sizeof letters - 1)];
-    return temp;
+    std::string part;
+    {
+        std::lock_guard lock(mutex);
+        for (size_t i = 0; i < TemporaryRandomLength; ++i)
+            part += letters[random() % (sizeof letters - 1)];
+    }
+    return "." + name + std::string(TemporaryMiddle) + part + "." + TemporaryCheck(name, part);
 }
+
+bool IsTemporaryNameOf(std::string_view candidate, std::string_view name) {
+    const std::string prefix = "." + std::string(name) + std::string(TemporaryMiddle);
+    if (candidate.size() != prefix.size() + TemporaryRandomLength + 1 + TemporaryCheckLength ||
+        candidate.substr(0, prefix.size()) != prefix)
+        return false;
+    const std::string_view random = candidate.substr(prefix.size(), TemporaryRandomLength);
+    return candidate[prefix.size() + TemporaryRandomLength] == '.' &&
+           candidate.substr(candidate.size() - TemporaryCheckLength) == TemporaryCheck(name, random);
+}
+
+namespace {
 
 // Lock files whose holder kept us waiting the whole bound a moment ago.
 // Until then a further write tries once instead of waiting again, so that
@@ -178,6 +224,12 @@ ReadStatus ReadWholeFileAt(const TDirectory& dir, const std::string& name, std::
     content.clear();
     if (!dir.Opened())
         return ReadStatus::Failed;
+    // Never opened unless a plain file: opening a device may do something.
+    struct stat st {};
+    if (::fstatat(dir.Fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
+    if (!S_ISREG(st.st_mode))
+        return ReadStatus::Failed;
     int fd = ::openat(dir.Fd(), name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
     if (fd < 0)
         return errno == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
@@ -212,33 +264,8 @@ bool MakeDirectories(const std::string& dir) {
     return false;
 }
 
-std::string ResolveWriteTarget(const std::string& path) {
-    std::string current = path;
-    // The kernel's own limit on link chains; beyond it we write the last name.
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat st {};
-        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-            break;
-        char target[PATH_MAX];
-        ssize_t n = ::readlink(current.c_str(), target, sizeof target - 1);
-        if (n <= 0)
-            break;
-        target[n] = '\0';
-        if (target[0] == '/')
-            current = target;
-        else
-            current = DirectoryOf(current) + "/" + target;
-    }
-    // Canonical directory, so two writers through different links to one
-    // file agree on the lock file next to it.
-    char resolved[PATH_MAX];
-    if (::realpath(DirectoryOf(current).c_str(), resolved) != nullptr)
-        return std::string(resolved) + "/" + BaseOf(current);
-    return current;
-}
-
 TDirectory::TDirectory(const std::string& path) {
-    fd_ = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    fd_ = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
 }
 
 TDirectory::~TDirectory() {
@@ -249,7 +276,15 @@ TDirectory::~TDirectory() {
 FileLock::FileLock(const TDirectory& dir, const std::string& name, const std::string& guarded) {
     if (!dir.Opened())
         return;
-    const int flags = O_CLOEXEC | O_NOFOLLOW;
+    // Never blocking: a FIFO planted under the lock file's name would hold
+    // an open for reading until someone writes to it, and the clock with it.
+    const int flags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+    struct stat before {};
+    if (::fstatat(dir.Fd(), name.c_str(), &before, AT_SYMLINK_NOFOLLOW) == 0 &&
+        !S_ISREG(before.st_mode)) {
+        refused_ = true; // a link, a FIFO, a device: never opened
+        return;
+    }
     bool created = false;
     int fd = ::openat(dir.Fd(), name.c_str(), O_RDWR | O_CREAT | O_EXCL | flags, 0600);
     if (fd >= 0)
@@ -259,10 +294,13 @@ FileLock::FileLock(const TDirectory& dir, const std::string& name, const std::st
     // flock needs no more than a descriptor for reading.
     if (fd < 0 && errno == EACCES)
         fd = ::openat(dir.Fd(), name.c_str(), O_RDONLY | flags);
-    if (fd < 0)
+    if (fd < 0) {
+        refused_ = errno == ELOOP; // swapped for a link since
         return;
+    }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        refused_ = true;
         ::close(fd);
         return;
     }
@@ -324,7 +362,7 @@ bool ReplaceFileAt(const TDirectory& dir, const std::string& name, std::string_v
     std::string temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = TemporaryName(name);
+        temp = NewTemporaryName(name);
         // A new file gets what the umask leaves of 0666; a replacement is
         // private until it has the old file's owner and mode.
         fd = ::openat(dir.Fd(), temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
@@ -373,11 +411,21 @@ void RemoveStaleTemporariesAt(const TDirectory& dir, const std::string& name) {
         ::close(fd);
         return;
     }
-    const std::string prefix = "." + name + ".";
+    // A temporary file is ours when its name says so and it belongs to us
+    // or to the owner of the file it was to replace (root's writes give it
+    // that owner before they fill it). Older versions named theirs with any
+    // six letters after the file's name, as a user may name a copy: those
+    // are left alone.
+    struct stat guarded {};
+    const bool hasGuarded = ::fstatat(dir.Fd(), name.c_str(), &guarded, AT_SYMLINK_NOFOLLOW) == 0;
     while (const dirent* entry = ::readdir(listing)) {
-        std::string_view entryName = entry->d_name;
-        // Six characters; ".lock" has four and is never matched.
-        if (entryName.size() == prefix.size() + 6 && entryName.substr(0, prefix.size()) == prefix)
+        if (!IsTemporaryNameOf(entry->d_name, name))
+            continue;
+        struct stat st {};
+        if (::fstatat(dir.Fd(), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+            st.st_nlink != 1)
+            continue;
+        if (st.st_uid == ::geteuid() || (hasGuarded && st.st_uid == guarded.st_uid))
             ::unlinkat(dir.Fd(), entry->d_name, 0);
     }
     ::closedir(listing);

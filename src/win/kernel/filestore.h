@@ -19,10 +19,6 @@ bool MakeDirectories(const std::string& dir);
 std::string DirectoryOf(const std::string& path);
 std::string BaseOf(const std::string& path);
 
-// The file that a write to `path` must replace: a symbolic link (even a
-// dangling one) is followed to its target, so the link itself stays a link.
-std::string ResolveWriteTarget(const std::string& path);
-
 // A directory opened once for one write. Every step of the write (the lock,
 // the read, the temporary file, the rename, the clean-up) goes relative to
 // it, so that a directory renamed or swapped meanwhile gets the whole write
@@ -60,9 +56,13 @@ public:
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
     bool Held() const { return fd_ >= 0; }
+    // The name is something else than a plain file (a FIFO, a device, a
+    // link): it is never opened, and no write can lock the file it guards.
+    bool Refused() const { return refused_; }
 
 private:
     int fd_ = -1;
+    bool refused_ = false;
 };
 
 // False for an existing file that is read-only (by its mode bits, even for
@@ -81,6 +81,10 @@ bool ReplaceFileAtomically(const std::string& target, std::string_view content);
 
 // Deletes the temporary files that writers of `name` killed mid-write left
 // behind. Only while holding the file's lock: then no live writer has one.
+// Only files it can tell for its own (by their name and their owner) go.
 void RemoveStaleTemporariesAt(const TDirectory& dir, const std::string& name);
+// A fresh name for a temporary file beside `name`, and the test for one.
+std::string NewTemporaryName(const std::string& name);
+bool IsTemporaryNameOf(std::string_view candidate, std::string_view name);
 
 } // namespace win::kernel

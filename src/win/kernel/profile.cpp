@@ -14,6 +14,7 @@
 #include "win/kernel/autostart.h"
 #include "win/kernel/filestore.h"
 #include "win/kernel/profilelock.h"
+#include "win/kernel/profilenotice.h"
 #include "win/kernel/initext.h"
 #include "win/kernel/kernel.h"
 #include "win/kernel/profiletrace.h"
@@ -45,11 +46,19 @@ void Report(ProfileCall call, LPCSTR file, LPCSTR section, LPCSTR key, LPCSTR va
     trace(access);
 }
 
-// False when the file exists but cannot be read: the caller uses defaults.
+// False when the file exists but cannot be read, or may not be: the caller
+// uses defaults.
 bool ReadProfileText(LPCSTR file, std::string& text) {
+    text.clear();
     if (file == nullptr || file[0] == '\0')
         return false;
-    return ReadWholeFile(ProfilePath(file), text) != ReadStatus::Failed;
+    const std::optional<std::string> target = UsableProfileTarget(ProfilePath(file));
+    if (!target)
+        return false;
+    const TDirectory dir(DirectoryOf(*target));
+    if (!dir.Opened())
+        return true; // no directory yet: no file either
+    return ReadWholeFileAt(dir, BaseOf(*target), text) != ReadStatus::Failed;
 }
 
 std::string_view UpToNul(std::string_view s) {
@@ -113,9 +122,10 @@ BOOL WriteProfileFile(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
     std::string path = ProfilePath(file);
     if (!MakeDirectories(DirectoryOf(path)))
         return FALSE;
-    std::string target = ResolveWriteTarget(path);
-    if (!MakeDirectories(DirectoryOf(target)))
+    const std::optional<std::string> followed = UsableProfileTarget(path);
+    if (!followed || !MakeDirectories(DirectoryOf(*followed)))
         return FALSE;
+    const std::string& target = *followed;
 
     // One directory for every step, opened once: a directory renamed or
     // swapped under the write gets all of it or none of it.
@@ -123,6 +133,16 @@ BOOL WriteProfileFile(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
     if (!dir.Opened())
         return FALSE;
     const std::string name = BaseOf(target);
+
+    // A file we may not replace is never locked: no lock file is made beside
+    // a file that is not ours to write (another user's, a read-only one).
+    if (!MayReplaceAt(dir, name)) {
+        std::string text;
+        return ReadWholeFileAt(dir, name, text) != ReadStatus::Failed &&
+                       EditIni(text, section, key, value) == text
+                   ? TRUE
+                   : FALSE;
+    }
 
     // One writer at a time from reading the file to renaming the new one
     // into place, or two clocks would each drop the other's key.
@@ -134,6 +154,8 @@ BOOL WriteProfileFile(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
         return FALSE;
     case GroupLock::None:
         lock.emplace(dir, ProfileLockName(name), name);
+        if (lock->Refused())
+            NoteProfileRefusal(ProfileLockPath(target), ProfileRefusal::LockNotAFile);
         if (!lock->Held())
             return FALSE; // held elsewhere too long: not written, tried again next time
         break;
@@ -145,7 +167,7 @@ BOOL WriteProfileFile(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
     if (edited == text)
         return TRUE;
     if (!MayReplaceAt(dir, name))
-        return FALSE;
+        return FALSE; // made read-only while we waited for the lock
     RemoveStaleTemporariesAt(dir, name);
     return ReplaceFileAt(dir, name, edited) ? TRUE : FALSE;
 }

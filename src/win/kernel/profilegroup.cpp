@@ -4,6 +4,8 @@
 #include <string>
 
 #include "win/kernel/filestore.h"
+#include "win/kernel/followlinks.h"
+#include "win/kernel/profilenotice.h"
 #include "win/kernel/profilelock.h"
 #include "win/kernel/windir.h"
 
@@ -24,6 +26,21 @@ std::map<std::string, std::pair<int, std::unique_ptr<FileLock>>>& HeldLocks() {
 struct TProfileGroup::TState {
     std::string LockPath;
 };
+
+std::optional<std::string> UsableProfileTarget(const std::string& path) {
+    const FollowedPath followed = FollowProfilePath(path);
+    switch (followed.Verdict) {
+    case PathVerdict::Usable:
+        return followed.Path;
+    case PathVerdict::ForeignLink:
+        NoteProfileRefusal(path, ProfileRefusal::ForeignLink);
+        return std::nullopt;
+    case PathVerdict::NotAFile:
+        NoteProfileRefusal(path, ProfileRefusal::NotAFile);
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
 
 std::string ProfileLockName(const std::string& base) {
     return "." + base + ".lock";
@@ -50,14 +67,17 @@ TProfileGroup::TProfileGroup(LPCSTR file) : State_(std::make_unique<TState>()) {
     // the group will fail on its own and say so.
     if (!MakeDirectories(DirectoryOf(path)))
         return;
-    std::string target = ResolveWriteTarget(path);
-    if (!MakeDirectories(DirectoryOf(target)))
+    const std::optional<std::string> target = UsableProfileTarget(path);
+    if (!target || !MakeDirectories(DirectoryOf(*target)))
         return;
-    State_->LockPath = ProfileLockPath(target);
+    State_->LockPath = ProfileLockPath(*target);
     auto& entry = HeldLocks()[State_->LockPath];
     if (entry.first++ == 0) {
-        TDirectory dir(DirectoryOf(target));
-        entry.second = std::make_unique<FileLock>(dir, ProfileLockName(BaseOf(target)), BaseOf(target));
+        TDirectory dir(DirectoryOf(*target));
+        const std::string name = BaseOf(*target);
+        entry.second = std::make_unique<FileLock>(dir, ProfileLockName(name), name);
+        if (entry.second->Refused())
+            NoteProfileRefusal(State_->LockPath, ProfileRefusal::LockNotAFile);
     }
 }
 

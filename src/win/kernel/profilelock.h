@@ -1,9 +1,16 @@
-// The lock file beside a profile file, shared by single writes and groups.
+// The file a profile name stands for and the lock file beside it, shared
+// by reads, single writes and groups.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace win::kernel {
+
+// The file that `path` stands for, its links followed where the kernel's
+// rule allows; none (and the user told once) where the name is a link that
+// may not be followed or something else than a plain file.
+std::optional<std::string> UsableProfileTarget(const std::string& path);
 
 // The lock file's name beside the file named `base`.
 std::string ProfileLockName(const std::string& base);

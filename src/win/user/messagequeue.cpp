@@ -7,6 +7,7 @@
 
 #include "win/kernel/check.h"
 #include "win/kernel/kernel.h"
+#include "win/kernel/profilenotice.h"
 #include "win/kernel/timesource.h"
 #include "win/user/testing.h"
 
@@ -122,6 +123,22 @@ bool Take(MSG* msg, HWND filter, UINT first, UINT last, bool remove) {
     return false;
 }
 
+// A profile file the kernel would not use is told to the user here, when
+// the program has nothing else to do: the reads that find it run inside
+// WM_CREATE and other handlers, where a box of their own would run a loop
+// in the middle of the program's work. One box at a time.
+bool TellProfileNotices() {
+    static bool telling = false;
+    if (telling)
+        return false;
+    const std::vector<std::string> notices = win::kernel::TakeProfileNotices();
+    telling = true;
+    for (const std::string& text : notices)
+        MessageBox(GetActiveWindow(), text.c_str(), "Tickwell - Error", MB_TASKMODAL | MB_ICONINFORMATION);
+    telling = false;
+    return !notices.empty();
+}
+
 } // namespace
 
 bool QuitPosted() { return TheQueue().Quit; }
@@ -172,6 +189,8 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT first, UINT last) {
     for (;;) {
         if (Take(msg, hwnd, first, last, true))
             return msg->message == WM_QUIT ? FALSE : TRUE;
+        if (TellProfileNotices())
+            continue; // the box's own loop took time: look again
         int wait = MillisecondsToNextTimer();
         // A simulated clock does not wake anybody: look at it often.
         if (wait >= 0 && win::kernel::TimeIsSimulated())
