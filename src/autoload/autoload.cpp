@@ -79,29 +79,36 @@ struct Entry {
     size_t End = 0;
 };
 
-// The space-delimited words whose file name, after the last '\' or '/' and
+// The space-delimited words whose file name, after the last '\\' or '/' and
 // upper-cased, is `fileName` exactly. Whole names only: MYTICKWELL is
-// another program, not an entry of TICKWELL.
+// another program, not an entry of TICKWELL. Blanks inside double quotes
+// do not part words, and the quotes are no part of the name: a line
+// edited by hand may hold "/x/tickwell", which is our entry too.
 std::vector<Entry> FindEntries(const std::string& line, const std::string& fileName) {
     std::vector<Entry> entries;
     if (fileName.empty())
         return entries; // no name of ours to look for: every entry is another's
-    size_t nameLength = fileName.size();
     size_t pos = 0;
+    std::string name;
     while (pos < line.size()) {
         while (pos < line.size() && IsSeparator(line[pos]))
             ++pos;
         size_t end = pos;
-        while (end < line.size() && !IsSeparator(line[end]))
-            ++end;
-        // Only inside the word: a search back from its end to the start of
-        // the line would make a long line of plain names quadratic.
-        size_t slash = std::string_view(line).substr(pos, end - pos).find_last_of("\\/");
-        size_t nameStart = slash == std::string_view::npos ? pos : pos + slash + 1;
-        bool same = end > pos && end - nameStart == nameLength;
-        for (size_t i = 0; same && i < nameLength; ++i)
-            same = Upper(line[nameStart + i]) == fileName[i];
-        if (same)
+        bool quoted = false;
+        // Only the part after the word's last separator is kept: a search
+        // back from its end to the start of the line would make a long
+        // line of plain names quadratic.
+        name.clear();
+        for (; end < line.size() && (quoted || !IsSeparator(line[end])); ++end) {
+            const char c = line[end];
+            if (c == '"')
+                quoted = !quoted;
+            else if (c == '\\' || c == '/')
+                name.clear();
+            else
+                name += Upper(c);
+        }
+        if (end > pos && name == fileName)
             entries.push_back({pos, end});
         pos = end;
     }
@@ -154,10 +161,11 @@ void SetAutoLoad(BOOL on, HINSTANCE instance) {
             return; // nothing that could start us
         }
         // A path with a blank in it would be two entries, and the next "off"
-        // would leave half of it behind; such a program is entered by its
-        // file name alone. FIXME: a file name with a blank cannot be entered.
-        const char* entry = path.find_first_of(" \t") != std::string::npos ? FileNamePart(path)
-                                                                            : path.c_str();
+        // would leave half of it behind; one with a quote would read back
+        // without it. Such a program is entered by its file name alone.
+        // FIXME: a file name with a blank or a quote cannot be entered.
+        const char* entry = path.find_first_of(" \t\"") != std::string::npos ? FileNamePart(path)
+                                                                              : path.c_str();
         line += ' ';
         line += entry;
     } else {

@@ -110,6 +110,12 @@ TEST_F(AutoLoad, EditsTheLoadLine) {
         {"C:\\T\\TIKWEL.EXE A.EXE D:\\TIKWEL.EXE", FALSE, " A.EXE"}, // every copy goes
         {"A.EXE  C:\\T\\TIKWEL.EXE  B.EXE", FALSE, "A.EXE   B.EXE"},
         {"A.EXE\tC:\\T\\TIKWEL.EXE\tB.EXE", FALSE, "A.EXE\tB.EXE"},
+        // Quoted by hand: the quotes are no part of the name, and blanks
+        // inside them do not end the entry.
+        {"\"/x/TIKWEL.EXE\" B.EXE", TRUE, absent},
+        {"\"/x/TIKWEL.EXE\" B.EXE", FALSE, " B.EXE"},
+        {"A.EXE \"C:\\MY APPS\\TIKWEL.EXE\" B.EXE", FALSE, "A.EXE B.EXE"},
+        {"\"C:\\MY TIKWEL.EXE\" B.EXE", TRUE, "\"C:\\MY TIKWEL.EXE\" B.EXE C:\\T\\TIKWEL.EXE"},
     };
     for (const Case& c : cases) {
         StoreLoad(c.Before);
@@ -144,6 +150,9 @@ TEST_F(AutoLoad, IsOnWhenTheLineNamesTheProgram) {
         {std::nullopt, 0},
         {"C:\\MYTIKWEL.EXE", 0},
         {"TIKWEL.EXE.BAK", 0},
+        {"\"/x/tikwel.exe\" B.EXE", 1},
+        {"A.EXE \"C:\\MY APPS\\TIKWEL.EXE\"", 1},
+        {"\"C:\\TIKWEL.EXE B.EXE\"", 0},
         {"C:\\TIKWEL.EXE\\OTHER.EXE", 0},
     };
     for (const Case& c : cases) {

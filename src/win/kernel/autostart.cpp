@@ -5,6 +5,7 @@
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "win/kernel/filestore.h"
 #include "win/kernel/initext.h"
@@ -166,11 +167,49 @@ void Record(const std::string& entryPath, bool written) {
     }
 }
 
+// One entry of the load line: its place in the line, and the program it
+// names. Entries are parted by blanks, except inside double quotes, which
+// a line edited by hand (or by a later system) puts around a path.
+struct LoadWord {
+    size_t Begin = 0;
+    size_t End = 0;
+    std::string Name; // without its quotes
+};
+
+std::vector<LoadWord> LoadLineWords(std::string_view line) {
+    std::vector<LoadWord> words;
+    size_t pos = 0;
+    while (pos < line.size()) {
+        if (line[pos] == ' ' || line[pos] == '\t') {
+            ++pos;
+            continue;
+        }
+        LoadWord word;
+        word.Begin = pos;
+        bool quoted = false;
+        for (; pos < line.size() && (quoted || (line[pos] != ' ' && line[pos] != '\t')); ++pos) {
+            if (line[pos] == '"')
+                quoted = !quoted;
+            else
+                word.Name += line[pos];
+        }
+        word.End = pos;
+        words.push_back(std::move(word));
+    }
+    return words;
+}
+
+std::string UnquotedEntry(std::string_view entry) {
+    const std::vector<LoadWord> words = LoadLineWords(entry);
+    return words.empty() ? std::string() : words.front().Name;
+}
+
 // The program that a load-line entry names. A full path names that file;
 // a bare name (as the line holds a path with a blank in it) or another
 // system's spelling is this program, found by its file name.
 std::string ProgramOfEntry(const std::string& entry, const std::string& module) {
-    return !entry.empty() && entry[0] == '/' ? entry : module;
+    const std::string path = UnquotedEntry(entry);
+    return !path.empty() && path[0] == '/' ? path : module;
 }
 
 } // namespace
@@ -184,16 +223,9 @@ std::optional<std::string> EntryNamingModule(std::string_view loadLine, std::str
     std::string_view ours = FileNamePart(modulePath);
     if (ours.empty())
         return std::nullopt;
-    size_t pos = 0;
-    while (pos < loadLine.size()) {
-        size_t end = loadLine.find_first_of(" \t", pos);
-        if (end == std::string_view::npos)
-            end = loadLine.size();
-        std::string_view word = loadLine.substr(pos, end - pos);
-        if (!word.empty() && EqualNoCase(FileNamePart(word), ours))
-            return std::string(word);
-        pos = end + 1;
-    }
+    for (const LoadWord& word : LoadLineWords(loadLine))
+        if (EqualNoCase(FileNamePart(word.Name), ours))
+            return std::string(loadLine.substr(word.Begin, word.End - word.Begin));
     return std::nullopt;
 }
 
@@ -204,11 +236,13 @@ bool LoadLineNamesModule(std::string_view loadLine, std::string_view modulePath)
 std::string DesktopExecValue(std::string_view programPath) {
     // First the Exec line's own quoting: the path as one argument in double
     // quotes, with the four characters that are special inside them escaped.
-    // A '%' is a field code even there, and GLib checks that the program
-    // exists before it expands "%%": a path holding one goes to env(1),
-    // which the check finds, with each '%' written "%%" outside the quotes.
+    // A '%' is a field code even there, so each is written "%%" outside the
+    // quotes. GLib looks for the program named first before it expands
+    // "%%", and finds no file by the name with "%%" in it: a path holding a
+    // '%' is handed to the shell as its $0, which the shell runs as it is.
+    // (env(1) would not do: it takes a path with a '=' for a variable.)
     const bool percent = programPath.find('%') != std::string_view::npos;
-    std::string exec = percent ? "/usr/bin/env " : "";
+    std::string exec = percent ? "/bin/sh -c \"exec \\\"\\$0\\\" --autostart\" " : "";
     bool quoted = false;
     for (char c : programPath) {
         if (c == '%') {
@@ -229,7 +263,8 @@ std::string DesktopExecValue(std::string_view programPath) {
         exec += '"';
     if (programPath.empty())
         exec += "\"\"";
-    exec += " --autostart";
+    if (!percent)
+        exec += " --autostart";
     // Then the escapes that every string value of the file goes through.
     return EscapeValue(exec);
 }
@@ -269,7 +304,7 @@ void SyncAutostart(std::string_view loadLine, AutostartSync when) {
     std::string edited = current;
     const bool sameEntry = DesktopValue(current, LoadEntryKey) == EscapeValue(*entry);
     const std::string program = ProgramOfEntry(*entry, module);
-    const bool absolute = (*entry)[0] == '/';
+    const bool absolute = UnquotedEntry(*entry).starts_with('/');
     // A bare name stays with the program the entry was written for; a path
     // names its file, whichever copy of the program runs now.
     if (!sameEntry && (absolute || when == AutostartSync::Write)) {
@@ -300,20 +335,14 @@ std::string SessionLoadLine(std::string_view loadLine) {
     // Each of our entries goes with the separator in front of it, as the
     // program itself removes them.
     std::string line(loadLine);
-    std::string_view ours = FileNamePart(module);
-    size_t pos = 0;
-    while (pos < line.size()) {
-        size_t end = line.find_first_of(" \t", pos);
-        if (end == std::string::npos)
-            end = line.size();
-        std::string_view word = std::string_view(line).substr(pos, end - pos);
-        if (!word.empty() && EqualNoCase(FileNamePart(word), ours)) {
-            size_t start = pos > 0 ? pos - 1 : 0;
-            line.erase(start, end - start);
-            pos = start; // on the separator that followed it, if any
+    const std::string_view ours = FileNamePart(module);
+    const std::vector<LoadWord> words = LoadLineWords(loadLine);
+    // From the back, so that the earlier places stay valid.
+    for (auto it = words.rbegin(); it != words.rend(); ++it) {
+        if (!EqualNoCase(FileNamePart(it->Name), ours))
             continue;
-        }
-        pos = end + 1;
+        const size_t start = it->Begin > 0 ? it->Begin - 1 : 0;
+        line.erase(start, it->End - start);
     }
     // Read back from the file, a line never starts or ends with a blank.
     return std::string(TrimBlanks(line));

@@ -86,13 +86,15 @@ TEST(DesktopExec, QuotesAnyPathSoThatItParsesBack) {
         "/'single'",
         "/end\\",
         "/mix\\\"$`%%\\n",
+        "/opt/a=b%c/tickwell",
+        "/-x=1/$HOME/tickwell",
     };
     for (const char* path : paths) {
         std::string value = DesktopExecValue(path);
-        // A path with a '%' runs through env(1); see GLibLaunchesTheProgram.
+        // A path with a '%' is the shell's $0; see GLibLaunchesTheProgram.
         std::vector<std::string> expected = {path, "--autostart"};
         if (std::string_view(path).find('%') != std::string_view::npos)
-            expected.insert(expected.begin(), "/usr/bin/env");
+            expected = {"/bin/sh", "-c", "exec \"$0\" --autostart", path};
         EXPECT_EQ(ParseExec(value), expected) << value;
         for (char c : value)
             EXPECT_GE(static_cast<unsigned char>(c), 0x20) << "raw control character in " << value;
@@ -159,6 +161,16 @@ TEST_F(Autostart, TheEntryRunsThisProgramAsStartedAtLogin) {
     win::kernel::SetModulePath("/usr/local/bin/tickwell");
     ASSERT_TRUE(WriteProfileString("windows", "load", "/usr/local/bin/tickwell"));
     EXPECT_NE(Entry().find("\nExec=\"/usr/local/bin/tickwell\" --autostart\n"), std::string::npos);
+}
+
+// An entry quoted by hand names the program inside the quotes, blanks and all.
+TEST_F(Autostart, AQuotedEntryStartsTheProgramItNames) {
+    const std::string program = dirs.Root + "/my apps/tickwell";
+    const std::string load = "A.EXE \"" + program + "\" B.EXE";
+    ASSERT_TRUE(WriteProfileString("windows", "load", load.c_str()));
+    EXPECT_NE(Entry().find("\nExec=" + DesktopExecValue(program) + "\n"), std::string::npos) << Entry();
+    ASSERT_TRUE(WriteProfileString("windows", "load", "A.EXE B.EXE"));
+    EXPECT_FALSE(EntryExists());
 }
 
 TEST_F(Autostart, NeverTouchesAnEntryItDidNotWrite) {
@@ -283,6 +295,7 @@ TEST_F(Autostart, GLibLaunchesTheProgramWhateverItsPath) {
     const std::string dirsNames[] = {
         "plain",       "my apps",   "100%",          "%%a%b%",   "q\"uo$te`d\\x",
         "semi;c&p|'s'", "\xc3\xbcnic\xc3\xb8" "de", "tab\there", "new\nline", "brace{}[]#=~",
+        "a=b%c",       "-x=1",      "$HOME",         "=%",
     };
     int n = 0;
     for (const std::string& name : dirsNames) {
@@ -291,9 +304,10 @@ TEST_F(Autostart, GLibLaunchesTheProgramWhateverItsPath) {
         ScratchDirs::WriteFile(program, "#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > '" + out + "'\n");
         fs::permissions(program, fs::perms::owner_all);
         win::kernel::SetModulePath(program);
-        // A path with a blank is entered by its file name (the load line is
-        // split at blanks); the entry then starts the program that wrote it.
-        const std::string load = name.find_first_of(" \t\n") == std::string::npos ? program : "tickwell";
+        // A path with a blank or a quote is entered by its file name (the
+        // load line is split at blanks outside quotes); the entry then
+        // starts the program that wrote it.
+        const std::string load = name.find_first_of(" \t\n\"") == std::string::npos ? program : "tickwell";
         ASSERT_TRUE(WriteProfileString("windows", "load", load.c_str())) << name;
         ASSERT_TRUE(EntryExists()) << name;
         const std::string entry = "'" + dirs.AutostartFile() + "'";
