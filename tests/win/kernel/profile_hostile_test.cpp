@@ -191,20 +191,26 @@ TEST(ProfileOwners, SomeoneElsesWritableFileIsLeftAlone) {
     fs::permissions(dirs.WinDir, fs::perms::all);
     ASSERT_EQ(::chown(dirs.Path(File).c_str(), 4242, 4242), 0);
     fs::permissions(dirs.Path(File), fs::perms(0666));
-    // The helper that writes one key and exits 1 when the write failed.
-    const std::string helper =
-        fs::read_symlink("/proc/self/exe").parent_path() / "profile_writer";
+    // The helper that writes one key and exits 1 when the write failed. The
+    // build directory may be out of the other user's reach (a clone in a
+    // private home), so it runs from a copy beside the scratch files.
+    const std::string helper = dirs.Root + "/profile_writer";
+    fs::copy_file(fs::read_symlink("/proc/self/exe").parent_path() / "profile_writer", helper);
+    fs::permissions(helper, fs::perms(0755));
+    constexpr int NoUser = 3, NoStart = 4;
     pid_t writer = ::fork();
     if (writer == 0) {
         if (::setgid(4343) != 0 || ::setuid(4343) != 0)
-            ::_exit(3);
+            ::_exit(NoUser);
         ::execl(helper.c_str(), helper.c_str(), File, "Clock", "Type", "1", nullptr);
-        ::_exit(3);
+        ::_exit(NoStart);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(writer, &status, 0), writer);
     ASSERT_TRUE(WIFEXITED(status));
-    ASSERT_NE(WEXITSTATUS(status), 3) << "could not become another user or start " << helper;
+    ASSERT_NE(WEXITSTATUS(status), NoUser) << "could not become another user";
+    ASSERT_NE(WEXITSTATUS(status), NoStart)
+        << "another user cannot start " << helper << " (is the temporary directory private?)";
     EXPECT_EQ(WEXITSTATUS(status), 1) << "the write claimed to have replaced the file";
     EXPECT_EQ(StatOf(dirs.Path(File)).st_uid, 4242u);
     EXPECT_EQ(dirs.Read(File), "[Clock]\nTop=1\n");
