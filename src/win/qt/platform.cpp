@@ -17,6 +17,7 @@
 #include <QSessionManager>
 #include <QSocketNotifier>
 
+#include "win/qt/accessbus.h"
 #include "win/toolkit/accessible.h"
 #include "win/toolkit/text.h"
 #include "win/qt/windowwidget.h"
@@ -108,6 +109,7 @@ void StartPlatform(int& argc, char** argv) {
     // the write fails with EFBIG and the file store reports it as not done.
     std::signal(SIGXFSZ, SIG_IGN);
     ChoosePlatform();
+    ChooseSessionBus();
     QApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     App = new QApplication(argc, argv);
     App->setQuitOnLastWindowClosed(false);
