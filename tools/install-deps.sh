@@ -15,7 +15,7 @@ packages=(
     build-essential cmake ninja-build pkg-config clang
     qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev libxcb1-dev libxdamage-dev valgrind
     libgtest-dev libgmock-dev libbenchmark-dev
-    fontconfig fonts-dejavu-core fonts-liberation2
+    fontconfig fonts-dejavu-core fonts-liberation2 fonts-urw-base35
     xvfb xauth openbox xdotool x11-utils x11-apps x11-xserver-utils imagemagick faketime
     desktop-file-utils libglib2.0-bin appstream man-db groff-base lintian
     dbus-daemon at-spi2-core python3-pyatspi

@@ -40,6 +40,7 @@ TW_DECLARE_HANDLE(HICON);
 TW_DECLARE_HANDLE(HCURSOR);
 TW_DECLARE_HANDLE(HINSTANCE);
 TW_DECLARE_HANDLE(HMONITOR);
+TW_DECLARE_HANDLE(HRGN);
 #undef TW_DECLARE_HANDLE
 using HGDIOBJ = void*;
 using HANDLE = void*;
@@ -304,6 +305,15 @@ constexpr UINT DT_BOTTOM = 0x0008;
 constexpr UINT DT_SINGLELINE = 0x0020;
 constexpr UINT DT_NOPREFIX = 0x0800;
 constexpr UINT DT_CALCRECT = 0x0400;
+
+// What a clipping call leaves: no area, or one rectangle.
+constexpr int ERROR = 0;
+constexpr int NULLREGION = 1;
+constexpr int SIMPLEREGION = 2;
+
+// GetGlyphOutline: only the metrics are given, never the outline.
+constexpr UINT GGO_METRICS = 0;
+constexpr DWORD GDI_ERROR = 0xFFFFFFFF;
 constexpr int FW_NORMAL = 400;
 constexpr int FW_BOLD = 700;
 constexpr BYTE ANSI_CHARSET = 0;
@@ -357,5 +367,33 @@ struct NEWTEXTMETRIC {
     BYTE tmPitchAndFamily = 0;
     BYTE tmCharSet = 0;
     DWORD ntmFlags = 0;
+};
+struct TEXTMETRIC {
+    int tmHeight = 0; // ascent + descent: one line of DrawText
+    int tmAscent = 0;
+    int tmDescent = 0;
+    int tmInternalLeading = 0;
+    int tmExternalLeading = 0;
+    int tmAveCharWidth = 0;
+    int tmMaxCharWidth = 0;
+    int tmWeight = 0;
+};
+// A glyph's black box (the whole pixels its ink touches) from its pen
+// position on the baseline: gmptGlyphOrigin is the box's top left, y
+// upwards; gmCellIncX the advance. An origin left of 0, or a box reaching
+// past the advance, is ink beyond the character's cell.
+struct GLYPHMETRICS {
+    UINT gmBlackBoxX = 0;
+    UINT gmBlackBoxY = 0;
+    POINT gmptGlyphOrigin;
+    short gmCellIncX = 0;
+    short gmCellIncY = 0;
+};
+struct FIXED {
+    WORD fract = 0;
+    short value = 0;
+};
+struct MAT2 {
+    FIXED eM11, eM12, eM21, eM22;
 };
 using FONTENUMPROC = int (*)(const ENUMLOGFONT*, const NEWTEXTMETRIC*, int, LPARAM);

@@ -53,6 +53,18 @@ protected:
         const int x = (r.right - whole.x) / 2 + whole.x - part.x;
         return TBox{x, y, x + part.x, y + hb + 4};
     }
+    // The frame's pixels that show another colour than the bevel's.
+    static int BevelPaintedOver(const TImage& img) {
+        int over = 0;
+        for (int y = 0; y < img.H; ++y)
+            for (int x = 0; x < img.W; ++x) {
+                const char frame = ExpectedBevel(0, 0, img.W, img.H, x, y);
+                if (frame != '.' &&
+                    img.At(x, y) != (frame == 'L' ? ClockColors.Hilight : ClockColors.Shadow))
+                    ++over;
+            }
+        return over;
+    }
     // Where the image differs from the background.
     static TBox Ink(const TImage& img, COLORREF background) {
         TBox box{img.W, img.H, 0, 0};
@@ -281,6 +293,51 @@ TEST_F(DigitalFace, RunOfTicksEqualsOneFullPaint) {
         }
 }
 
+// Every installed face, script faces whose ink passes their advance
+// included: what a tick leaves equals a full paint at its second, in the
+// bands of one changed digit, of a minute's change and of a shorter text.
+TEST_F(DigitalFace, TicksEqualAFullPaintInEveryInstalledFont) {
+    ASSERT_TRUE(Open(200, 100));
+    std::vector<std::string> families;
+    HDC dc = GetDC(Hwnd());
+    EnumFontFamilies(
+        dc, nullptr,
+        [](const ENUMLOGFONT* f, const NEWTEXTMETRIC*, int, LPARAM data) {
+            reinterpret_cast<std::vector<std::string>*>(data)->push_back(f->elfLogFont.lfFaceName);
+            return 1;
+        },
+        LPARAM(&families));
+    ReleaseDC(Hwnd(), dc);
+    Window.reset();
+    ASSERT_NE(std::find(families.begin(), families.end(), "Z003"), families.end())
+        << "the script face the tests need is not installed";
+
+    struct TCase {
+        int W, H;
+        short ShowSeconds, ThreeD;
+        ClockTime Start;
+        int Step;
+    };
+    const TCase cases[] = {
+        {200, 100, 1, 0, At(10, 11, 11), 1}, {200, 100, 1, 1, At(10, 11, 59), 1},
+        {160, 60, 1, 0, At(12, 59, 59), 1},  {160, 60, 0, 1, At(10, 19, 0), 60},
+        {240, 80, 0, 0, At(10, 59, 0), 60},  {80, 80, 1, 1, At(10, 48, 39), 1},
+        {33, 21, 1, 0, At(10, 48, 38), 1},
+    };
+    for (const std::string& family : families)
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(::testing::Message() << family << ", " << c.W << " x " << c.H << ", "
+                                              << Hms(c.Start) << (c.ThreeD ? ", 3D" : ""));
+            std::strncpy(TypeFace, family.c_str(), sizeof TypeFace - 1);
+            ClockSettings.ShowSeconds = c.ShowSeconds;
+            ClockSettings.ThreeD = c.ThreeD;
+            ResetNumbersFont();
+            ASSERT_TRUE(Open(c.W, c.H));
+            ExpectTicksEqualAFullPaint(c.Start, c.Step, 1);
+            Window.reset();
+        }
+}
+
 // --- the fitted font
 
 class DigitalFit : public DigitalFace {
@@ -304,6 +361,34 @@ protected:
         ReleaseDC(Hwnd(), dc);
         DeleteObject(font);
         return POINT{r.right - r.left, r.bottom - r.top};
+    }
+    // Where the text's ink lies in NumbersFont, drawn centred in a w by h
+    // rectangle without the face's clip.
+    TBox Unclipped(const std::string& text, int w, int h) {
+        constexpr int spare = 100;
+        HDC window = GetDC(Hwnd());
+        HDC mem = CreateCompatibleDC(window);
+        HBITMAP bitmap = CreateCompatibleBitmap(window, w, h + 2 * spare);
+        HGDIOBJ oldBitmap = SelectObject(mem, bitmap);
+        HBRUSH brush = CreateSolidBrush(ClockColors.Background);
+        RECT all{0, 0, w, h + 2 * spare};
+        FillRect(mem, &all, brush);
+        HGDIOBJ oldFont = SelectObject(mem, NumbersFont);
+        SetBkMode(mem, TRANSPARENT);
+        SetTextColor(mem, ClockColors.Numbers);
+        RECT face{0, spare, w, spare + h};
+        DrawText(mem, text.c_str(), int(text.size()), &face,
+                 DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+        TBox box = Ink(ReadImage(mem, w, h + 2 * spare), ClockColors.Background);
+        box.Top -= spare;
+        box.Bottom -= spare;
+        SelectObject(mem, oldFont);
+        SelectObject(mem, oldBitmap);
+        DeleteObject(brush);
+        DeleteObject(bitmap);
+        DeleteDC(mem);
+        ReleaseDC(Hwnd(), window);
+        return box;
     }
     static double Grown(double start, long steps) {
         for (long i = 0; i < steps; ++i)
@@ -377,8 +462,10 @@ TEST_F(DigitalFit, GrowsTheDivisorsTogetherUntilTheTextFits) {
     EXPECT_EQ(win::gdi::LiveObjects().Fonts, 1) << "the fonts that did not fit are gone";
 }
 
+// A window too low for the text's line but not for its digits: the cap
+// holds, whatever the line's height.
 TEST_F(DigitalFit, AWindowTooSmallStopsAtTheCap) {
-    ASSERT_TRUE(Open(200, 12));
+    ASSERT_TRUE(Open(200, 50));
     EXPECT_EQ(Fit(At(12, 34, 56)), 11);
     EXPECT_EQ(FitDivisorSeconds, 5.000000000000002);
     EXPECT_EQ(FitDivisorPlain, 4.000000000000002);
@@ -390,6 +477,42 @@ TEST_F(DigitalFit, AWindowTooSmallStopsAtTheCap) {
     NumbersFont = nullptr;
     EXPECT_EQ(Fit(At(12, 34, 56)), 1);
     EXPECT_EQ(FitDivisorSeconds, 5.000000000000002);
+}
+
+// A long low window: the font at the cap is about a fifth of the width,
+// many times the height of the face. Its digits would be cut at both ends
+// and paint over the bevel; the fit shrinks it on until they fit the face.
+TEST_F(DigitalFit, PastTheCapALowWindowsFontShrinksUntilItsDigitsFit) {
+    struct TCase {
+        int W, H;
+    };
+    const TCase sizes[] = {{780, 40}, {400, 20}, {200, 12}};
+    for (const char* face : {"Helvetica", "Z003"})
+        for (const TCase& c : sizes)
+            for (short threeD : {0, 1})
+                for (short seconds : {0, 1}) {
+                    SCOPED_TRACE(::testing::Message()
+                                 << face << ", " << c.W << " x " << c.H << (threeD ? ", 3D" : "")
+                                 << (seconds ? "" : ", no seconds"));
+                    std::strcpy(TypeFace, face);
+                    ClockSettings.ThreeD = threeD;
+                    ClockSettings.ShowSeconds = seconds;
+                    ResetNumbersFont();
+                    ASSERT_TRUE(Open(c.W, c.H));
+                    PaintAt(At(10, 48, 37));
+                    EXPECT_GT(FitDivisorSeconds, 5.0);
+                    EXPECT_EQ(BevelPaintedOver(Client()), 0);
+                    // The text in the fitted font, drawn where the face
+                    // centres it but with rows to spare above and below,
+                    // lies whole inside the face (the 3D copies a pixel
+                    // beyond it).
+                    const TBox ink = Unclipped(Text(At(10, 48, 37)), c.W, c.H);
+                    ASSERT_LT(ink.Top, ink.Bottom) << "no text drawn";
+                    EXPECT_GE(ink.Top, 2 + threeD) << ink;
+                    EXPECT_LE(ink.Bottom, c.H - 2 - threeD) << ink;
+                    EXPECT_GE(ink.Bottom - ink.Top, (c.H - 4) / 2) << ink << ": too small to read";
+                    Window.reset();
+                }
 }
 
 TEST_F(DigitalFit, AfterTheTickDropsTheFontTheFitStartsFromTheGrownDivisors) {
@@ -408,7 +531,7 @@ TEST_F(DigitalFit, AfterTheTickDropsTheFontTheFitStartsFromTheGrownDivisors) {
 
 TEST_F(DigitalFit, ResetBringsTheDivisorsBackAndTheFontGrowsAgain) {
     ClockSettings.ShowSeconds = 0;
-    ASSERT_TRUE(Open(400, 12));
+    ASSERT_TRUE(Open(400, 100));
     EXPECT_EQ(Fit(At(1, 4, 0)), 11);
 
     const int fontsBefore = win::gdi::LiveObjects().Fonts;
@@ -429,14 +552,14 @@ TEST_F(DigitalFit, ResetBringsTheDivisorsBackAndTheFontGrowsAgain) {
 // The font asked for: the client width over the divisor in use, cut toward
 // zero, as a character height (negative), in the chosen face. At the cap
 // the divisors lie a hair above 5.0 and 4.0, so 200 / d falls just short of
-// 40 and 50.
+// 40 and 50 (in a window whose digits fit that font).
 TEST_F(DigitalFit, TheFontAsksForTheWidthOverTheDivisorCutTowardZero) {
     struct TCase {
         int W, H;
         short ShowSeconds;
         int Height;
     };
-    const TCase cases[] = {{200, 12, 1, -39}, {200, 12, 0, -49}, {400, 300, 0, -200}};
+    const TCase cases[] = {{200, 50, 1, -39}, {200, 50, 0, -49}, {400, 300, 0, -200}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.W << " x " << c.H << ", seconds " << c.ShowSeconds);
         ClockSettings.ShowSeconds = c.ShowSeconds;
@@ -465,7 +588,7 @@ TEST_F(DigitalFit, TheFontAsksForTheWidthOverTheDivisorCutTowardZero) {
 }
 
 TEST_F(DigitalFit, AfterAResetAtMostElevenFonts) {
-    ASSERT_TRUE(Open(200, 12));
+    ASSERT_TRUE(Open(200, 50));
     Fit(At(12, 34, 56));
     ResetNumbersFont();
     EXPECT_EQ(Fit(At(12, 34, 56)), 11);

@@ -25,7 +25,7 @@ HDC CreateSurfaceDC(Surface* surface, POINT origin, RECT clip) {
     DeviceContext dc;
     dc.Target = surface;
     dc.Origin = origin;
-    dc.Clip = clip;
+    dc.Clip = dc.OpenClip = clip;
     return AddDC(dc);
 }
 
@@ -60,7 +60,7 @@ HDC CreateCompatibleDC(HDC compatible) {
     dc.Target = pixels;
     dc.Bitmap = bitmap;
     dc.OwnBitmap = bitmap;
-    dc.Clip = RECT{0, 0, 1, 1};
+    dc.Clip = dc.OpenClip = RECT{0, 0, 1, 1};
     return AddDC(std::move(dc));
 }
 
@@ -129,6 +129,25 @@ COLORREF SetBkColor(HDC handle, COLORREF color) {
     COLORREF previous = ToColorRef(dc->BkRgb);
     dc->BkRgb = ToRgb(color);
     return previous;
+}
+
+int IntersectClipRect(HDC handle, int left, int top, int right, int bottom) {
+    DeviceContext* dc = FindDC(handle);
+    if (!dc)
+        return ERROR;
+    const RECT r{left + dc->Origin.x, top + dc->Origin.y, right + dc->Origin.x,
+                 bottom + dc->Origin.y};
+    dc->Clip = IntersectRect(dc->Clip, r);
+    return IsEmpty(dc->Clip) ? NULLREGION : SIMPLEREGION;
+}
+
+int SelectClipRgn(HDC handle, HRGN region) {
+    DeviceContext* dc = FindDC(handle);
+    // FIXME: no regions are made here; only NULL, which lifts the program's clip.
+    if (!dc || region)
+        return ERROR;
+    dc->Clip = dc->OpenClip;
+    return IsEmpty(dc->Clip) ? NULLREGION : SIMPLEREGION;
 }
 
 DWORD MoveTo(HDC handle, int x, int y) {

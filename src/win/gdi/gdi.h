@@ -29,6 +29,11 @@ COLORREF SetTextColor(HDC dc, COLORREF color);
 int SetBkMode(HDC dc, int mode);
 COLORREF SetBkColor(HDC dc, COLORREF color);
 
+// --- clipping: within the clip the context was opened with (a paint's
+// update box, a bitmap's bounds), narrowed by the program's
+int IntersectClipRect(HDC dc, int left, int top, int right, int bottom); // logical
+int SelectClipRgn(HDC dc, HRGN region); // only NULL, which lifts the program's clip
+
 // --- drawing
 DWORD MoveTo(HDC dc, int x, int y); // previous position, x low word, y high word
 BOOL LineTo(HDC dc, int x, int y);  // up to, not including, the end point
@@ -39,4 +44,8 @@ COLORREF GetPixel(HDC dc, int x, int y);
 
 // --- text
 int DrawText(HDC dc, LPCSTR text, int count, RECT* rect, UINT format); // returns height
+BOOL GetTextMetrics(HDC dc, TEXTMETRIC* metrics);
+// GGO_METRICS only: fills `metrics` and returns 0, or GDI_ERROR.
+DWORD GetGlyphOutline(HDC dc, UINT character, UINT format, GLYPHMETRICS* metrics, DWORD size,
+                      void* buffer, const MAT2* transform);
 int EnumFontFamilies(HDC dc, LPCSTR family, FONTENUMPROC proc, LPARAM data);

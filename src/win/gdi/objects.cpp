@@ -249,7 +249,7 @@ HGDIOBJ SelectObject(HDC handle, HGDIOBJ object) {
         bitmap->SelectedIn = handle;
         dc->Bitmap = static_cast<HBITMAP>(object);
         dc->Target = bitmap->Pixels.get();
-        dc->Clip = RECT{0, 0, dc->Target->Width(), dc->Target->Height()};
+        dc->Clip = dc->OpenClip = RECT{0, 0, dc->Target->Width(), dc->Target->Height()};
         return previous;
     }
     default:

@@ -47,6 +47,7 @@ struct DeviceContext {
     HBITMAP OwnBitmap = nullptr; // memory contexts: the bitmap it was born with
     POINT Origin;                // logical (0, 0) in surface coordinates
     RECT Clip;                   // surface coordinates
+    RECT OpenClip;               // the clip before the program narrowed it
     HPEN Pen = nullptr;
     HBRUSH Brush = nullptr;
     HFONT Font = nullptr;

@@ -162,6 +162,39 @@ int DrawText(HDC handle, LPCSTR text, int count, RECT* rect, UINT format) {
     return height;
 }
 
+BOOL GetTextMetrics(HDC handle, TEXTMETRIC* metrics) {
+    DeviceContext* dc = FindDC(handle);
+    if (!dc || !metrics)
+        return FALSE;
+    const win::qt::QtFontMetrics m = win::qt::MetricsOf(QtFontOf(dc->Font));
+    *metrics = TEXTMETRIC{};
+    metrics->tmHeight = m.Height;
+    metrics->tmAscent = m.Ascent;
+    metrics->tmDescent = m.Descent;
+    metrics->tmAveCharWidth = m.AveCharWidth;
+    metrics->tmMaxCharWidth = m.MaxCharWidth;
+    const FontObject* font = FindFont(dc->Font);
+    metrics->tmWeight = font && font->Log.lfWeight > 0 ? font->Log.lfWeight : FW_NORMAL;
+    return m.Height > 0;
+}
+
+DWORD GetGlyphOutline(HDC handle, UINT character, UINT format, GLYPHMETRICS* metrics,
+                      DWORD /*size*/, void* /*buffer*/, const MAT2* /*transform*/) {
+    DeviceContext* dc = FindDC(handle);
+    // FIXME: no outlines and no transform; the one caller asks for the box.
+    if (!dc || !metrics || format != GGO_METRICS)
+        return GDI_ERROR;
+    win::qt::GlyphInk ink;
+    if (!win::qt::InkOf(QtFontOf(dc->Font), character, ink))
+        return GDI_ERROR;
+    metrics->gmBlackBoxX = UINT(ink.Right - ink.Left);
+    metrics->gmBlackBoxY = UINT(ink.Bottom - ink.Top);
+    metrics->gmptGlyphOrigin = POINT{ink.Left, -ink.Top};
+    metrics->gmCellIncX = short(ink.Advance);
+    metrics->gmCellIncY = 0;
+    return 0;
+}
+
 int EnumFontFamilies(HDC handle, LPCSTR family, FONTENUMPROC proc, LPARAM data) {
     if (!FindDC(handle) || !proc)
         return 0;

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -231,6 +232,27 @@ Entry::Shaped* ShapingOf(Entry& e, const char* text, int length) {
 }
 
 } // namespace
+
+bool InkOf(int font, unsigned character, GlyphInk& ink) {
+    Entry* e = Find(font);
+    if (!e)
+        return false;
+    const QFontMetricsF fm(e->Font);
+    const QChar c = QChar(char16_t(character));
+    // The outline's own box: a glyph's recorded box may be loose by much
+    // of the em (Type 1 faces).
+    const QRectF box = fm.tightBoundingRect(QString(c));
+    ink = GlyphInk{};
+    ink.Advance = qRound(fm.horizontalAdvance(c));
+    // A space has no ink: an empty box at the pen.
+    if (box.isEmpty())
+        return true;
+    ink.Left = int(std::floor(box.left()));
+    ink.Top = int(std::floor(box.top()));
+    ink.Right = int(std::ceil(box.right()));
+    ink.Bottom = int(std::ceil(box.bottom()));
+    return true;
+}
 
 int TextWidth(int font, const char* text, int length) {
     Entry* e = Find(font);

@@ -29,6 +29,15 @@ QtFontMetrics MetricsOf(int font);
 // Advance width of a run of text (UTF-8, or Latin-1 when it is not valid UTF-8).
 int TextWidth(int font, const char* text, int length);
 
+// The whole pixels one character's ink touches, from its pen position on
+// the baseline (y downwards), and its advance. False when there is no such
+// font.
+struct GlyphInk {
+    int Left = 0, Top = 0, Right = 0, Bottom = 0; // right and bottom exclusive
+    int Advance = 0;
+};
+bool InkOf(int font, unsigned character, GlyphInk& ink);
+
 // What the toolkit made of a request: the family it landed on and its size.
 struct ResolvedFont {
     std::string Family;

@@ -274,6 +274,54 @@ TEST_F(TextTest, TextIntoAMemoryBitmap) {
     EXPECT_EQ(LiveObjects().Total(), Baseline.Total());
 }
 
+// The black box a glyph's metrics give, placed at the pen of a character
+// drawn alone, holds all the ink DrawText puts down for it, and no more
+// than a pixel of margin on any side: script and italic faces, whose ink
+// passes the advance, as well as upright ones.
+TEST_F(TextTest, GlyphMetricsBoxTheInkOfEachCharacter) {
+    Open(200, 200);
+    SetBkMode(Dc, TRANSPARENT);
+    SetTextColor(Dc, RGB(0, 0, 0));
+    HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
+    const MAT2 identity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+    for (const char* face : {"DejaVu Sans", "Z003", "DejaVu Serif"}) {
+        UseFont(MakeFont(-60, face));
+        TEXTMETRIC tm;
+        ASSERT_TRUE(GetTextMetrics(Dc, &tm));
+        EXPECT_EQ(tm.tmHeight, tm.tmAscent + tm.tmDescent);
+        for (const char c : std::string("0123456789:fjW")) {
+            SCOPED_TRACE(::testing::Message() << face << " '" << c << "'");
+            RECT all{0, 0, 200, 200};
+            FillRect(Dc, &all, white);
+            const char text[2] = {c, 0};
+            // The cell's top left at (60, 40), centred in a rectangle with
+            // room on every side: DrawText clips to its rectangle.
+            RECT at{20, 0, 100 + Width(text), 80 + tm.tmHeight};
+            DrawText(Dc, text, 1, &at, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+            const RECT ink = Ink(Pixels);
+            GLYPHMETRICS gm;
+            ASSERT_EQ(GetGlyphOutline(Dc, UINT(c), GGO_METRICS, &gm, 0, nullptr, &identity), 0u);
+            EXPECT_EQ(gm.gmCellIncX, Width(text));
+            const int left = 60 + gm.gmptGlyphOrigin.x;
+            const int top = 40 + tm.tmAscent - gm.gmptGlyphOrigin.y;
+            const RECT box{left, top, left + int(gm.gmBlackBoxX), top + int(gm.gmBlackBoxY)};
+            EXPECT_GE(ink.left, box.left);
+            EXPECT_GE(ink.top, box.top);
+            EXPECT_LE(ink.right, box.right);
+            EXPECT_LE(ink.bottom, box.bottom);
+            EXPECT_LE(ink.left - box.left, 1);
+            EXPECT_LE(ink.top - box.top, 1);
+            EXPECT_LE(box.right - ink.right, 1);
+            EXPECT_LE(box.bottom - ink.bottom, 1);
+        }
+    }
+    GLYPHMETRICS gm;
+    EXPECT_EQ(GetGlyphOutline(Dc, '1', 2, &gm, 0, nullptr, &identity), GDI_ERROR)
+        << "outlines are not given";
+    DeleteObject(white);
+    UseFont(static_cast<HFONT>(GetStockObject(SYSTEM_FONT)));
+}
+
 struct Enumerated {
     std::vector<std::string> Faces;
     std::vector<std::string> FullNames;
