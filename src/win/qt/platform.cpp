@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -18,10 +19,11 @@
 #include <QSocketNotifier>
 
 #include "win/qt/accessbus.h"
-#include "win/toolkit/accessible.h"
-#include "win/toolkit/text.h"
+#include "win/qt/startchecks.h"
 #include "win/qt/windowwidget.h"
+#include "win/toolkit/accessible.h"
 #include "win/toolkit/nativeevents.h"
+#include "win/toolkit/text.h"
 
 namespace win::qt {
 namespace {
@@ -109,9 +111,15 @@ void StartPlatform(int& argc, char** argv) {
     // the write fails with EFBIG and the file store reports it as not done.
     std::signal(SIGXFSZ, SIG_IGN);
     ChoosePlatform();
+    CheckDescriptors();
     ChooseSessionBus();
     QApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
-    App = new QApplication(argc, argv);
+    {
+        std::optional<ToolkitStartGuard> guard;
+        if (qgetenv("QT_QPA_PLATFORM") == "xcb")
+            guard.emplace(std::getenv("DISPLAY"));
+        App = new QApplication(argc, argv);
+    }
     App->setQuitOnLastWindowClosed(false);
     InstallAccessibility();
     std::atexit(LeaveWithoutTeardown);

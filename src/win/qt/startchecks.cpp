@@ -1,0 +1,294 @@
+#include "win/qt/startchecks.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <netdb.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <vector>
+
+#include <QString>
+#include <QtGlobal>
+#include <xcb/xcb.h>
+
+namespace win::qt {
+namespace {
+
+// What the clock holds open at its busiest (the colour chooser over the
+// configuration dialog: 20), with room for what comes and goes (a profile
+// written through a temporary, the fonts a list reads, the accessibility
+// bus). Below it the toolkit aborts while it starts (its event loop's
+// wake-up pipe), or the clock starts and later cannot save its settings.
+constexpr rlim_t DescriptorsNeeded = 64;
+
+[[noreturn]] void Refuse(const std::string& line) {
+    std::fprintf(stderr, "tickwell: %s\n", line.c_str());
+    std::fflush(nullptr);
+    // Inside the toolkit's start, destructors would run over a half-made
+    // application.
+    ::_exit(1);
+}
+
+// Descriptors open now (inherited ones count against the limit too); 0
+// when /proc does not say.
+rlim_t OpenDescriptors() {
+    DIR* dir = ::opendir("/proc/self/fd");
+    if (!dir)
+        return 0;
+    rlim_t n = 0;
+    while (const dirent* entry = ::readdir(dir))
+        if (entry->d_name[0] != '.')
+            ++n;
+    ::closedir(dir);
+    return n > 0 ? n - 1 : 0; // the directory's own
+}
+
+} // namespace
+
+void CheckDescriptors() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return;
+    const rlim_t open = OpenDescriptors();
+    const rlim_t wanted = open + DescriptorsNeeded;
+    if (limit.rlim_cur >= wanted)
+        return;
+    if (limit.rlim_max == RLIM_INFINITY || limit.rlim_max >= wanted) {
+        rlimit raised = limit;
+        raised.rlim_cur = wanted;
+        if (::setrlimit(RLIMIT_NOFILE, &raised) == 0)
+            return;
+    }
+    Refuse("too few file descriptors: the limit is " + std::to_string(limit.rlim_cur) +
+           " (ulimit -n)" +
+           (open > 3 ? ", " + std::to_string(open) + " of them open already," : "") +
+           " and the clock needs " + std::to_string(DescriptorsNeeded) + " more");
+}
+
+namespace {
+
+// The local socket of display `number`, as the X server makes it.
+std::string LocalSocketPath(int number) {
+    return "/tmp/.X11-unix/X" + std::to_string(number);
+}
+
+// Whether a socket reaches the display's server, and if not, why.
+struct Reach {
+    bool Connected;
+    std::string Why;
+};
+
+Reach ReachLocal(int number) {
+    const std::string path = LocalSocketPath(number);
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return {false, std::string("no socket to reach it: ") + std::strerror(errno)};
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+    const int result = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    const int error = errno;
+    ::close(fd);
+    if (result == 0)
+        return {true,
+                "the X server refused the connection (is this user allowed on it? see XAUTHORITY)"};
+    if (error == ENOENT)
+        return {false, "no X server is running on it (" + path + " does not exist)"};
+    if (error == ECONNREFUSED)
+        return {false, "no X server is running on it (nothing listens on " + path + ")"};
+    return {false, path + ": " + std::strerror(error)};
+}
+
+Reach ReachRemote(const std::string& host, int number) {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    const std::string port = std::to_string(6000 + number);
+    if (int status = ::getaddrinfo(host.c_str(), port.c_str(), &hints, &found); status != 0)
+        return {false, "host " + host + " not found (" + ::gai_strerror(status) + ")"};
+    int error = 0;
+    bool connected = false;
+    for (const addrinfo* a = found; a && !connected; a = a->ai_next) {
+        int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol);
+        if (fd < 0) {
+            error = errno;
+            continue;
+        }
+        connected = ::connect(fd, a->ai_addr, a->ai_addrlen) == 0;
+        if (!connected)
+            error = errno;
+        ::close(fd);
+    }
+    ::freeaddrinfo(found);
+    if (connected)
+        return {true, "the X server on " + host +
+                          " refused the connection (is this user allowed on it?)"};
+    return {false,
+            "no X server answers on " + host + " port " + port + " (" + std::strerror(error) + ")"};
+}
+
+// libxcb writes the reason a server gives for refusing a client straight
+// to stderr, at each try: caught, it becomes the reason the line gives.
+class StderrCatch {
+public:
+    StderrCatch() {
+        if (::pipe2(Pipe, O_CLOEXEC | O_NONBLOCK) != 0)
+            return;
+        std::fflush(stderr);
+        Saved = ::dup(STDERR_FILENO);
+        if (Saved < 0 || ::dup2(Pipe[1], STDERR_FILENO) < 0) {
+            Close();
+            return;
+        }
+    }
+    ~StderrCatch() { Close(); }
+    // The first line caught so far.
+    std::string FirstLine() {
+        char buffer[512];
+        ssize_t n;
+        while (Pipe[0] >= 0 && (n = ::read(Pipe[0], buffer, sizeof buffer)) > 0)
+            Caught.append(buffer, std::size_t(n));
+        std::string line = Caught.substr(0, Caught.find('\n'));
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
+            line.pop_back();
+        return line;
+    }
+
+private:
+    void Close() {
+        if (Saved >= 0) {
+            ::dup2(Saved, STDERR_FILENO);
+            ::close(Saved);
+        }
+        for (int& fd : Pipe)
+            if (fd >= 0)
+                ::close(fd);
+        Saved = Pipe[0] = Pipe[1] = -1;
+    }
+    int Saved = -1;
+    int Pipe[2] = {-1, -1};
+    std::string Caught;
+};
+
+// The screens the display has, 0 when it cannot be opened at all.
+int ScreensOf(const std::string& host, int number) {
+    const std::string name = host + ":" + std::to_string(number);
+    xcb_connection_t* connection = xcb_connect(name.c_str(), nullptr);
+    int screens = 0;
+    if (!xcb_connection_has_error(connection))
+        screens = xcb_setup_roots_length(xcb_get_setup(connection));
+    xcb_disconnect(connection);
+    return screens;
+}
+
+} // namespace
+
+std::string WhyDisplayFails(const char* display) {
+    char* parsedHost = nullptr;
+    int number = 0, screen = 0;
+    if (!display || !*display || !xcb_parse_display(display, &parsedHost, &number, &screen))
+        return "not a display name (one is [host]:number[.screen], as :0)";
+    const std::string host = parsedHost ? parsedHost : "";
+    std::free(parsedHost);
+    StderrCatch serverSays;
+    for (int attempt = 0;; ++attempt) {
+        xcb_connection_t* connection = xcb_connect(display, nullptr);
+        const int error = xcb_connection_has_error(connection);
+        // The connection is made to the display; which of its screens is
+        // the client's business.
+        const int screens = error ? 0 : xcb_setup_roots_length(xcb_get_setup(connection));
+        xcb_disconnect(connection);
+        if (error == XCB_CONN_CLOSED_INVALID_SCREEN || (!error && screen >= screens)) {
+            const int has = error ? ScreensOf(host, number) : screens;
+            return "it has no screen " + std::to_string(screen) +
+                   (has == 1  ? " (its only screen is 0)"
+                    : has > 1 ? " (its screens are 0 to " + std::to_string(has - 1) + ")"
+                              : "");
+        }
+        if (!error)
+            return "";
+        if (error == XCB_CONN_CLOSED_PARSE_ERR)
+            return "not a display name (one is [host]:number[.screen], as :0)";
+        if (error == XCB_CONN_CLOSED_MEM_INSUFFICIENT)
+            return "out of memory";
+        const Reach reach = host.empty() || host == "unix" || host[0] == '/'
+                                ? ReachLocal(number)
+                                : ReachRemote(host, number);
+        if (!reach.Connected)
+            return reach.Why;
+        // A server that refuses with a reason has said why.
+        if (std::string reason = serverSays.FirstLine(); !reason.empty())
+            return "the X server refused the connection: " + reason;
+        // One that takes the socket but not the client and says nothing
+        // may be starting afresh: a server that resets when its last
+        // client leaves does so after the toolkit's failed try. It is
+        // asked again.
+        if (attempt == 10)
+            return reach.Why;
+        ::usleep(50 * 1000);
+    }
+}
+
+namespace {
+
+struct HeldMessage {
+    QtMsgType Type;
+    std::string Category, File, Function, Text;
+    int Line;
+};
+
+const char* StartingDisplay = nullptr;
+QtMessageHandler Previous = nullptr;
+std::vector<HeldMessage>* Held = nullptr;
+
+void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type != QtFatalMsg) {
+        Held->push_back({type, context.category ? context.category : "",
+                         context.file ? context.file : "", context.function ? context.function : "",
+                         text.toStdString(), context.line});
+        return;
+    }
+    // The platform did not start: Qt would abort with a page about plugins
+    // and reinstalling. What failed is the display.
+    const std::string display = StartingDisplay ? StartingDisplay : "";
+    std::string why = WhyDisplayFails(StartingDisplay);
+    if (why.empty()) {
+        // It opens now: it went away and came back, or the failure was
+        // something after the connection; the toolkit's own words then.
+        std::string what = text.toStdString();
+        what = what.substr(0, what.find('\n'));
+        why = "the toolkit could not start on it: " + what;
+    }
+    Refuse("cannot open the X display '" + display + "': " + why);
+}
+
+} // namespace
+
+ToolkitStartGuard::ToolkitStartGuard(const char* display) {
+    StartingDisplay = display;
+    Held = new std::vector<HeldMessage>;
+    Previous = qInstallMessageHandler(HoldMessage);
+}
+
+ToolkitStartGuard::~ToolkitStartGuard() {
+    qInstallMessageHandler(Previous);
+    for (const HeldMessage& m : *Held) {
+        QMessageLogContext context(m.File.empty() ? nullptr : m.File.c_str(), m.Line,
+                                   m.Function.empty() ? nullptr : m.Function.c_str(),
+                                   m.Category.empty() ? nullptr : m.Category.c_str());
+        qt_message_output(m.Type, context, QString::fromStdString(m.Text));
+    }
+    delete Held;
+    Held = nullptr;
+    StartingDisplay = nullptr;
+}
+
+} // namespace win::qt
