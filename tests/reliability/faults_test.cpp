@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -14,9 +16,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <map>
 #include <ostream>
 #include <set>
 #include <string>
@@ -283,11 +288,89 @@ TEST_F(ReliabilityTest, AProfileTooLargeToReadIsNeverReplaced) {
     EXPECT_EQ(ReadBytes(ini).substr(0, 16), "[Clock]\nType=2\n" + std::string(1, '\0'));
 }
 
+// What happens beside a profile, seen through inotify: a rewrite that was
+// given up is a temporary made in the directory, written and removed again
+// instead of renamed over the profile. The temporary is opened as soon as
+// it is seen, so that its size as it was removed can still be read.
+class AbandonedRewrites {
+public:
+    explicit AbandonedRewrites(const std::filesystem::path& dir)
+        : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)), dir_(dir) {
+        if (fd_ >= 0)
+            inotify_add_watch(fd_, dir.c_str(), IN_CREATE | IN_MODIFY | IN_MOVED_FROM | IN_DELETE);
+    }
+    ~AbandonedRewrites() {
+        for (auto& [name, temp] : temps_)
+            if (temp.Fd >= 0)
+                close(temp.Fd);
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    bool Watching() const { return fd_ >= 0; }
+
+    // Reads what happened for up to `ms` milliseconds, or until a rewrite
+    // was given up or landed, or `stop` says so. Whether one was given up.
+    template <typename Stop> bool Wait(int ms, Stop stop) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (Abandoned.empty() && Landed == 0 && !stop() &&
+               std::chrono::steady_clock::now() < until) {
+            pollfd p{fd_, POLLIN, 0};
+            if (poll(&p, 1, 50) > 0)
+                Read();
+        }
+        return !Abandoned.empty();
+    }
+
+    // Each rewrite given up: the size its temporary had when it was removed
+    // (-1 where it was gone before it could be opened).
+    std::vector<off_t> Abandoned;
+    int Landed = 0; // rewrites renamed over the profile
+
+private:
+    struct Temp {
+        int Fd = -1;
+        bool Written = false;
+    };
+    void Read() {
+        alignas(inotify_event) char buffer[4096];
+        for (;;) {
+            const ssize_t n = read(fd_, buffer, sizeof buffer);
+            if (n <= 0)
+                return;
+            for (ssize_t at = 0; at < n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+                at += ssize_t(sizeof(inotify_event) + e->len);
+                const std::string name = e->len ? e->name : "";
+                if (name.empty() || name == "TIKWEL.INI" || name == ".TIKWEL.INI.lock")
+                    continue;
+                Temp& temp = temps_[name];
+                if (e->mask & IN_CREATE)
+                    temp.Fd = open((dir_ / name).c_str(), O_RDONLY | O_CLOEXEC);
+                if (e->mask & IN_MODIFY)
+                    temp.Written = true;
+                if (e->mask & (IN_MOVED_FROM | IN_DELETE)) {
+                    struct stat st {};
+                    const bool sized = temp.Fd >= 0 && fstat(temp.Fd, &st) == 0;
+                    if ((e->mask & IN_DELETE) && temp.Written)
+                        Abandoned.push_back(sized ? st.st_size : -1);
+                    Landed += (e->mask & IN_MOVED_FROM) != 0;
+                    if (temp.Fd >= 0)
+                        close(temp.Fd);
+                    temps_.erase(name);
+                }
+            }
+        }
+    }
+    int fd_;
+    std::filesystem::path dir_;
+    std::map<std::string, Temp> temps_;
+};
+
 // The real program in a process of its own that, unlike this test, leaves
 // SIGXFSZ at its default, under a limit smaller than its profile: the
 // first rewrite (the "Title" key at set-up) goes past the limit. The
-// clock must not die of it: it runs, ends normally, and leaves the profile
-// as it was and no temporary file behind.
+// clock must not die of it: it goes on ticking, ends normally, and leaves
+// the profile as it was and no temporary file behind.
 TEST(FileSizeLimit, TheClockSurvivesAWritePastTheLimit) {
     namespace fs = std::filesystem;
     // The test binaries are built in tests/ of the build tree, the program
@@ -300,16 +383,20 @@ TEST(FileSizeLimit, TheClockSurvivesAWritePastTheLimit) {
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     const fs::path root = pattern;
     const fs::path winDir = root / "windows";
+    const fs::path trace = root / "trace";
     fs::create_directories(winDir);
+    constexpr rlim_t Limit = 2048;
     std::string profile = "[Clock]\nTop=1\nVersion=544\n[Mine]\n";
     for (int i = 0; profile.size() < 3900; ++i)
         profile += "note" + std::to_string(i) + "=kept by hand, not the clock's\n";
     WriteBytes(winDir / "TIKWEL.INI", profile);
+    AbandonedRewrites rewrites(winDir);
+    ASSERT_TRUE(rewrites.Watching()) << "inotify: " << std::strerror(errno);
 
     std::vector<std::string> env = {"TICKWELL_WINDIR=" + winDir.string(),
                                     "XDG_CONFIG_HOME=" + (root / "config").string(),
                                     "HOME=" + root.string(), "QT_QPA_PLATFORM=offscreen",
-                                    "PATH=/usr/bin:/bin"};
+                                    "TICKWELL_TRACE=" + trace.string(), "PATH=/usr/bin:/bin"};
     std::vector<char*> envp;
     for (std::string& e : env)
         envp.push_back(e.data());
@@ -320,7 +407,7 @@ TEST(FileSizeLimit, TheClockSurvivesAWritePastTheLimit) {
     const pid_t child = fork();
     if (child == 0) {
         signal(SIGXFSZ, SIG_DFL);
-        rlimit limit{2048, 2048};
+        rlimit limit{Limit, Limit};
         setrlimit(RLIMIT_FSIZE, &limit);
         int null = open("/dev/null", O_WRONLY);
         dup2(null, 2);
@@ -329,28 +416,39 @@ TEST(FileSizeLimit, TheClockSurvivesAWritePastTheLimit) {
     }
     ASSERT_GT(child, 0);
 
-    // The lock file appears as the first write begins.
     int status = 0;
     bool ended = false;
-    for (int i = 0; i < 400 && !ended && !fs::exists(winDir / ".TIKWEL.INI.lock"); ++i) {
-        ended = waitpid(child, &status, WNOHANG) == child;
-        usleep(50000);
+    auto hasEnded = [&] {
+        ended = ended || waitpid(child, &status, WNOHANG) == child;
+        return ended;
+    };
+    // Bounds for a loaded machine; each wait ends as soon as it is met.
+    const bool rewriteGivenUp = rewrites.Wait(60000, hasEnded);
+    // Still running after it: a tick dispatched since (the trace is read
+    // from where it stood once the rewrite was given up).
+    const auto traced = fs::exists(trace) ? fs::file_size(trace) : 0;
+    bool tickedSince = false;
+    for (int i = 0; i < 600 && rewriteGivenUp && !tickedSince && !hasEnded(); ++i) {
+        tickedSince = ReadBytes(trace).find("WM_TIMER", traced) != std::string::npos;
+        if (!tickedSince)
+            usleep(50000);
     }
-    usleep(500000);
-    if (!ended)
-        ended = waitpid(child, &status, WNOHANG) == child;
-    if (!ended) {
+    if (!hasEnded()) {
         kill(child, SIGTERM);
-        for (int i = 0; i < 400 && !ended; ++i) {
-            ended = waitpid(child, &status, WNOHANG) == child;
-            if (!ended)
-                usleep(50000);
-        }
+        for (int i = 0; i < 400 && !hasEnded(); ++i)
+            usleep(50000);
     }
     if (!ended) {
         kill(child, SIGKILL);
         waitpid(child, &status, 0);
-        FAIL() << "the clock did not end on SIGTERM";
+        ADD_FAILURE() << "the clock did not end on SIGTERM";
+    }
+    EXPECT_TRUE(rewriteGivenUp) << "no rewrite of the profile went past the file-size limit ("
+                                << rewrites.Landed << " landed whole)";
+    if (rewriteGivenUp) {
+        EXPECT_TRUE(tickedSince) << "the clock did not tick after the write past the limit";
+        if (rewrites.Abandoned[0] >= 0)
+            EXPECT_EQ(rewrites.Abandoned[0], off_t(Limit)) << "the temporary was cut at the limit";
     }
     EXPECT_FALSE(WIFSIGNALED(status)) << "killed by signal " << WTERMSIG(status);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
