@@ -1,10 +1,18 @@
 #include "win/kernel/zonewatch.h"
+#include "win/kernel/timesource.h"
 
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <ctime>
+#include <fcntl.h>
 #include <mutex>
+#include <poll.h>
+#include <pthread.h>
 #include <string>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace win::kernel {
 namespace {
@@ -84,22 +92,247 @@ void ReadZoneAgain() {
     ::tzset();
 }
 
+// What the environment says about where the zone is: a program that sets
+// TZ again (and calls tzset, as it must) has the watch moved to the new
+// file at the next look, which costs reading two variables.
+std::string ZoneNaming() {
+    const char* tz = std::getenv("TZ");
+    const char* dir = std::getenv("TZDIR");
+    std::string s = tz ? std::string("1") + tz : std::string("0");
+    s += '\0';
+    if (dir)
+        s += dir;
+    return s;
+}
+
+std::string DirName(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string BaseName(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// An inotify watch on the file and on the directory of every link on the
+// way to it, and a watch on the process's mounts: a file mounted over the
+// zone's raises no inotify event (the path now leads elsewhere, nothing was
+// written), but it changes the mount table, whose file reports urgent data
+// to a poll. A watch is made again whenever it saw something, on the file
+// the name leads to then.
+struct Watch {
+    int Notify = -1;
+    int Mounts = -1;
+    bool Made = false;
+    bool FromLoop = false; // a loop waits on the descriptors and says when they fire
+    bool Blind = false;    // a directory on the way could not be watched
+    std::string Naming;    // the environment the watches were made for
+    struct Entry {
+        int Wd;
+        std::string Name; // the entry of the directory that matters; empty: the file itself
+    };
+    std::vector<Entry> Entries;
+    bool Known = false;
+    ZoneFile Last;
+
+    void Close() {
+        if (Notify >= 0)
+            ::close(Notify);
+        if (Mounts >= 0)
+            ::close(Mounts);
+        Notify = Mounts = -1;
+        Entries.clear();
+        Made = FromLoop = Known = Blind = false;
+    }
+
+    void Make() {
+        Made = true;
+        Blind = false;
+        Naming = ZoneNaming();
+        if (Mounts < 0)
+            Mounts = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
+        if (Notify < 0)
+            Notify = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (Notify < 0)
+            return;
+        for (const Entry& e : Entries)
+            ::inotify_rm_watch(Notify, e.Wd);
+        Entries.clear();
+        std::string path = ZonePath();
+        if (path.empty())
+            return; // nothing on disk to follow until TZ changes
+        constexpr uint32_t entryEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
+                                         IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+        constexpr uint32_t fileEvents =
+            IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_DELETE_SELF | IN_MOVE_SELF;
+        // A chain of links as long as the kernel follows.
+        for (int hop = 0; hop < 40; ++hop) {
+            const int wd = ::inotify_add_watch(Notify, DirName(path).c_str(), entryEvents);
+            if (wd < 0) {
+                Blind = true;
+                return;
+            }
+            Entries.push_back({wd, BaseName(path)});
+            char target[PATH_MAX];
+            const ssize_t n = ::readlink(path.c_str(), target, sizeof target - 1);
+            if (n <= 0)
+                break;
+            target[n] = '\0';
+            path = target[0] == '/' ? std::string(target) : DirName(path) + "/" + target;
+        }
+        // Missing for now: its directory's watch sees it come.
+        const int wd = ::inotify_add_watch(Notify, path.c_str(), fileEvents);
+        if (wd >= 0)
+            Entries.push_back({wd, {}});
+    }
+
+    bool Matters(const inotify_event& e) const {
+        // Events lost: anything may have happened. A watch taken away by
+        // the kernel (its file gone) reports as its own; one taken away
+        // here, when the watches were made again, has left the list.
+        if (e.mask & IN_Q_OVERFLOW)
+            return true;
+        for (const Entry& w : Entries) {
+            if (w.Wd != e.wd)
+                continue;
+            // The directory's own events carry no name.
+            return w.Name.empty() || e.len == 0 || w.Name == e.name;
+        }
+        return false;
+    }
+
+    // Reads what the watch has seen: true when the zone may have changed.
+    bool Drain() {
+        bool seen = false;
+        alignas(inotify_event) char buffer[4096];
+        for (;;) {
+            const ssize_t n = ::read(Notify, buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            for (ssize_t at = 0; at < n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+                seen = seen || Matters(*e);
+                at += ssize_t(sizeof(inotify_event) + e->len);
+            }
+        }
+        return seen;
+    }
+
+    // Has anything been seen since the last look? One poll of both.
+    void Poll(bool& written, bool& mounted) {
+        pollfd fds[2] = {{Notify, POLLIN, 0}, {Mounts, POLLPRI, 0}};
+        if (::poll(fds, 2, 0) <= 0)
+            return;
+        written = (fds[0].revents & POLLIN) && Drain();
+        mounted = (fds[1].revents & (POLLPRI | POLLERR)) != 0;
+    }
+
+    // Looks at the file; `written`: something wrote it, which a rewrite
+    // within the same clock tick of the file system's times would hide.
+    void Follow(bool written) {
+        ZoneFile now = Look();
+        if (Known && now == Last && !written)
+            return;
+        if (Known)
+            ReadZoneAgain();
+        else
+            ::tzset();
+        Last = std::move(now);
+        Known = true;
+    }
+
+    // Something fired, or the environment changed: the watches go where
+    // the name leads now, then the file is looked at (in that order, so
+    // that a change between the two is still seen next time).
+    void Renew(bool written) {
+        Make();
+        Follow(written);
+    }
+};
+
+std::mutex Lock;
+Watch TheWatch;
+
+// A child of fork shares the parent's inotify instance, and the mount
+// table it reads is the parent's namespace even after the child unshares
+// its own: the child starts a watch of its own at its first look.
+void ForgetInChild() {
+    TheWatch.Close();
+    Lock.unlock();
+}
+
+void Prepare() {
+    Lock.lock();
+}
+void Resume() {
+    Lock.unlock();
+}
+
+void EnsureForkHandlers() {
+    static const bool once = (::pthread_atfork(Prepare, Resume, ForgetInChild), true);
+    (void)once;
+}
+
+// The watch's part of a look, under the lock.
+void LookLocked() {
+    Watch& w = TheWatch;
+    if (!w.Made || w.Naming != ZoneNaming()) {
+        w.Renew(false);
+        return;
+    }
+    // Without a watch on each directory a change could pass unseen: the
+    // file is looked at every time, and the watch tried again.
+    if (w.Notify < 0 || w.Blind) {
+        w.Renew(false);
+        return;
+    }
+    if (w.FromLoop)
+        return;
+    bool written = false, mounted = false;
+    w.Poll(written, mounted);
+    if (written || mounted)
+        w.Renew(written);
+}
+
 } // namespace
 
 void FollowZoneChanges() {
-    static std::mutex lock;
-    std::lock_guard guard(lock);
-    static bool known = false;
-    static ZoneFile last;
-    ZoneFile now = Look();
-    if (known && now == last)
+    EnsureForkHandlers();
+    std::lock_guard guard(Lock);
+    LookLocked();
+}
+
+std::vector<ZoneWatchDescriptor> ZoneWatchDescriptors() {
+    EnsureForkHandlers();
+    std::lock_guard guard(Lock);
+    Watch& w = TheWatch;
+    if (!w.Made)
+        w.Renew(false);
+    if (w.Notify < 0 || w.Mounts < 0)
+        return {};
+    return {{w.Notify, false}, {w.Mounts, true}};
+}
+
+void ZoneWatchedByLoop() {
+    std::lock_guard guard(Lock);
+    TheWatch.FromLoop = TheWatch.Notify >= 0 && TheWatch.Mounts >= 0;
+}
+
+void ZoneWatchFired(int fd) {
+    std::lock_guard guard(Lock);
+    Watch& w = TheWatch;
+    if (w.Notify < 0)
         return;
-    if (known)
-        ReadZoneAgain();
-    else
-        ::tzset();
-    last = std::move(now);
-    known = true;
+    if (fd == w.Mounts) {
+        // The loop's poll has taken the mount table's news already.
+        w.Renew(false);
+    } else if (w.Drain()) {
+        w.Renew(true);
+    }
+    // Else only what making the watches again reported of the old ones.
 }
 
 } // namespace win::kernel

@@ -104,9 +104,11 @@ bool TakePaint(MSG* msg, HWND filter, UINT first, UINT last, bool remove) {
     return true;
 }
 
-// Everything GetMessage and PeekMessage look at, in Windows' order.
-bool Take(MSG* msg, HWND filter, UINT first, UINT last, bool remove) {
-    win::qt::ProcessNativeEvents();
+// Everything GetMessage and PeekMessage look at, in Windows' order;
+// `native`: the toolkit's events are taken in first.
+bool Take(MSG* msg, HWND filter, UINT first, UINT last, bool remove, bool native) {
+    if (native)
+        win::qt::ProcessNativeEvents();
     if (TakePosted(msg, filter, first, last, remove))
         return true;
     Queue& q = TheQueue();
@@ -137,6 +139,24 @@ bool TellProfileNotices() {
         MessageBox(GetActiveWindow(), text.c_str(), "Tickwell - Error", MB_TASKMODAL | MB_ICONINFORMATION);
     telling = false;
     return !notices.empty();
+}
+
+// The loop waits on the zone's watch too, so that reading the time costs
+// no look at the zone file, nor a poll of its own. Tried until there is
+// a loop to wait.
+void WatchZoneFromLoop() {
+    static bool done = false;
+    if (done)
+        return;
+    const auto fds = win::kernel::ZoneWatchDescriptors();
+    bool all = true;
+    for (const auto& d : fds)
+        all = win::qt::WatchDescriptor(d.Fd, d.Urgent, win::kernel::ZoneWatchFired) && all;
+    if (!all)
+        return; // no application yet: nothing waits on them
+    done = true;
+    if (!fds.empty())
+        win::kernel::ZoneWatchedByLoop();
 }
 
 } // namespace
@@ -187,10 +207,11 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT first, UINT last) {
     if (!msg)
         msg = &local;
     for (;;) {
-        if (Take(msg, hwnd, first, last, true))
+        if (Take(msg, hwnd, first, last, true, true))
             return msg->message == WM_QUIT ? FALSE : TRUE;
         if (TellProfileNotices())
             continue; // the box's own loop took time: look again
+        WatchZoneFromLoop();
         int wait = MillisecondsToNextTimer();
         // A simulated clock does not wake anybody: look at it often.
         if (wait >= 0 && win::kernel::TimeIsSimulated())
@@ -204,7 +225,7 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT first, UINT last, UINT flags) {
     MSG local;
     if (!msg)
         msg = &local;
-    return Take(msg, hwnd, first, last, (flags & PM_REMOVE) != 0) ? TRUE : FALSE;
+    return Take(msg, hwnd, first, last, (flags & PM_REMOVE) != 0, true) ? TRUE : FALSE;
 }
 
 BOOL TranslateMessage(const MSG* msg) {
