@@ -206,8 +206,13 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT first, UINT last) {
     MSG local;
     if (!msg)
         msg = &local;
+    // The toolkit's events are taken in by the wait, which comes back at
+    // once when any are there: a look before it would be a poll of its own
+    // on every wake, and a look after each message two more. An event that
+    // came while a message was handled is taken a message later, as if it
+    // had come a moment later.
     for (;;) {
-        if (Take(msg, hwnd, first, last, true, true))
+        if (Take(msg, hwnd, first, last, true, false))
             return msg->message == WM_QUIT ? FALSE : TRUE;
         if (TellProfileNotices())
             continue; // the box's own loop took time: look again
