@@ -32,9 +32,10 @@ unit: build
 e2e: build
 	cd $(BUILD) && ctest --output-on-failure -L e2e
 
-# The README's pictures, made by the end-to-end tests.
+# The README's pictures, made by the end-to-end tests under openbox (the
+# runs under the other window managers, labelled wm, write none).
 screenshots: build
-	cd $(BUILD) && TICKWELL_SCREENSHOT_DIR=$(CURDIR)/docs/screenshots ctest --output-on-failure -L e2e -R 'faces|config_dialog'
+	cd $(BUILD) && TICKWELL_SCREENSHOT_DIR=$(CURDIR)/docs/screenshots ctest --output-on-failure -L e2e -LE wm -R 'faces|config_dialog'
 
 # The whole suite once more under AddressSanitizer and UndefinedBehaviorSanitizer
 # (the end-to-end runs under the other window managers once, in make test).

@@ -686,9 +686,13 @@ expect_pixel() {
 }
 
 # Where the docs pictures go: only when asked (make screenshots), so that
-# an ordinary test run leaves the source tree as it was.
+# an ordinary test run leaves the source tree as it was, and only from the
+# runs under openbox: the README shows one desktop, and a run under another
+# window manager (kwin's, the last, crops the dialog differently) must not
+# overwrite its pictures.
 screenshot_dir() {
-    echo "${TICKWELL_SCREENSHOT_DIR:-}"
+    [ "${E2E_WM:-openbox}" = openbox ] && echo "${TICKWELL_SCREENSHOT_DIR:-}"
+    return 0
 }
 
 # ---- input -----------------------------------------------------------------
