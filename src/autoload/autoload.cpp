@@ -134,10 +134,23 @@ namespace {
 // The user asked for Auto Load on or off and it is not: say so, as the
 // clock says what else went wrong, over whatever window is active (the
 // configuration dialog whose "Ok" asked for it).
-void ReportUnchanged(BOOL on, bool tooLong) {
+enum class Unchanged { TooLong, NotWritten, NotTrusted };
+
+void ReportUnchanged(BOOL on, Unchanged why) {
     std::string text = on ? "Auto Load could not be turned on." : "Auto Load could not be turned off.";
-    text += tooLong ? " The load line in WIN.INI is too long to be changed."
-                    : " WIN.INI or the autostart entry could not be written.";
+    switch (why) {
+    case Unchanged::TooLong:
+        text += " The load line in WIN.INI is too long to be changed.";
+        break;
+    case Unchanged::NotWritten:
+        text += " WIN.INI or the autostart entry could not be written.";
+        break;
+    case Unchanged::NotTrusted:
+        text += " WIN.INI belongs to another user or lies in a directory that others may write to, "
+                "so its load line starts nothing at login. Your desktop's settings for startup "
+                "applications can change it.";
+        break;
+    }
     BWCCMessageBox(GetActiveWindow(), text.c_str(), "Tickwell - Error",
                    MB_TASKMODAL | MB_ICONINFORMATION);
 }
@@ -150,14 +163,20 @@ void SetAutoLoad(BOOL on, HINSTANCE instance) {
     std::vector<Entry> entries = FindEntries(line, UpperFileName(instance));
     if (on ? !entries.empty() : entries.empty())
         return; // as asked already; an entry from any directory counts as ours
+    // A line that starts nothing at login is not changed either: what the
+    // dialog shows then is the user's own autostart entry.
+    if (!LoadLineStartsPrograms()) {
+        ReportUnchanged(on, Unchanged::NotTrusted);
+        return;
+    }
     if (!whole || line.size() >= LoadLineLimit) {
-        ReportUnchanged(on, true);
+        ReportUnchanged(on, Unchanged::TooLong);
         return;
     }
     if (on) {
         std::string path = ModulePath(instance);
         if (*FileNamePart(path) == '\0') {
-            ReportUnchanged(on, false);
+            ReportUnchanged(on, Unchanged::NotWritten);
             return; // nothing that could start us
         }
         // A path with a blank in it would be two entries, and the next "off"
@@ -182,5 +201,5 @@ void SetAutoLoad(BOOL on, HINSTANCE instance) {
     // Read back, so that a write that did not land, or a login start that
     // could not be made, is not taken for done.
     if (IsAutoLoadOn(instance) != (on ? 1 : 0))
-        ReportUnchanged(on, false);
+        ReportUnchanged(on, Unchanged::NotWritten);
 }

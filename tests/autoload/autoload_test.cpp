@@ -310,3 +310,29 @@ TEST_F(AutoLoad, ReadsOffWhileTheDesktopKeepsTheClockFromStarting) {
 }
 
 } // namespace
+
+namespace {
+
+// WIN.INI in a directory others may write to: its line starts nothing at
+// login, so the option is left as the user's own autostart entry has it,
+// and asked to change it the user is told why it cannot be.
+TEST_F(AutoLoad, ALineOthersMayHaveWrittenIsNotChangedAndSaysWhy) {
+    UseModule("/usr/bin/tickwell");
+    StoreLoad("A.EXE");
+    std::filesystem::permissions(dirs.WinDir, std::filesystem::perms(0777));
+    for (BOOL on : {TRUE, FALSE}) {
+        EXPECT_EQ(WritesDuring(on), 0) << (on ? "on" : "off");
+        EXPECT_EQ(IsAutoLoadOn(GetCurrentInstance()), 0);
+        const std::vector<std::string> told = Messages();
+        if (on) {
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_NE(told[0].find("others may write to"), std::string::npos) << told[0];
+        } else {
+            EXPECT_TRUE(told.empty()) << "off, as it is already";
+        }
+    }
+    EXPECT_EQ(StoredLoad(), "A.EXE");
+    EXPECT_FALSE(std::filesystem::exists(dirs.AutostartFile()));
+}
+
+} // namespace

@@ -9,6 +9,7 @@
 
 #include "win/kernel/filestore.h"
 #include "win/kernel/initext.h"
+#include "win/kernel/loadtrust.h"
 #include "win/kernel/module.h"
 #include "win/kernel/windir.h"
 
@@ -274,6 +275,10 @@ void SyncAutostart(std::string_view loadLine, AutostartSync when) {
     const std::string path = AutostartPath();
     if (module.empty() || path.empty())
         return;
+    // A load line that someone else may have written starts nothing: the
+    // entry stays as the user (or an earlier, trusted line) left it.
+    if (!WinIniMayStartPrograms())
+        return;
     std::string current;
     const EntryState state = ReadEntry(path, current);
     if (state == EntryState::Foreign)
@@ -326,11 +331,15 @@ void SyncAutostart(std::string_view loadLine, AutostartSync when) {
 std::string SessionLoadLine(std::string_view loadLine) {
     const std::string module = ModulePath();
     const std::string path = AutostartPath();
-    if (module.empty() || path.empty() || !LoadLineNamesModule(loadLine, module))
+    if (module.empty() || path.empty())
+        return std::string(loadLine);
+    const bool trusted = WinIniMayStartPrograms();
+    if (trusted && !LoadLineNamesModule(loadLine, module))
         return std::string(loadLine);
     std::string current;
     const EntryState state = ReadEntry(path, current);
-    if (state == EntryState::Foreign || (state == EntryState::Ours && !SwitchedOff(current)))
+    const bool entryOn = state == EntryState::Ours && !SwitchedOff(current);
+    if (trusted && (state == EntryState::Foreign || entryOn))
         return std::string(loadLine);
     // Each of our entries goes with the separator in front of it, as the
     // program itself removes them.
@@ -343,6 +352,15 @@ std::string SessionLoadLine(std::string_view loadLine) {
             continue;
         const size_t start = it->Begin > 0 ? it->Begin - 1 : 0;
         line.erase(start, it->End - start);
+    }
+    // A line the session does not honour: the user's own entry of ours
+    // alone says whether the program starts at login.
+    // It is spelt as the program enters itself: by its file name alone
+    // where its path would not read back as one entry.
+    if (!trusted && entryOn) {
+        line += ' ';
+        line += module.find_first_of(" \t\"") == std::string::npos ? std::string_view(module)
+                                                                    : FileNamePart(module);
     }
     // Read back from the file, a line never starts or ends with a blank.
     return std::string(TrimBlanks(line));

@@ -14,6 +14,10 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
 // --- WIN.INI
 int GetProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, int size);
 BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR value);
+// Beyond Windows: FALSE when the load line starts nothing at login, since
+// WIN.INI belongs to another user or lies in a directory others may write
+// to. The load line then reads as the user's own autostart entry says.
+BOOL LoadLineStartsPrograms();
 
 // --- the module and the instance
 int GetModuleFileName(HINSTANCE instance, LPSTR buffer, int size);
