@@ -5,6 +5,8 @@
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <QApplication>
@@ -203,6 +205,49 @@ RECT NativeFrameMargins(const NativeWindow* native) {
     if (!EqualRect(r, RECT{}))
         LastDecoration(native->Resizable) = r;
     return r;
+}
+
+bool QueryNativeGeometry(const NativeWindow* native, int& x, int& y, int& width, int& height,
+                         RECT& margins) {
+    if (!native || !native->Widget || !native->Widget->isWindow() || TestMargins())
+        return false;
+    xcb_connection_t* c = XConnection();
+    QWidget* w = native->Widget;
+    const auto window = static_cast<xcb_window_t>(w->internalWinId());
+    if (!c || !window)
+        return false;
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    if (!screen)
+        return false;
+    static const xcb_atom_t extentsAtom = Atom(c, "_NET_FRAME_EXTENTS");
+    // All three asked at once: one round trip.
+    auto where = xcb_translate_coordinates(c, window, screen->root, 0, 0);
+    auto size = xcb_get_geometry(c, window);
+    auto extents = xcb_get_property(c, 0, window, extentsAtom, XCB_ATOM_CARDINAL, 0, 4);
+    xcb_translate_coordinates_reply_t* at = xcb_translate_coordinates_reply(c, where, nullptr);
+    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(c, size, nullptr);
+    xcb_get_property_reply_t* frame = xcb_get_property_reply(c, extents, nullptr);
+    bool ok = at && geometry;
+    if (ok) {
+        // The server counts device pixels; the program counts the
+        // toolkit's.
+        const qreal ratio = w->devicePixelRatioF() > 0 ? w->devicePixelRatioF() : 1.0;
+        auto scaled = [ratio](int v) { return int(std::lround(v / ratio)); };
+        x = scaled(at->dst_x);
+        y = scaled(at->dst_y);
+        width = scaled(geometry->width);
+        height = scaled(geometry->height);
+        margins = RECT{};
+        if (native->Decorated && frame && frame->format == 32 &&
+            xcb_get_property_value_length(frame) >= 16) {
+            const auto* e = static_cast<const std::uint32_t*>(xcb_get_property_value(frame));
+            margins = RECT{scaled(int(e[0])), scaled(int(e[2])), scaled(int(e[1])), scaled(int(e[3]))};
+        }
+    }
+    std::free(at);
+    std::free(geometry);
+    std::free(frame);
+    return ok;
 }
 
 // Windows knows its frame before a window is shown; X11 only once the

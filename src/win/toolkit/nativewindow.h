@@ -38,6 +38,12 @@ void SetNativeGeometry(NativeWindow* native, int x, int y, int width, int height
 // The window manager's frame around a top-level window (zero when it has
 // none, or none is known yet).
 RECT NativeFrameMargins(const NativeWindow* native);
+// A top-level window's client area and frame as the X server has them
+// now, whatever of the window manager's news the toolkit has processed;
+// false where there is no server to ask. `margins` is zero for a window
+// whose frame the server does not tell.
+bool QueryNativeGeometry(const NativeWindow* native, int& x, int& y, int& width, int& height,
+                         RECT& margins);
 // The margins a decorated window of this kind has: the best guess for a
 // window about to get decorations.
 RECT KnownDecorationMargins(bool resizable);

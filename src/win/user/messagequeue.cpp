@@ -260,6 +260,8 @@ LRESULT DispatchMessage(const MSG* msg) {
     WindowRecord* w = Find(msg->hwnd);
     if (!w || !w->Proc)
         return 0;
+    if (msg->message == WM_CLOSE)
+        LearnPlaceOnScreen(msg->hwnd);
     TraceMessage(msg->message);
     return w->Proc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
@@ -269,6 +271,8 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     WindowRecord* w = Find(hwnd);
     if (!w || !w->Proc)
         return 0;
+    if (message == WM_CLOSE || message == WM_QUERYENDSESSION)
+        LearnPlaceOnScreen(hwnd);
     TraceMessage(message);
     return w->Proc(hwnd, message, wParam, lParam);
 }

@@ -25,6 +25,11 @@ POINT DefaultMaxTrackSize();
 void StartSettlingAfterFrameChange(WindowRecord* w, const RECT& from);
 void StartSettlingAfterFrameChange(WindowRecord* w);
 void ShowNative(HWND hwnd, bool activate);
+// Before a top-level window is asked whether it may close or the session
+// may end: its rectangle becomes the one the server has on the screen, so
+// that what the program saves is where the user left the window, however
+// much of the window manager's news is still queued.
+void LearnPlaceOnScreen(HWND hwnd);
 void EnterMinimized(HWND hwnd, bool fromNative);
 void EnterMaximized(HWND hwnd, bool fromNative);
 void EnterNormal(HWND hwnd, bool fromNative);

@@ -383,6 +383,21 @@ void NativeGeometryChanged(HWND hwnd, int x, int y, int width, int height, const
     Tell(hwnd, before);
 }
 
+void LearnPlaceOnScreen(HWND hwnd) {
+    WindowRecord* w = Find(hwnd);
+    if (!w || w->IsChild() || w->IsIconCaption || w->Destroying || !w->Native || w->Minimized())
+        return;
+    int x = 0, y = 0, width = 0, height = 0;
+    RECT margins{};
+    if (!win::qt::QueryNativeGeometry(w->Native, x, y, width, height, margins))
+        return;
+    // A frame the server does not tell is the one the layer knows.
+    if (w->Decorated && EqualRect(margins, RECT{}))
+        margins = w->Margins;
+    NativeGeometryChanged(hwnd, x, y, width, height, margins,
+                          w->Maximized() ? NativeStateChange::Maximized : NativeStateChange::Normal);
+}
+
 void NativeStateChanged(HWND hwnd, NativeStateChange state) {
     WindowRecord* w = Find(hwnd);
     if (!w || w->Destroying)
