@@ -57,6 +57,7 @@ bench: deps
 	cmake -S . -B build-bench -G Ninja -DTICKWELL_BENCH=ON -DTICKWELL_TESTS=OFF -DCMAKE_BUILD_TYPE=Release
 	cmake --build build-bench -j $(JOBS)
 	bash bench/run.sh build-bench
+	bash bench/iconmemory.sh build-bench/tickwell
 
 # DESTDIR=/some/stage stages the install there. Every install is recorded in
 # $(BUILD)/install-record.txt (or $$TICKWELL_INSTALL_RECORD): each file where

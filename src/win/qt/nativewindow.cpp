@@ -20,6 +20,7 @@
 #include <QScreen>
 #include <QWindow>
 
+#include "win/qt/liveicon.h"
 #include "win/qt/nativeclass.h"
 #include "win/rect.h"
 #include "win/toolkit/nativetesting.h"
@@ -443,7 +444,7 @@ void SetNativeIcon(NativeWindow* native, const std::uint32_t* pixels, int width,
         return;
     QImage image(reinterpret_cast<const uchar*>(pixels), width, height, width * 4,
                  alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-    native->Widget->setWindowIcon(QIcon(QPixmap::fromImage(image.copy())));
+    native->Widget->setWindowIcon(LiveIcon(image));
 }
 
 bool MoveButtonDown() {
