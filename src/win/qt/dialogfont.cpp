@@ -6,6 +6,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <algorithm>
+
 #include "win/qt/nativeclass.h"
 
 namespace win::qt {
@@ -37,7 +39,7 @@ int HelvPixelSize(QFont font, int pointSize) {
     return nominal;
 }
 
-QFont DialogQFont(const char* faceName, int pointSize) {
+QFont DialogQFontAsMade(const char* faceName, int pointSize) {
     QFont font;
     font.setStyleHint(QFont::SansSerif);
     if (!faceName) {
@@ -58,17 +60,25 @@ QFont DialogQFont(const char* faceName, int pointSize) {
     return font;
 }
 
+// Smaller by a percentage, for a dialog that would not fit its screen.
+QFont DialogQFont(const char* faceName, int pointSize, int percent) {
+    QFont font = DialogQFontAsMade(faceName, pointSize);
+    if (percent < 100)
+        font.setPixelSize(std::max(1, (font.pixelSize() * percent + 50) / 100));
+    return font;
+}
+
 } // namespace
 
-DialogBaseUnits DialogFontUnits(const char* faceName, int pointSize) {
-    QFontMetrics metrics(DialogQFont(faceName, pointSize));
+DialogBaseUnits DialogFontUnits(const char* faceName, int pointSize, int percent) {
+    QFontMetrics metrics(DialogQFont(faceName, pointSize, percent));
     const int width = metrics.horizontalAdvance(Letters);
     return DialogBaseUnits{(width + 26) / 52, metrics.height()};
 }
 
-void UseDialogFont(HWND dialog, const char* faceName, int pointSize) {
+void UseDialogFont(HWND dialog, const char* faceName, int pointSize, int percent) {
     if (QWidget* widget = WidgetOf(dialog))
-        widget->setFont(DialogQFont(faceName, pointSize));
+        widget->setFont(DialogQFont(faceName, pointSize, percent));
 }
 
 } // namespace win::qt

@@ -13,9 +13,10 @@ struct DialogBaseUnits {
     int CharHeight = 0;
 };
 
-// A null face name is the system font.
-DialogBaseUnits DialogFontUnits(const char* faceName, int pointSize);
+// A null face name is the system font. `percent` below 100 takes the font
+// that much smaller, for a dialog that would not fit its screen.
+DialogBaseUnits DialogFontUnits(const char* faceName, int pointSize, int percent = 100);
 // Gives the dialog's widget that font, so that its controls inherit it.
-void UseDialogFont(HWND dialog, const char* faceName, int pointSize);
+void UseDialogFont(HWND dialog, const char* faceName, int pointSize, int percent = 100);
 
 } // namespace win::qt

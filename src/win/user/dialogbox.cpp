@@ -87,6 +87,41 @@ void SizeClientArea(HWND dialog, int width, int height) {
                      SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
 }
 
+// The work area of the monitor a dialog opens on: its owner's, else the
+// first one.
+RECT WorkAreaFor(HWND owner) {
+    RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    RECT holder = area;
+    if (owner && IsWindow(owner))
+        GetWindowRect(owner, &holder);
+    else
+        holder = RECT{0, 0, 1, 1};
+    MONITORINFO monitor;
+    monitor.cbSize = sizeof monitor;
+    if (GetMonitorInfo(MonitorFromRect(&holder, MONITOR_DEFAULTTOPRIMARY), &monitor))
+        area = monitor.rcWork;
+    return area;
+}
+
+// Dialog units follow the dialog's font, and a large font (a scaled screen
+// whose text is enlarged as well) can make a dialog larger than its
+// screen, with its buttons out of reach: it cannot be resized or scrolled.
+// Such a dialog is laid out in a smaller font, the largest, in tenths of
+// the template's, that leaves room for a frame around it. The layout stays
+// the template's.
+int FittingFontPercent(const char* face, int points, int cx, int cy, const RECT& area) {
+    constexpr int SmallestPercent = 40;
+    const int roomX = (area.right - area.left) * 96 / 100;
+    const int roomY = (area.bottom - area.top) * 90 / 100;
+    int percent = 100;
+    for (; percent > SmallestPercent; percent -= 10) {
+        const win::qt::DialogBaseUnits units = win::qt::DialogFontUnits(face, points, percent);
+        if (MulDiv(cx, units.CharWidth, 4) <= roomX && MulDiv(cy, units.CharHeight, 8) <= roomY)
+            break;
+    }
+    return percent;
+}
+
 HWND MakeDialog(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc,
                 LPARAM param, std::shared_ptr<DialogState>& state) {
     if (!IS_INTRESOURCE(templateName))
@@ -104,7 +139,11 @@ HWND MakeDialog(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC pro
     const bool ownFont = (dialog->Style & DS_SETFONT) && dialog->FontName;
     const char* face = ownFont ? dialog->FontName : nullptr;
     const int points = ownFont ? dialog->PointSize : 0;
-    const win::qt::DialogBaseUnits units = win::qt::DialogFontUnits(face, points);
+    const int percent = (dialog->Style & WS_CHILD)
+                            ? 100
+                            : FittingFontPercent(face, points, dialog->Cx, dialog->Cy,
+                                                 WorkAreaFor(owner));
+    const win::qt::DialogBaseUnits units = win::qt::DialogFontUnits(face, points, percent);
     auto toX = [&](int du) { return MulDiv(du, units.CharWidth, 4); };
     auto toY = [&](int du) { return MulDiv(du, units.CharHeight, 8); };
 
@@ -129,7 +168,7 @@ HWND MakeDialog(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC pro
     SizeClientArea(hwnd, toX(dialog->Cx), toY(dialog->Cy));
     if (!(style & WS_CHILD))
         PlaceByTemplate(hwnd, owner, toX(dialog->X), toY(dialog->Y));
-    win::qt::UseDialogFont(hwnd, face, points);
+    win::qt::UseDialogFont(hwnd, face, points, percent);
 
     for (const DialogItem& item : dialog->Items) {
         HWND control = CreateWindowEx(
