@@ -34,11 +34,11 @@ void TTickwell::PaintClock(RTMessage msg) {
 
     ReleaseDC(HWindow, dc);
     // A screen reader reads the window by its title and then the time the
-    // face shows, to the minute: a text that changed every second would
-    // be announced every second. Setting the same text again costs nothing.
-    char shown[16];
-    FormatClockTime(CurrentTime, shown, FALSE);
-    SetWindowAccessibleDescription(HWindow, shown);
+    // face shows, to the minute, with AM or PM, which the face leaves to the
+    // eye. Setting the same text again costs nothing.
+    char spoken[16];
+    FormatSpokenTime(CurrentTime, spoken);
+    SetWindowAccessibleDescription(HWindow, spoken);
     // Also swallows the invalidation the tick made before asking for this.
     ValidateRect(HWindow, nullptr);
 }

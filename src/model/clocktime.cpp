@@ -14,6 +14,11 @@ int TwelveHour(int hour) {
     return hour == 0 ? 12 : hour > 12 ? hour - 12 : hour;
 }
 
+int FormatSpokenTime(const ClockTime& time, LPSTR buffer) {
+    const int n = FormatClockTime(time, buffer, FALSE);
+    return n + wsprintf(buffer + n, time.Hour < 12 ? " AM" : " PM");
+}
+
 int FormatClockTime(const ClockTime& time, LPSTR buffer, BOOL withSeconds) {
     const int hour = TwelveHour(time.Hour);
     if (withSeconds)

@@ -23,3 +23,8 @@ int TwelveHour(int hour);
 // The 12-hour text "h:mm:ss" or "h:mm" into buffer (at least 9 characters);
 // returns the character count.
 int FormatClockTime(const ClockTime& time, LPSTR buffer, BOOL withSeconds);
+
+// The time as a screen reader reads it: the face's "h:mm" and whether it
+// is before or after noon, which the face leaves to the eye ("2:41 PM").
+// Buffer of at least 12 characters; returns the character count.
+int FormatSpokenTime(const ClockTime& time, LPSTR buffer);

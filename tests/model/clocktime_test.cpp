@@ -33,6 +33,30 @@ TEST(FormatClockTime, WritesTwelveHourText) {
     }
 }
 
+TEST(FormatSpokenTime, SaysWhetherBeforeOrAfterNoon) {
+    struct Case {
+        int Hour, Minute;
+        const char* Text;
+    };
+    // The hours where a 12-hour face is ambiguous, and the turns of noon
+    // and midnight.
+    const Case cases[] = {
+        {0, 0, "12:00 AM"}, {0, 5, "12:05 AM"},  {11, 59, "11:59 AM"}, {12, 0, "12:00 PM"},
+        {13, 41, "1:41 PM"}, {23, 59, "11:59 PM"}, {2, 41, "2:41 AM"},  {14, 41, "2:41 PM"},
+    };
+    for (const Case& c : cases) {
+        ClockTime t;
+        t.Hour = BYTE(c.Hour);
+        t.Minute = BYTE(c.Minute);
+        t.Second = 30;
+        char buffer[12];
+        std::memset(buffer, '#', sizeof buffer);
+        const int n = FormatSpokenTime(t, buffer);
+        EXPECT_STREQ(buffer, c.Text);
+        EXPECT_EQ(n, int(std::strlen(c.Text)));
+    }
+}
+
 TEST(SampleClockTime, ReadsTheLocalTimeOfDay) {
     // 10:15:59.87 on some day
     win::kernel::SetTimeSource([] { return std::int64_t(19000) * 86400000 + 36959870; });

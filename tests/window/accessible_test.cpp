@@ -1,6 +1,6 @@
 // A screen reader reads the clock window by its title and then the time
-// its face shows, to the minute, so that the time is there on request and
-// is not announced every second.
+// its face shows, to the minute and with AM or PM, so that the time is
+// there on request and is not announced every second.
 #include <string>
 
 #include "clockfixture.h"
@@ -22,13 +22,13 @@ TEST_F(ClockTest, EachPaintDescribesTheWindowByTheMinuteItShows) {
         const char* Description;
     };
     const Step steps[] = {
-        {1, At(10, 15, 30), WM_TIMER, "10:15"},
-        {1, At(10, 15, 31), WM_TIMER, "10:15"}, // a second later: nothing new to say
-        {0, At(10, 15, 31), WM_PAINT, "10:15"}, // seconds hidden
-        {0, At(10, 16, 0), WM_TIMER, "10:16"},
-        {0, At(13, 5, 0), WM_TIMER, "1:05"}, // twelve-hour text
-        {1, At(13, 5, 0), WM_PAINT, "1:05"},
-        {1, At(0, 0, 7), WM_TIMER, "12:00"},
+        {1, At(10, 15, 30), WM_TIMER, "10:15 AM"},
+        {1, At(10, 15, 31), WM_TIMER, "10:15 AM"}, // a second later: nothing new to say
+        {0, At(10, 15, 31), WM_PAINT, "10:15 AM"}, // seconds hidden
+        {0, At(10, 16, 0), WM_TIMER, "10:16 AM"},
+        {0, At(13, 5, 0), WM_TIMER, "1:05 PM"}, // twelve-hour text, with the half of the day
+        {1, At(13, 5, 0), WM_PAINT, "1:05 PM"},
+        {1, At(0, 0, 7), WM_TIMER, "12:00 AM"},
     };
     for (const Step& step : steps) {
         ClockSettings.ShowSeconds = step.ShowSeconds;
