@@ -1,6 +1,7 @@
 #include "win/commdlg/commdlg.h"
 
 #include "win/toolkit/colordialog.h"
+#include "win/windows.h"
 
 namespace {
 
@@ -29,7 +30,16 @@ BOOL ChooseColor(CHOOSECOLOR* cc) {
         for (int i = 0; i < 16; ++i)
             choice.Custom[i] = cc->lpCustColors[i];
     COLORREF chosen = 0;
+    // The chooser disables its owner, which takes the focus away from the
+    // owner's control that opened it. When the chooser closes, the focus
+    // goes back to that control, as a Windows dialog gets its focus back
+    // when it is active again; left to the toolkit it would land on the
+    // owner's first control (Ok, where Space would close the dialog) or on
+    // nothing at all.
+    HWND focus = GetFocus();
     const bool ok = win::qt::RunColorDialog(cc->hwndOwner, choice, chosen);
+    if (focus && IsWindow(focus) && IsWindowVisible(focus) && IsWindowEnabled(focus))
+        SetFocus(focus);
     if (cc->lpCustColors)
         for (int i = 0; i < 16; ++i)
             cc->lpCustColors[i] = choice.Custom[i];
