@@ -60,11 +60,13 @@ in_tree '^0 application \| Tickwell \|' "application named Tickwell"
 in_tree '^1 frame \| Tikwel \|' "the clock is a frame named Tikwel"
 
 check "the time to the minute is the clock's description"
-# The face's own text without seconds, twelve-hour, as the clock shows it.
-before=$(date +%-l:%M | tr -d ' ')
+# The face's own text without seconds, twelve-hour, as the clock shows
+# it, and the half of the day, which the face leaves to the eye.
+before=$(LC_ALL=C date '+%-l:%M %p' | tr -d ' ')
 snapshot
-after=$(date +%-l:%M | tr -d ' ')
+after=$(LC_ALL=C date '+%-l:%M %p' | tr -d ' ')
 [ "$before" = 0:* ] && before="12:${before#0:}"
+[ "$after" = 0:* ] && after="12:${after#0:}"
 desc=$(sed -n 's/^1 frame | Tikwel | \([^|]*\) |.*/\1/p' "$TREE" | tr -d ' ')
 if [ "$desc" = "$before" ] || [ "$desc" = "$after" ]; then
     ok "description $desc"
@@ -147,13 +149,16 @@ for group in Face Options Font Colors; do
 done
 in_tree '^2 radio button \| Analog \|.*labelled-by=Face' "Analog: a radio button labelled by Face"
 in_tree '^2 radio button \| Digital \|.*checked.*labelled-by=Face' "Digital: a checked radio button labelled by Face"
-in_tree '^2 check box \| Show Seconds \|.*labelled-by=Options' "Show Seconds labelled by Options"
+# The boxes are the group's children, as a toolkit group box's are: a
+# screen reader says the group as the focus comes into it and each box by
+# its own name (the label of a sibling would be read in place of the name).
+in_tree '^3 check box \| Show Seconds \|.*labelled-by=Options' "Show Seconds, in the group Options"
 in_tree '^2 panel \| Font \|.*label-for=Font' "the Font group labels the font list"
 in_tree '^2 list \| Font \|' "the font list is named Font"
 in_tree '^2 list \| Colors \|' "the colour list is named Colors"
 not_in_tree '^2 (check box|radio button|push button|list) \|  \|' "no unnamed control"
 in_tree '^3 list item \| DejaVu Sans \|.*selected' "the stored font is shown selected"
-in_tree '^2 filler \| black \|' "the colour bar is named by the black it shows"
+in_tree '^3 filler \| black \|' "the colour bar is named by the black it shows"
 
 check "Tab into a list: one focus, on the selected entry or else the first"
 listen 7 tabs
@@ -169,24 +174,33 @@ font=$(focus_events | grep -E '^ (list|list item) \| [^|]* \| (dialog \| Tickwel
     ok "the font list: one focus, on DejaVu Sans" ||
     soft_fail "focus on entering the font list: '$font'"
 colours=$(focus_events | grep -E '^ (list \| Colors|list item \| [^|]* \| list \| Colors)')
-[ "$(printf '%s\n' "$colours" | grep -c .)" -eq 1 ] && [[ "$colours" == " list item | Numbers | list | Colors |"* ]] &&
-    ok "the colour list: one focus, on its first entry" ||
+[ "$(printf '%s\n' "$colours" | grep -c .)" -eq 1 ] && [[ "$colours" == " list item | Numbers, grey | list | Colors |"* ]] &&
+    ok "the colour list: one focus, on its first entry, read with its colour" ||
     soft_fail "focus on entering the colour list: '$colours'"
+
+check "one object has the focus at a time: the lists hold none once Tab leaves them"
+xdotool key Tab
+poll_until 5 _tree_matches '^3 push button \| Reset \|.*focused' || soft_fail "Tab from the colour list did not reach Reset"
+focused=$(grep -E '^[0-9]+ [^|]*\|[^|]*\|[^|]*\| [^|]*\bfocused\b' "$TREE")
+[ "$(printf '%s\n' "$focused" | grep -c .)" -eq 1 ] && ok "only Reset is focused" ||
+    soft_fail "focused at once: $(printf '%s' "$focused" | cut -d'|' -f1,2 | paste -sd';' -)"
+xdotool key shift+Tab
+poll_until 5 _tree_matches '^2 list \| Colors \|.*focused' || soft_fail "Shift+Tab did not go back to the colour list"
 
 check "Reset: the colour bar is named by the colour it now shows"
 atspi action "$CLOCK_PID" Reset Press || soft_fail "Reset could not be pressed through AT-SPI"
-if poll_until 5 _tree_matches '^2 filler \| grey \|'; then
+if poll_until 5 _tree_matches '^3 filler \| grey \|'; then
     ok "the bar is named grey (the digital face's numbers)"
 else
-    soft_fail "after Reset the bar is $(grep -E '^2 filler' "$TREE")"
+    soft_fail "after Reset the bar is $(grep -E '^3 filler' "$TREE")"
 fi
-in_tree '^3 list item \| Numbers \|.*selected' "Reset shows Numbers selected"
+in_tree '^3 list item \| Numbers, grey \|.*selected' "Reset shows Numbers selected"
 
 check "a list emptied and refilled still hands its focus to its first entry"
 # "Analog" refills the colour list with nothing selected; Shift+Tab goes
 # back past the font list, now disabled, and Tab comes into the list again.
 atspi action "$CLOCK_PID" Analog Toggle || soft_fail "Analog could not be chosen through AT-SPI"
-poll_until 5 _tree_matches '^3 list item \| Hour Hand \|' || soft_fail "no analog colour list after Analog"
+poll_until 5 _tree_matches '^3 list item \| Hour Hand, ' || soft_fail "no analog colour list after Analog"
 listen 3 refilled
 xdotool key shift+Tab
 sleep 0.4
@@ -194,7 +208,7 @@ xdotool key Tab
 sleep 0.6
 listen_done
 colours=$(focus_events | grep -E '^ (list \| Colors|list item \| [^|]* \| list \| Colors)')
-[ "$(printf '%s\n' "$colours" | grep -c .)" -eq 1 ] && [[ "$colours" == " list item | Background | list | Colors |"* ]] &&
+[ "$(printf '%s\n' "$colours" | grep -c .)" -eq 1 ] && [[ "$colours" == " list item | Background, light grey | list | Colors |"* ]] &&
     ok "one focus, on Background" ||
     soft_fail "focus on entering the refilled colour list: '$colours'"
 
@@ -202,9 +216,9 @@ check "a list that lost its selected entry still hands its focus to its first en
 # The last entry, "Face Shadow", selected from the keyboard (the list has
 # the focus), then "3D Clock" off takes it away.
 xdotool key End
-poll_until 5 _tree_matches '^3 list item \| Face Shadow \|.*selected' || soft_fail "End did not select Face Shadow"
+poll_until 5 _tree_matches '^3 list item \| Face Shadow, [^|]*\|.*selected' || soft_fail "End did not select Face Shadow"
 atspi action "$CLOCK_PID" "3D Clock" Toggle || soft_fail "3D Clock could not be toggled through AT-SPI"
-poll_until 5 eval '! _tree_matches "^3 list item \\| Face Shadow \\|"' || soft_fail "Face Shadow is still listed"
+poll_until 5 eval '! _tree_matches "^3 list item \\| Face Shadow, "' || soft_fail "Face Shadow is still listed"
 listen 3 shortened
 xdotool key shift+Tab
 sleep 0.4
@@ -212,7 +226,7 @@ xdotool key Tab
 sleep 0.6
 listen_done
 colours=$(focus_events | grep -E '^ (list \| Colors|list item \| [^|]* \| list \| Colors)')
-[ "$(printf '%s\n' "$colours" | grep -c .)" -eq 1 ] && [[ "$colours" == " list item | Background | list | Colors |"* ]] &&
+[ "$(printf '%s\n' "$colours" | grep -c .)" -eq 1 ] && [[ "$colours" == " list item | Background, light grey | list | Colors |"* ]] &&
     ok "one focus, on Background" ||
     soft_fail "focus on entering the shortened colour list: '$colours'"
 net_close "$CONFIG"
@@ -220,16 +234,19 @@ wait_until 10 "the configuration dialog to close" eval '! mapped '"$CONFIG"
 
 # ---- the about box --------------------------------------------------------------
 
-check "the about box is a dialog whose text stands alone, as a dialog's is read"
+check "the about box is a dialog described by its text, as a message box's is read"
 right_click_menu
 xdotool key Up Up Return
 find_mapped_window "$CLOCK_PID" "About Tickwell" 10
 ABOUT=$FOUND_WIN
 wait_until 10 "the about box in the tree" _tree_matches '^1 [a-z ]+ \| About Tickwell \|'
 in_tree '^1 dialog \| About Tickwell \|' "the dialog About Tickwell"
+in_tree '^1 dialog \| About Tickwell \| Tickwell for Microsoft Windows 3.1 Version 2.2 \|' \
+    "the whole text is the dialog's description"
 for text in Tickwell for "Microsoft Windows 3.1" "Version 2.2"; do
-    # A label that labels nothing is the dialog's own text to a screen reader.
-    in_tree "^2 label \| $text \| [^|]* \| [^|]* \| \$" "the text '$text'"
+    # Each text says it is the dialog's, so that it is read once, in the
+    # description, and never as a stray label.
+    in_tree "^2 label \| $text \| [^|]* \| [^|]* \| label-for=About Tickwell\$" "the text '$text'"
 done
 net_close "$ABOUT"
 wait_until 10 "the about box to close" eval '! mapped '"$ABOUT"

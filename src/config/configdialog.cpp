@@ -2,6 +2,7 @@
 
 #include "autoload/autoload.h"
 #include "win/commdlg/commdlg.h"
+#include "win/user/accessible.h"
 #include "win/windows.h"
 #include "model/programinstance.h"
 
@@ -77,6 +78,17 @@ void ListFace(TDialog* dialog, bool analog, bool threeD) {
         AddThreeDEntries(dialog, table);
 }
 
+// Each colour entry is read with the colour it holds ("Background, light
+// grey"), so that moving through the list says what the bar beside it
+// shows; the list still shows the entry's name alone.
+void NameColorEntries(TConfigDialog* dialog) {
+    HWND list = GetDlgItem(dialog->HWindow, IdColorList);
+    const TColorTable table = TableOf(IsChecked(dialog, IdAnalog));
+    const int count = int(SendMessage(list, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count && i < table.Plain + 2; ++i)
+        SetListItemAccessibleColor(list, i, dialog->WorkColors.*table.Entries[i].Color);
+}
+
 void EnableFontList(TDialog* dialog, BOOL enable) {
     EnableWindow(GetDlgItem(dialog->HWindow, IdFontList), enable);
 }
@@ -138,6 +150,7 @@ void TConfigDialog::SetupWindow() {
         SendDlgItemMsg(option.Id, BM_SETCHECK, option.Value != 0 ? 1 : 0, 0);
 
     ListFace(this, analog, Settings->ThreeD != 0);
+    NameColorEntries(this);
 
     HDC dc = GetDC(HWindow);
     FARPROC callback = MakeProcInstance(reinterpret_cast<FARPROC>(&ADDFONTS), ProgramInstance());
@@ -161,10 +174,12 @@ int ADDFONTS(const ENUMLOGFONT* font, const NEWTEXTMETRIC*, int fontType, LPARAM
 
 void TConfigDialog::HandleDigital(RTMessage) {
     SwitchFace(this, false);
+    NameColorEntries(this);
 }
 
 void TConfigDialog::HandleAnalog(RTMessage) {
     SwitchFace(this, true);
+    NameColorEntries(this);
 }
 
 // Deleting the first 3D position twice takes the pair away when it is
@@ -175,6 +190,7 @@ void TConfigDialog::Handle3D(RTMessage) {
     SendDlgItemMsg(IdColorList, LB_DELETESTRING, table.Plain, 0);
     if (IsChecked(this, Id3D))
         AddThreeDEntries(this, table);
+    NameColorEntries(this);
 }
 
 void TConfigDialog::HandleColorList(RTMessage msg) {
@@ -188,6 +204,7 @@ void TConfigDialog::HandleReset(RTMessage) {
     WorkColors = DefaultClockColors;
     SendDlgItemMsg(IdColorList, LB_SETCURSEL, 0, 0);
     ColorBar->SetColor(IsChecked(this, IdAnalog) ? WorkColors.Background : WorkColors.Numbers);
+    NameColorEntries(this);
 }
 
 void TConfigDialog::HandleCustom(RTMessage) {
@@ -208,6 +225,7 @@ void TConfigDialog::HandleCustom(RTMessage) {
     if (COLORREF* color = ColorAt(this, SendDlgItemMsg(IdColorList, LB_GETCURSEL, 0, 0)))
         *color = choose.rgbResult;
     ColorBar->SetColor(choose.rgbResult);
+    NameColorEntries(this);
 }
 
 BOOL TConfigDialog::CanClose() {

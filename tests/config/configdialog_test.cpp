@@ -11,6 +11,7 @@
 #include "autoload/autoload.h"
 #include "config/configdriver.h"
 #include "win/commdlg/commdlg.h"
+#include "win/toolkit/accessible.h"
 
 namespace configtest {
 namespace {
@@ -432,6 +433,34 @@ TEST_F(Custom, WithoutSelectionOnlyTheBarTakesTheChoice) {
     EXPECT_EQ(Chooser::Calls[1].rgbResult, 0x0000FFu) << "opens on the last choice";
     // Made afresh on each click.
     EXPECT_EQ(Chooser::CustomSeen[1], std::vector<COLORREF>(16, 0xFFFFFF));
+}
+
+// A screen reader reads each colour entry with the colour it holds, and
+// hears the change when Custom or Reset changes it; the list shows names.
+TEST_F(Custom, EachColourEntryIsReadWithItsColour) {
+    ClockSettings.FaceType = 2;
+    ClockColors = DefaultClockColors;
+    auto spoken = [](TScriptedConfig& d, int i) {
+        return win::qt::AccessibleListItemNameForTest(GetDlgItem(d.HWindow, IdColorList), i);
+    };
+    Run([&](TScriptedConfig& d) {
+        const struct {
+            int Entry;
+            const char* Spoken;
+        } opened[] = {{0, "Numbers, grey"}, {1, "Background, light grey"}};
+        for (const auto& e : opened)
+            EXPECT_EQ(spoken(d, e.Entry), e.Spoken);
+        EXPECT_EQ(d.Entries(IdColorList).at(1), "Background") << "the list shows the name alone";
+
+        d.Pick(IdColorList, 3);
+        d.Click(IdCustom); // red
+        EXPECT_EQ(spoken(d, 3), "Border Shadow, red");
+        d.Click(IdReset);
+        EXPECT_EQ(spoken(d, 3), "Border Shadow, " + win::qt::AccessibleColorName(DefaultClockColors.Shadow));
+        d.Click(IdAnalog); // the analog face's entries, with their colours
+        EXPECT_EQ(spoken(d, 0), "Background, light grey");
+        d.PressCancel();
+    });
 }
 
 TEST_F(Custom, CancelledChangesNothing) {

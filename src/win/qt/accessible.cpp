@@ -1,8 +1,10 @@
 // What a screen reader is told about our windows and controls, on top of
 // the toolkit's own accessibility: windows are frames and dialogs, BWCC's
-// shades are the named groups a dialog's controls sit in, controls are
-// labelled by the group around them, and a list that takes the focus hands
-// it to one of its entries, once.
+// shades are the named groups a dialog's controls sit in (their parents in
+// the tree, as a toolkit group box is its controls' parent), controls are
+// labelled by the group around them, a dialog's texts are read as its
+// description, and a list that takes the focus hands it to one of its
+// entries, once.
 #include "win/toolkit/accessible.h"
 
 #include <QAbstractButton>
@@ -10,10 +12,13 @@
 #include <QAccessible>
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPointer>
+#include <QTextDocument>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -47,6 +52,9 @@ QString CaptionText(const QString& text) {
 
 bool IsShade(const QWidget* w) { return w->property(ShadeProperty).isValid(); }
 
+// What SetNativeAccessibleDescription gives a window to be read after its name.
+constexpr const char* SpokenDescriptionProperty = "tickwell.spokenDescription";
+
 QString ShadeTitle(const QWidget* w) { return CaptionText(w->property(ShadeProperty).toString()); }
 
 // The titled shades among a control's siblings whose rectangle holds the
@@ -79,6 +87,93 @@ QList<QWidget*> ControlsInside(const QWidget* shade) {
             found.append(w);
     }
     return found;
+}
+
+// The group a control of ours is a child of in the tree: the innermost
+// titled shade around it. A screen reader then says the group as the
+// focus comes into it ("Options panel"), once, and the control by its own
+// name; a label that is a sibling would be read in place of the name.
+// The toolkit's lists keep their place under the window (their interface
+// is the toolkit's own) and are labelled by the group instead.
+// Radio buttons stay where they are: a screen reader names their group
+// by their label ("Face. Analog. radio button"), and a group around them
+// would be said twice.
+bool Adopted(const QWidget* w) {
+    if (w->isWindow() || qobject_cast<const QRadioButton*>(w))
+        return false;
+    return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const WindowWidget*>(w);
+}
+
+QWidget* GroupOf(const QWidget* control) {
+    if (!Adopted(control))
+        return nullptr;
+    QWidget* innermost = nullptr;
+    for (QWidget* caption : CaptionsAround(control))
+        if (!innermost || innermost->geometry().contains(caption->geometry()))
+            innermost = caption;
+    return innermost;
+}
+
+// A window's children in the tree: its child widgets as the toolkit lists
+// them, less those that sit in a group.
+QList<QWidget*> TreeChildrenOf(const QWidget* w) {
+    QList<QWidget*> found;
+    for (QObject* o : w->children()) {
+        auto* child = qobject_cast<QWidget*>(o);
+        if (child && !child->isWindow() && !GroupOf(child))
+            found.append(child);
+    }
+    return found;
+}
+
+// A group's children in the tree: the controls it is the group of.
+QList<QWidget*> GroupChildrenOf(const QWidget* shade) {
+    QList<QWidget*> found;
+    for (QWidget* w : ControlsInside(shade))
+        if (GroupOf(w) == shade)
+            found.append(w);
+    return found;
+}
+
+QAccessibleInterface* FaceAt(const QList<QWidget*>& widgets, int index) {
+    if (index < 0 || index >= widgets.size())
+        return nullptr;
+    return QAccessible::queryAccessibleInterface(widgets[index]);
+}
+
+int IndexOfFace(const QList<QWidget*>& widgets, const QAccessibleInterface* child) {
+    if (!child || !child->object())
+        return -1;
+    return int(widgets.indexOf(qobject_cast<QWidget*>(child->object())));
+}
+
+// A text of a dialog (not an icon): what the dialog says, read with its
+// name when it opens.
+bool IsDialogText(const QWidget* w) {
+    auto* label = qobject_cast<const QLabel*>(w);
+    return label && !label->isWindow() && label->pixmap().isNull() && !label->text().isEmpty() &&
+           qobject_cast<WindowWidget*>(label->parentWidget()) && label->parentWidget()->isWindow() &&
+           label->parentWidget()->windowType() == Qt::Dialog;
+}
+
+QString PlainText(const QLabel* label) {
+    if (label->textFormat() == Qt::PlainText)
+        return label->text();
+    QTextDocument doc;
+    doc.setHtml(label->text());
+    return doc.toPlainText();
+}
+
+// The dialog's texts in their order, one sentence.
+QString DialogText(const QWidget* dialog) {
+    QStringList parts;
+    for (QObject* o : dialog->children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (w && IsDialogText(w) && !w->isHidden())
+            parts << PlainText(static_cast<QLabel*>(w)).simplified();
+    }
+    parts.removeAll(QString());
+    return parts.join(u' ');
 }
 
 using Relations = QList<QPair<QAccessibleInterface*, QAccessible::Relation>>;
@@ -118,10 +213,69 @@ public:
         return w->windowType() == Qt::Dialog ? QAccessible::Dialog : QAccessible::Window;
     }
 
+    // A dialog's texts are what it says: read after its name, as the text
+    // of a message box is. A description set by the program comes first.
+    QString text(QAccessible::Text t) const override {
+        QString own = QAccessibleWidget::text(t);
+        if (t == QAccessible::Description && own.isEmpty())
+            own = widget()->property(SpokenDescriptionProperty).toString();
+        if (t != QAccessible::Description || !widget()->isWindow() ||
+            widget()->windowType() != Qt::Dialog)
+            return own;
+        const QString said = DialogText(widget());
+        return own.isEmpty() ? said : said.isEmpty() ? own : own + u' ' + said;
+    }
+
+    QAccessibleInterface* parent() const override {
+        if (QWidget* group = GroupOf(widget()))
+            return QAccessible::queryAccessibleInterface(group);
+        return QAccessibleWidget::parent();
+    }
+
+    int childCount() const override { return int(TreeChildrenOf(widget()).size()); }
+    QAccessibleInterface* child(int index) const override {
+        return FaceAt(TreeChildrenOf(widget()), index);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return IndexOfFace(TreeChildrenOf(widget()), child);
+    }
+
     Relations relations(QAccessible::Relation match) const override {
         Relations rels = QAccessibleWidget::relations(match);
         if (!widget()->isWindow())
             AddCaptionsOf(widget(), match, rels);
+        return rels;
+    }
+};
+
+// A STATIC control: a text, named by what it shows, or an icon. A
+// dialog's texts together are its description; each says so by a relation
+// to the dialog (the toolkit has no "description for", and "label for" is
+// what it has), so that a screen reader reads them once, as the
+// description, and not only those it takes for sentences. The dialog does
+// not claim them as its label: its name stays its title.
+class TStaticAccessible : public QAccessibleWidget {
+public:
+    explicit TStaticAccessible(QLabel* l) : QAccessibleWidget(l, QAccessible::StaticText) {}
+
+    QLabel* Label() const { return static_cast<QLabel*>(widget()); }
+
+    QAccessible::Role role() const override {
+        return Label()->pixmap().isNull() ? QAccessible::StaticText : QAccessible::Graphic;
+    }
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && role() == QAccessible::StaticText)
+            return PlainText(Label()).simplified();
+        return QAccessibleWidget::text(t);
+    }
+
+    Relations relations(QAccessible::Relation match) const override {
+        Relations rels = QAccessibleWidget::relations(match);
+        if ((match & QAccessible::Labelled) && IsDialogText(widget()))
+            if (QAccessibleInterface* dialog =
+                    QAccessible::queryAccessibleInterface(widget()->parentWidget()))
+                rels.append({dialog, QAccessible::Labelled});
         return rels;
     }
 };
@@ -138,6 +292,14 @@ public:
         if (t == QAccessible::Name)
             return ShadeTitle(widget());
         return QAccessibleWidget::text(t);
+    }
+
+    int childCount() const override { return int(GroupChildrenOf(widget()).size()); }
+    QAccessibleInterface* child(int index) const override {
+        return FaceAt(GroupChildrenOf(widget()), index);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return IndexOfFace(GroupChildrenOf(widget()), child);
     }
 
     Relations relations(QAccessible::Relation match) const override {
@@ -168,6 +330,12 @@ public:
     }
 
     QAbstractButton* Button() const { return static_cast<QAbstractButton*>(widget()); }
+
+    QAccessibleInterface* parent() const override {
+        if (QWidget* group = GroupOf(widget()))
+            return QAccessible::queryAccessibleInterface(group);
+        return QAccessibleWidget::parent();
+    }
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name) {
@@ -241,6 +409,10 @@ QAccessibleInterface* Factory(const QString& className, QObject* object) {
                    : nullptr;
     if (IsShade(widget))
         return new TShadeAccessible(widget);
+    if (auto* label = qobject_cast<QLabel*>(widget);
+        label && className == QLatin1String("QLabel") &&
+        qobject_cast<WindowWidget*>(widget->parentWidget()))
+        return new TStaticAccessible(label);
     // Our buttons are the ones on our windows. (The toolkit asks for the
     // interface while the button is still being made: its parent is all
     // there is to go by.)
@@ -279,6 +451,16 @@ void Tell(QAccessibleEvent* event) {
 // The list's own focus becomes its current entry's, told once; an entry's
 // focus in a list without the focus is not told at all.
 void OnUpdate(QAccessibleEvent* event) {
+    // With the window menu open the keyboard is the menu's, and the window
+    // it belongs to stays the active one. The window system still hands the
+    // focus back to that window once the menu has grabbed the keyboard, and
+    // the toolkit tells that as the window being activated again: a screen
+    // reader would say the window after the menu's first entry, as if the
+    // menu had closed.
+    if (event->type() == QAccessible::StateChanged && QApplication::activePopupWidget() &&
+        event->object() != QApplication::activePopupWidget() &&
+        static_cast<QAccessibleStateChangeEvent*>(event)->changedStates().active)
+        return;
     auto* view = qobject_cast<QAbstractItemView*>(event->object());
     if (event->type() != QAccessible::Focus || !view) {
         Tell(event);
@@ -336,13 +518,17 @@ void SetNativeAccessibleName(HWND hwnd, const char* name) {
         widget->setAccessibleName(text);
 }
 
+// Kept beside the widget rather than as its description: the toolkit
+// announces a changed description with the window object where the text
+// belongs, which a screen reader speaks as "bad content", once a minute for
+// the clock. The text is read when asked for (the window's focus, "where
+// am I"), and no change is announced.
 void SetNativeAccessibleDescription(HWND hwnd, const char* description) {
     QWidget* widget = WidgetOf(hwnd);
     if (!widget)
         return;
-    QString text = DecodeText(description, int(std::strlen(description)));
-    if (widget->accessibleDescription() != text)
-        widget->setAccessibleDescription(text);
+    widget->setProperty(SpokenDescriptionProperty,
+                        DecodeText(description, int(std::strlen(description))));
 }
 
 std::string AccessibleColorName(DWORD color) {
@@ -383,6 +569,20 @@ std::string AccessibleDescriptionForTest(HWND hwnd) {
     if (!face)
         return {};
     return face->text(QAccessible::Description).toStdString();
+}
+
+// As the toolkit's entry names it: its accessible text, else its text. (The
+// toolkit's own interface of a list is brought up to date only while a
+// screen reader listens.)
+std::string AccessibleListItemNameForTest(HWND list, int index) {
+    auto* view = qobject_cast<QAbstractItemView*>(WidgetOf(list));
+    if (!view || !view->model() || index < 0 || index >= view->model()->rowCount())
+        return {};
+    const QModelIndex entry = view->model()->index(index, 0);
+    QString name = entry.data(Qt::AccessibleTextRole).toString();
+    if (name.isEmpty())
+        name = entry.data(Qt::DisplayRole).toString();
+    return name.toStdString();
 }
 
 } // namespace win::qt

@@ -7,6 +7,7 @@
 
 #include "win/qt/accessiblecaption.h"
 #include "win/qt/controlwidgets.h"
+#include "win/toolkit/accessible.h"
 #include "win/toolkit/nativeevents.h"
 #include "win/windows.h"
 
@@ -60,8 +61,19 @@ public:
     // reader then says the entry. The toolkit does this only the first time.
     void focusInEvent(QFocusEvent* event) override {
         if (!currentIndex().isValid() && count() > 0 && event->reason() != Qt::MouseFocusReason)
-            setCurrentRow(0, QItemSelectionModel::NoUpdate);
+            setCurrentRow(std::max(0, Selected()), QItemSelectionModel::NoUpdate);
         QListWidget::focusInEvent(event);
+    }
+
+    // The toolkit tells a screen reader that the current entry of every
+    // list is focused, with the focus in the list or not: a dialog with two
+    // lists and a button would have three things focused. A list without
+    // the focus has no current entry (the selection stays); it gets one
+    // back with the focus.
+    void focusOutEvent(QFocusEvent* event) override {
+        QListWidget::focusOutEvent(event);
+        if (!hasFocus() && currentIndex().isValid())
+            selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
     }
 
     int Selected() const {
@@ -149,7 +161,12 @@ void SelectNativeListItem(HWND hwnd, int index, bool byUser) {
         list->setCurrentRow(-1, QItemSelectionModel::NoUpdate);
         return;
     }
-    list->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+    // Only a list with the focus has a current entry (see focusOutEvent).
+    if (list->hasFocus())
+        list->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+    else
+        list->selectionModel()->select(list->model()->index(index, 0),
+                                       QItemSelectionModel::ClearAndSelect);
     list->scrollToItem(list->item(index));
 }
 
@@ -184,6 +201,19 @@ RECT NativeListItemRect(HWND hwnd, int index) {
     list->doItemsLayout(); // a layout still pending would be out of date
     const QRect item = list->visualItemRect(list->item(index)).translated(list->viewport()->pos());
     return RECT{item.left(), item.top(), item.left() + item.width(), item.top() + item.height()};
+}
+
+bool SetNativeListItemAccessibleName(HWND hwnd, int index, const char* name) {
+    TListBox* list = ListOf(hwnd);
+    if (!list || index < 0 || index >= list->count())
+        return false;
+    const QString text = QString::fromUtf8(name);
+    QListWidgetItem* item = list->item(index);
+    if (item->data(Qt::AccessibleTextRole).toString() != text) {
+        TQuiet quiet(list);
+        item->setData(Qt::AccessibleTextRole, text.isEmpty() ? QVariant() : QVariant(text));
+    }
+    return true;
 }
 
 int CompareNativeText(const char* a, const char* b) {

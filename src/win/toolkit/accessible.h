@@ -19,6 +19,10 @@ void SetNativeAccessibleName(HWND hwnd, const char* name);
 // when the window gets the focus or the user asks where they are.
 void SetNativeAccessibleDescription(HWND hwnd, const char* description);
 
+// What a screen reader reads for a list entry in place of its text; ""
+// for its text. False for no such list or entry.
+bool SetNativeListItemAccessibleName(HWND list, int index, const char* name);
+
 // How a colour is read out: "light grey" for the sixteen colours that have
 // a name, "red 10, green 20, blue 30" for the others. `color` is 0x00BBGGRR.
 std::string AccessibleColorName(DWORD color);
@@ -27,5 +31,7 @@ std::string AccessibleColorName(DWORD color);
 // no interface).
 std::string AccessibleNameForTest(HWND hwnd);
 std::string AccessibleDescriptionForTest(HWND hwnd);
+// What QAccessible reports as the name of a list's entry ("" for none).
+std::string AccessibleListItemNameForTest(HWND list, int index);
 
 } // namespace win::qt

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "win/toolkit/accessible.h"
+#include "win/toolkit/nativecontrols.h"
 #include "win/user/windowrecord.h"
 
 BOOL SetWindowAccessibleName(HWND hwnd, LPCSTR name) {
@@ -23,4 +24,12 @@ BOOL SetWindowAccessibleDescription(HWND hwnd, LPCSTR description) {
 
 BOOL SetWindowAccessibleColor(HWND hwnd, COLORREF color) {
     return SetWindowAccessibleName(hwnd, win::qt::AccessibleColorName(color).c_str());
+}
+
+BOOL SetListItemAccessibleColor(HWND list, int index, COLORREF color) {
+    if (!win::user::Find(list) || index < 0 || index >= win::qt::NativeListCount(list))
+        return FALSE;
+    const std::string spoken =
+        win::qt::NativeListText(list, index) + ", " + win::qt::AccessibleColorName(color);
+    return win::qt::SetNativeListItemAccessibleName(list, index, spoken.c_str()) ? TRUE : FALSE;
 }

@@ -18,3 +18,8 @@ BOOL SetWindowAccessibleDescription(HWND hwnd, LPCSTR description);
 // Names the window by the colour it shows ("light grey"), for a window
 // that is nothing but that colour. `color` is a COLORREF.
 BOOL SetWindowAccessibleColor(HWND hwnd, COLORREF color);
+
+// Has a screen reader read one entry of a list box with the colour it
+// stands for after its text ("Background, light grey"); the list shows its
+// text alone, as before. FALSE for no such list or entry.
+BOOL SetListItemAccessibleColor(HWND list, int index, COLORREF color);
