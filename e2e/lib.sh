@@ -253,9 +253,11 @@ wm_ready() {
 
 # The window managers a test can run under, named by E2E_WM (or the second
 # argument of e2e_init): openbox (the default), xfwm4 (with its compositor),
-# xfwm4-nocomp (without), mutter and kwin. Each runs away from any user
-# configuration; the desktop ones get a session bus of their own.
-E2E_WMS="openbox xfwm4 xfwm4-nocomp mutter kwin"
+# xfwm4-nocomp (without), mutter, kwin, the lighter fluxbox, jwm and icewm,
+# and none (no window manager at all: the clock's windows are on their own).
+# Each runs away from any user configuration; the desktop ones get a
+# session bus of their own.
+E2E_WMS="openbox xfwm4 xfwm4-nocomp mutter kwin fluxbox jwm icewm none"
 
 # The command that runs one: the binary first (to check it is installed).
 wm_command() {
@@ -265,6 +267,10 @@ wm_command() {
     xfwm4-nocomp) echo "xfwm4 --replace --compositor=off --sm-client-disable" ;;
     mutter) echo "mutter --x11 --replace --sm-disable" ;;
     kwin) echo "kwin_x11 --replace" ;;
+    fluxbox) echo "fluxbox" ;;
+    jwm) echo "jwm" ;;
+    icewm) echo "icewm" ;;
+    none) echo "true" ;;
     *) return 1 ;;
     esac
 }
@@ -288,6 +294,7 @@ start_session_bus() {
 # started once more.
 start_wm() {
     local attempt
+    [ "$E2E_WM" = none ] && { log "no window manager"; return 0; }
     for attempt in 1 2; do
         _start_wm_once && return 0
         pid_running "$E2E_WM_PID" && break
@@ -467,7 +474,15 @@ windows_named() {
 }
 
 # A window the window manager manages carries WM_STATE (Normal or Iconic).
-managed() { xprop -id "$1" WM_STATE 2>/dev/null | grep -q 'window state: \(Normal\|Iconic\)'; }
+# With no window manager nobody sets WM_STATE: a top-level window that
+# exists is as managed as it gets.
+managed() {
+    if [ "$E2E_WM" = none ]; then
+        xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'
+        return
+    fi
+    xprop -id "$1" WM_STATE 2>/dev/null | grep -q 'window state: \(Normal\|Iconic\)'
+}
 mapped() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 iconic() { xprop -id "$1" WM_STATE 2>/dev/null | grep -q 'window state: Iconic'; }
 

@@ -22,6 +22,8 @@ packages=(
     # The window managers the end-to-end tests run under besides openbox;
     # kwin draws no frames without the breeze decoration.
     xfwm4 mutter kwin-x11 breeze
+    # and lighter ones, whose keyboard moves differ
+    fluxbox jwm icewm
 )
 
 missing=()

@@ -78,6 +78,13 @@ bool StartNativeSystemResize(NativeWindow* native);
 bool StartNativeKeyboardMove(NativeWindow* native);
 // The same for a size: the arrows (or the pointer) size it, Enter ends it.
 bool StartNativeKeyboardSize(NativeWindow* native);
+// Move (or, with `size`, Size) chosen from a menu: the window manager's
+// keyboard move where it takes one; else, where it offers none, ignores
+// the request (no grab comes) or crawls, the layer's own: the arrows move
+// the window, or its bottom-right corner, 8 pixels a key, the pointer's
+// movement moves it as far, Enter or a click ends, Esc puts it back.
+// Returns when it is over, running `pump` so that messages keep flowing.
+void RunNativeKeyboardMoveSize(NativeWindow* native, bool size, void (*pump)());
 // Moves the window with the pointer until the button is released, running
 // `pump` between events so that messages keep flowing.
 // `grab` is where the pointer took the window, in native coordinates.

@@ -58,14 +58,9 @@ void Move(HWND hwnd, WPARAM wParam, LPARAM lParam) {
         return;
     // Move chosen from the menu (SC_MOVE alone, no hit-test code): the
     // button is up by now, so the keyboard moves the window, as the desktop
-    // does it; without such a move of the window manager's, the pointer
-    // carries the window until the next click.
+    // does it, or as the layer does where the desktop does not.
     if ((wParam & 0x000F) == 0) {
-        if (win::qt::StartNativeKeyboardMove(t->Native))
-            return;
-        POINT c = win::qt::CursorPosition(), o = ClientOrigin(t);
-        win::qt::RunManualMove(t->Native, POINT{c.x - o.x + t->Border(), c.y - o.y + t->Border()},
-                               PumpOnce);
+        win::qt::RunNativeKeyboardMoveSize(t->Native, false, PumpOnce);
         return;
     }
     // A press that is already over was a click: a move started now would
@@ -86,9 +81,12 @@ LRESULT SysCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     case SC_MOVE: Move(hwnd, wParam, lParam); break;
     case SC_SIZE:
         // From the menu, as Move: the button is up, the keyboard sizes.
-        if (WindowRecord* w = Find(hwnd); w && !w->Minimized())
-            if ((wParam & 0x000F) != 0 || !win::qt::StartNativeKeyboardSize(w->Native))
+        if (WindowRecord* w = Find(hwnd); w && !w->Minimized()) {
+            if ((wParam & 0x000F) != 0)
                 win::qt::StartNativeSystemResize(w->Native);
+            else
+                win::qt::RunNativeKeyboardMoveSize(w->Native, true, PumpOnce);
+        }
         break;
     case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); break;
     case SC_MAXIMIZE: ShowWindow(hwnd, SW_SHOWMAXIMIZED); break;
