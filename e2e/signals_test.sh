@@ -52,4 +52,26 @@ ok "the about box is there again"
 pid_signal TERM "$CLOCK_PID"
 wait_exit "$CLOCK_PID" 15
 
+check "SIGTERM while the colour chooser is open over the configuration dialog: saved, status 0"
+DLG_W=307 DLG_H=184 CUSTOM="161 130"
+new_profile
+write_ini "$INI" <<'EOF'
+[Clock]
+Top=1
+Version=544
+EOF
+start_clock
+clock_window
+wait_until 20 "the clock to be mapped" mapped "$CLOCK_WIN"
+xdotool windowmove "$CLOCK_WIN" 240 180
+wait_outer 10 "$CLOCK_WIN" 240 180 100 100
+open_config
+press_du "$CUSTOM"
+find_mapped_window "$CLOCK_PID" "Select Color" 10
+pid_signal TERM "$CLOCK_PID"
+wait_exit "$CLOCK_PID" 15
+[ "$EXIT_STATUS" -eq 0 ] && ok "status 0" || soft_fail "status $EXIT_STATUS, expected 0: $(head -c 200 "$CLOCK_ERR")"
+expect_ini "$INI" Clock X 240
+expect_ini "$INI" Clock Y 180
+
 e2e_finish

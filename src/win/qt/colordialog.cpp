@@ -44,14 +44,17 @@ bool RunColorDialog(HWND owner, ColorChoice& choice, COLORREF& chosen) {
     for (int i = 0; i < 16; ++i)
         QColorDialog::setCustomColor(i, ToQColor(choice.Custom[i]));
 
-    QColorDialog dialog(ToQColor(choice.Initial), WidgetOf(owner));
-    dialog.setOption(QColorDialog::DontUseNativeDialog);
-    dialog.setWindowModality(Qt::WindowModal);
-    OpenDialog = &dialog;
+    // On the heap: it is the owner's child, and goes with the owner's
+    // widget if the owner is destroyed while it is open (the session
+    // ends, the window is destroyed by another client).
+    QPointer<QColorDialog> dialog = new QColorDialog(ToQColor(choice.Initial), WidgetOf(owner));
+    dialog->setOption(QColorDialog::DontUseNativeDialog);
+    dialog->setWindowModality(Qt::WindowModal);
+    OpenDialog = dialog;
 
     bool finished = false;
     bool accepted = false;
-    QObject::connect(&dialog, &QDialog::finished, &dialog, [&](int result) {
+    QObject::connect(dialog, &QDialog::finished, dialog, [&](int result) {
         finished = true;
         accepted = result == QDialog::Accepted;
         // Wakes the loop below, which may be waiting for a message.
@@ -65,14 +68,14 @@ bool RunColorDialog(HWND owner, ColorChoice& choice, COLORREF& chosen) {
     if (disableOwner)
         EnableWindow(owner, FALSE);
     // The chooser is the owner's child for the toolkit, and must stay usable.
-    dialog.setEnabled(true);
+    dialog->setEnabled(true);
     if (owner && IsWindow(owner)) {
-        dialog.show();
-        while (!finished) {
+        dialog->show();
+        while (!finished && dialog) {
             MSG msg;
             if (GetMessage(&msg, nullptr, 0, 0) <= 0) {
                 PostQuitMessage(static_cast<int>(msg.wParam));
-                dialog.reject();
+                dialog->reject();
                 break;
             }
             TranslateMessage(&msg);
@@ -80,7 +83,7 @@ bool RunColorDialog(HWND owner, ColorChoice& choice, COLORREF& chosen) {
         }
     } else {
         // Without an owner window there is nobody to wake our loop.
-        accepted = dialog.exec() == QDialog::Accepted;
+        accepted = dialog->exec() == QDialog::Accepted;
     }
     if (disableOwner && IsWindow(owner))
         EnableWindow(owner, TRUE);
@@ -93,8 +96,10 @@ bool RunColorDialog(HWND owner, ColorChoice& choice, COLORREF& chosen) {
 
     for (int i = 0; i < 16; ++i)
         choice.Custom[i] = ToColorRef(QColorDialog::customColor(i));
+    accepted = accepted && dialog;
     if (accepted)
-        chosen = ToColorRef(dialog.currentColor());
+        chosen = ToColorRef(dialog->currentColor());
+    delete dialog.data();
     return accepted;
 }
 
