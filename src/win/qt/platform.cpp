@@ -19,6 +19,7 @@
 #include <QSocketNotifier>
 
 #include "win/qt/accessbus.h"
+#include "win/qt/displaywatch.h"
 #include "win/qt/startchecks.h"
 #include "win/qt/windowwidget.h"
 #include "win/toolkit/accessible.h"
@@ -110,6 +111,9 @@ void StartPlatform(int& argc, char** argv) {
     // Under a file-size limit a write past it would kill the clock; ignored,
     // the write fails with EFBIG and the file store reports it as not done.
     std::signal(SIGXFSZ, SIG_IGN);
+    // A server that dies while the toolkit writes to it must not end the
+    // clock before it can say so.
+    std::signal(SIGPIPE, SIG_IGN);
     ChoosePlatform();
     CheckDescriptors();
     ChooseSessionBus();
@@ -122,6 +126,7 @@ void StartPlatform(int& argc, char** argv) {
     }
     App->setQuitOnLastWindowClosed(false);
     InstallAccessibility();
+    WatchDisplay();
     std::atexit(LeaveWithoutTeardown);
     QObject::connect(App, &QGuiApplication::commitDataRequest, [](QSessionManager& manager) {
         if (!user::QuerySession())

@@ -1,6 +1,9 @@
 #include "win/qt/startchecks.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +14,7 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -270,15 +274,103 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
     Refuse("cannot open the X display '" + display + "': " + why);
 }
 
+// The toolkit does not expect its server to die while it starts: reading
+// the screens' properties over a connection just broken, it follows a
+// reply that never came (a crash, seen with the server killed some 10 ms
+// into the start). A fault while it starts is that when the display no
+// longer takes connections; anything else stays a crash.
+sockaddr_un LocalAddress[2]{}; // the abstract name and the path
+socklen_t LocalLength[2]{};
+char FaultLine[160];
+std::size_t FaultLineLength = 0;
+struct sigaction FaultPrevious[2]{};
+constexpr int Faults[2] = {SIGSEGV, SIGBUS};
+
+bool LocalDisplayTakesConnections() {
+    for (int i = 0; i < 2; ++i) {
+        int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0)
+            return true;
+        const bool taken =
+            ::connect(fd, reinterpret_cast<const sockaddr*>(&LocalAddress[i]), LocalLength[i]) == 0;
+        ::close(fd);
+        if (taken)
+            return true;
+    }
+    return false;
+}
+
+// A server that is being killed closes our connection before its
+// listening sockets, and may take one more connection in between: asked
+// again over some 400 ms, a server still taking them all is alive.
+bool LocalDisplayAnswers() {
+    if (LocalLength[0] == 0)
+        return true; // not a local display: nothing to ask, the crash stands
+    for (long ms : {0L, 20L, 50L, 100L, 200L}) {
+        timespec pause{0, ms * 1000 * 1000};
+        ::nanosleep(&pause, nullptr);
+        if (!LocalDisplayTakesConnections())
+            return false;
+    }
+    return true;
+}
+
+void OnStartFault(int) {
+    // Async-signal-safe from here: socket, connect, write, _exit.
+    if (LocalDisplayAnswers())
+        return; // the handler is gone (SA_RESETHAND): the fault comes again, a crash
+    [[maybe_unused]] ssize_t n = ::write(STDERR_FILENO, FaultLine, FaultLineLength);
+    ::_exit(1);
+}
+
+void CatchStartFaults(const char* display) {
+    char* host = nullptr;
+    int number = 0;
+    const bool parsed = display && xcb_parse_display(display, &host, &number, nullptr);
+    const bool local = parsed && (!host || !*host || std::strcmp(host, "unix") == 0);
+    std::free(host);
+    if (!local)
+        return;
+    const std::string path = LocalSocketPath(number);
+    for (int i = 0; i < 2; ++i) {
+        sockaddr_un& a = LocalAddress[i];
+        a.sun_family = AF_UNIX;
+        // The abstract name is the path behind a NUL byte.
+        std::snprintf(a.sun_path + (i == 0 ? 1 : 0), sizeof a.sun_path - 1, "%s", path.c_str());
+        LocalLength[i] = socklen_t(offsetof(sockaddr_un, sun_path) + (i == 0 ? 1 : 0) +
+                                   path.size() + (i == 0 ? 0 : 1));
+    }
+    FaultLineLength = std::size_t(std::snprintf(
+        FaultLine, sizeof FaultLine,
+        "tickwell: the X display '%s' went away while the clock was starting\n", display));
+    FaultLineLength = std::min(FaultLineLength, sizeof FaultLine - 1);
+    struct sigaction action {};
+    action.sa_handler = OnStartFault;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND | SA_NODEFER;
+    for (int i = 0; i < 2; ++i)
+        sigaction(Faults[i], &action, &FaultPrevious[i]);
+}
+
+void StopCatchingStartFaults() {
+    if (LocalLength[0] == 0)
+        return;
+    for (int i = 0; i < 2; ++i)
+        sigaction(Faults[i], &FaultPrevious[i], nullptr);
+    LocalLength[0] = LocalLength[1] = 0;
+}
+
 } // namespace
 
 ToolkitStartGuard::ToolkitStartGuard(const char* display) {
     StartingDisplay = display;
     Held = new std::vector<HeldMessage>;
     Previous = qInstallMessageHandler(HoldMessage);
+    CatchStartFaults(display);
 }
 
 ToolkitStartGuard::~ToolkitStartGuard() {
+    StopCatchingStartFaults();
     qInstallMessageHandler(Previous);
     for (const HeldMessage& m : *Held) {
         QMessageLogContext context(m.File.empty() ? nullptr : m.File.c_str(), m.Line,

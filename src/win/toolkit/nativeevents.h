@@ -25,6 +25,10 @@ void NativeStateChanged(HWND hwnd, NativeStateChange state);
 void NativeActivated(HWND hwnd);
 void NativeFocused(HWND hwnd);
 void NativeCloseRequested(HWND hwnd);
+// Another client destroyed the native window: the program is told as by
+// a close it cannot refuse (a dialog is cancelled; a main window closes,
+// and what cannot close goes the way a session end takes it).
+void NativeWindowGone(HWND hwnd);
 // The native window went to another screen: the image takes that screen's
 // scale and the window is painted again whole, so it is sharp there too.
 void NativeScreenChanged(HWND hwnd);

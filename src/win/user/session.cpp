@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "win/toolkit/nativeevents.h"
+#include "win/user/dialogstate.h"
 #include "win/user/modalloop.h"
 
 namespace win::user {
@@ -61,6 +62,30 @@ void EndSession() {
     if (!QuitPosted())
         PostQuitMessage(0);
     Ending = false;
+}
+
+// No Windows program sees its window destroyed by another: on X any
+// client may do it. The program must not go on without it (a clock with
+// no window, running for ever), so the window closes, and the close
+// cannot be refused.
+void NativeWindowGone(HWND hwnd) {
+    WindowRecord* w = Find(hwnd);
+    if (!w || w->Destroying)
+        return;
+    // A modal box is up over it: nothing that would close the window can
+    // run before the box returns, and returning would go on with a window
+    // that is gone. The program is told as a session end tells it.
+    if (w->Style & WS_DISABLED) {
+        QuerySession();
+        EndSession();
+        return;
+    }
+    SendMessage(hwnd, WM_CLOSE, 0, 0);
+    // A dialog that ended is destroyed by its loop.
+    if (auto state = win::dlg::StateOf(hwnd); state && state->Ended)
+        return;
+    if (Find(hwnd))
+        DestroyWindow(hwnd);
 }
 
 } // namespace win::user
