@@ -99,25 +99,60 @@ ends_on_term() {
 }
 
 # told PID: the clock shows a message box about a refused file.
-told() { _any_window_of "$1" '^Tickwell - Error$'; }
+told() {
+    local w
+    # Each window's name checked again: a search by name and pid together
+    # has answered with the first-start box beside the message.
+    for w in $(xdotool search --all --onlyvisible --pid "$1" --name '^Tickwell - Error$' 2>/dev/null); do
+        [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "Tickwell - Error" ] && mapped "$w" &&
+            { FOUND_WIN=$w; return 0; }
+    done
+    return 1
+}
+
+# close_box WINDOW: closes a box with Enter, as a user does.
+close_box() {
+    xdotool windowactivate --sync "$1" >/dev/null 2>&1 || xdotool windowfocus --sync "$1" >/dev/null 2>&1
+    wait_until 10 "box $1 to have the focus" _has_focus "$1"
+    xdotool key --clearmodifiers Return
+    wait_until 10 "box $1 to close" eval "! mapped $1"
+}
+
+# told_then_runs PID COUNT WHAT: the clock tells COUNT refused files, one
+# box after another, over its first-start box (its settings are the
+# defaults); all closed, the clock shows its window, in FOUND_WIN.
+told_then_runs() {
+    local i
+    for ((i = 1; i <= $2; i++)); do
+        wait_until 30 "the clock to say ($i of $2): $3" told "$1"
+        ok "told ($i of $2): $(xdotool getwindowname "$FOUND_WIN")"
+        close_box "$FOUND_WIN"
+    done
+    wait_until 30 "the first-start box" _find_mapped "$1" "About Tickwell"
+    close_box "$FOUND_WIN"
+    find_mapped_window "$1" Tikwel 30
+}
 
 # ---- another user's link to the user's own notes ---------------------------
 log "---- a planted link"
 new_user_profile link
 shared_dir link-windir
-NOTES=$UHOME/notes.txt
+DOCS=$UHOME/docs
+mkdir -p "$DOCS"
+NOTES=$DOCS/notes.txt
 printf 'my own notes\n' >"$NOTES"
-chown "$TU:$TU" "$NOTES"
+chown -R "$TU:$TU" "$DOCS"
 chmod 600 "$NOTES"
 as_other ln -s "$NOTES" "$SHARED/TIKWEL.INI"
 as_other ln -s "$NOTES" "$SHARED/WIN.INI"
 start_user_clock "$SHARED"
-wait_until 30 "the clock to say that it does not follow the link" told "$CLOCK_PID"
-ok "told: $(xdotool getwindowname "$FOUND_WIN")"
-ends_on_term "$CLOCK_PID" "planted link"
+told_then_runs "$CLOCK_PID" 2 "it does not follow the links"
+# Ended by the user: the placement is written at the end.
+close_window "$FOUND_WIN"
+wait_exit "$CLOCK_PID" 20
 [ "$(cat "$NOTES")" = "my own notes" ] && ok "notes.txt unchanged" ||
     soft_fail "notes.txt was written: $(head -c 200 "$NOTES")"
-extra=$(ls -A "$UHOME" | grep -vx -e notes.txt -e .config)
+extra=$(ls -A "$DOCS" | grep -vx notes.txt | tr '\n' ' ')
 [ -z "$extra" ] && ok "nothing made beside notes.txt" || soft_fail "made beside notes.txt: $extra"
 [ "$(ls -A "$SHARED" | sort | tr '\n' ' ')" = "TIKWEL.INI WIN.INI " ] &&
     ok "nothing made in the shared directory" || soft_fail "the shared directory holds: $(ls -A "$SHARED")"
@@ -141,8 +176,9 @@ unshare -m --propagation private bash -c 'mount --bind "$1" /dev && shift && exe
     "$TW_BIN" >"$E2E_TMP/clock-$E2E_CLOCKS.out" 2>"$CLOCK_ERR" &
 CLOCK_PID=$!
 track_pid "$CLOCK_PID"
-wait_until 30 "the clock to say that the devices are no files" told "$CLOCK_PID"
-ends_on_term "$CLOCK_PID" "device links"
+told_then_runs "$CLOCK_PID" 2 "the devices are no files"
+close_window "$FOUND_WIN"
+wait_exit "$CLOCK_PID" 20
 left=$(ls -A "$DEVDIR" | sort | tr '\n' ' ')
 [ "$left" = "null urandom zero " ] && ok "no lock file beside the devices" ||
     soft_fail "made beside the devices: $left"
@@ -180,6 +216,7 @@ start_user_clock "$SHARED"
 find_mapped_window "$CLOCK_PID" Tikwel 30
 ok "the clock shows its window"
 wait_until 30 "the clock to say that the lock file is no file" told "$CLOCK_PID"
+ok "told: the lock file is no file"
 ends_on_term "$CLOCK_PID" "FIFO lock"
 [ -p "$SHARED/.TIKWEL.INI.lock" ] && ok "the FIFO is left as it was" || soft_fail "the FIFO is gone"
 
