@@ -252,46 +252,50 @@ bool QueryNativeGeometry(const NativeWindow* native, int& x, int& y, int& width,
 }
 
 // Windows knows its frame before a window is shown; X11 only once the
-// window manager has framed one. Before the first decorated window of the
-// run is placed, one tiny window is framed to learn the frame, so that a
-// dialog sized by its client area is not off by the frame.
-RECT ProbeDecoration(bool resizable) {
-    static bool probed[2] = {false, false};
-    if (probed[resizable] || QGuiApplication::platformName() != QLatin1String("xcb"))
-        return RECT{};
-    probed[resizable] = true;
-    QWindow probe;
-    probe.setFlags(Qt::Window | Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput);
-    probe.setGeometry(-100, -100, 8, 8);
-    if (!resizable) {
-        probe.setMinimumSize(QSize(8, 8));
-        probe.setMaximumSize(QSize(8, 8));
-    }
-    probe.show();
-    // Woken by each event the window manager's framing brings, not by a
-    // sleep between looks: this wait comes before the program's window is
-    // shown, and a 2 ms sleep cost three of them, 6 ms, at every start.
-    // The timer bounds the wait where no window manager frames windows:
-    // its event wakes the loop, and it is no longer active once it fired.
-    QTimer bound;
-    bound.setSingleShot(true);
-    bound.start(500);
-    QMargins m;
-    do {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
-                                        QEventLoop::WaitForMoreEvents);
-        m = probe.frameMargins();
-    } while (m.isNull() && bound.isActive());
-    probe.destroy();
-    return RECT{m.left(), m.top(), m.right(), m.bottom()};
-}
-
+// window manager has framed one, and a window manager may never frame one
+// (there may be none, or one that frames nothing). Nothing waits for it.
+// The first time a frame is asked for, a tiny window of each kind
+// (resizable and not) is shown where no one sees it, and what frame it
+// has is read whenever a frame is asked for again, in the toolkit's own
+// time: by the time a dialog opens it is known. Until then the answer is
+// none, and a window placed on that guess is put right when its frame
+// comes (USER keeps its outer rectangle, or a dialog's client size,
+// across the first framing).
 RECT KnownDecorationMargins(bool resizable) {
     if (TestMargins())
         return *TestMargins();
-    if (EqualRect(LastDecoration(resizable), RECT{}))
-        LastDecoration(resizable) = ProbeDecoration(resizable);
-    return LastDecoration(resizable);
+    RECT& last = LastDecoration(resizable);
+    if (!EqualRect(last, RECT{}) || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return last;
+    static bool started = false;
+    static QPointer<QWindow> probes[2];
+    if (!started) {
+        started = true;
+        for (int kind : {0, 1}) {
+            auto* window = new QWindow;
+            window->setFlags(Qt::Window | Qt::WindowDoesNotAcceptFocus |
+                             Qt::WindowTransparentForInput);
+            window->setGeometry(-100, -100, 8, 8);
+            if (kind == 0) {
+                window->setMinimumSize(QSize(8, 8));
+                window->setMaximumSize(QSize(8, 8));
+            }
+            window->show();
+            // Where nothing frames it, it goes after a while all the same.
+            QTimer::singleShot(5000, window, [window] { window->deleteLater(); });
+            probes[kind] = window;
+        }
+        return last;
+    }
+    QPointer<QWindow>& probe = probes[resizable ? 1 : 0];
+    if (!probe)
+        return last;
+    const QMargins m = probe->frameMargins();
+    if (!m.isNull()) {
+        last = RECT{m.left(), m.top(), m.right(), m.bottom()};
+        probe->deleteLater();
+    }
+    return last;
 }
 
 void SetNativeVisible(NativeWindow* native, bool visible, bool activate) {

@@ -5,6 +5,7 @@
 
 #include "win/kernel/check.h"
 #include "win/kernel/kernel.h"
+#include "win/rect.h"
 #include "win/toolkit/nativeevents.h"
 #include "win/user/windowclass.h"
 
@@ -93,8 +94,14 @@ void ShowNative(HWND hwnd, bool activate) {
             return;
         InvalidateAll(hwnd, true);
         SendMessage(hwnd, WM_NCPAINT, 1, 0);
-        if ((w = Find(hwnd)) && w->Decorated && !w->IsChild())
+        // The first framing keeps the outer rectangle the window was
+        // placed at. A dialog placed before any frame was known was sized
+        // by its client area alone: it keeps that, the frame's corner where
+        // it was placed.
+        if ((w = Find(hwnd)) && w->Decorated && !w->IsChild()) {
             StartSettlingAfterFrameChange(w);
+            w->SettleKeepClient = EqualRect(w->Margins, RECT{}) && !(w->Style & WS_THICKFRAME);
+        }
     }
     if (activate && !w->IsChild() && Find(hwnd)) {
         ZBringToTop(hwnd);

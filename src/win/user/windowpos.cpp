@@ -111,6 +111,7 @@ void StartSettling(WindowRecord* w, const RECT& from) {
     w->SettleUntil = win::kernel::MonotonicMilliseconds() + 2000;
     w->SettleTries = 0;
     w->SettleRestore = false;
+    w->SettleKeepClient = false;
 }
 
 // Native changes closer together than this are one burst (a maximize the
@@ -332,6 +333,12 @@ void NativeGeometryChanged(HWND hwnd, int x, int y, int width, int height, const
     if (w->Minimized() || state == NativeStateChange::Minimized)
         return;
     if (w->SettleUntil) {
+        if (w->SettleKeepClient) {
+            const RECT& client = w->SettleFrom;
+            RECT& keep = w->SettleOuter;
+            keep.right = keep.left + margins.left + (client.right - client.left) + margins.right;
+            keep.bottom = keep.top + margins.top + (client.bottom - client.top) + margins.bottom;
+        }
         RECT want = NativeRectFor(w, w->SettleOuter, margins);
         if (win::kernel::MonotonicMilliseconds() > w->SettleUntil || w->SettleTries >= 4 ||
             (!w->SettleRestore && !IsReframe(w, x, y, width, height, want))) {

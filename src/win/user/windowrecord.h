@@ -62,6 +62,9 @@ struct WindowRecord {
     // Settling after a restore from maximized: the window manager puts
     // back a rectangle of its own, which the window's is put over.
     bool SettleRestore = false;
+    // Settling a dialog placed before any frame was known: it was sized by
+    // its client area, which it keeps; the frame's corner stays put.
+    bool SettleKeepClient = false;
     // A window manager that maximizes (or restores) a window may resize it
     // a moment before it says so: the rectangle and frame the window had
     // before such a burst of native changes began, and when the last came.
