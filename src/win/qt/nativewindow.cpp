@@ -225,9 +225,14 @@ bool QueryNativeGeometry(const NativeWindow* native, int& x, int& y, int& width,
     auto where = xcb_translate_coordinates(c, window, screen->root, 0, 0);
     auto size = xcb_get_geometry(c, window);
     auto extents = xcb_get_property(c, 0, window, extentsAtom, XCB_ATOM_CARDINAL, 0, 4);
-    xcb_translate_coordinates_reply_t* at = xcb_translate_coordinates_reply(c, where, nullptr);
-    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(c, size, nullptr);
-    xcb_get_property_reply_t* frame = xcb_get_property_reply(c, extents, nullptr);
+    // A window another client destroyed answers with errors, taken here so
+    // that they do not reach the toolkit's log.
+    xcb_generic_error_t* errors[3] = {nullptr, nullptr, nullptr};
+    xcb_translate_coordinates_reply_t* at = xcb_translate_coordinates_reply(c, where, &errors[0]);
+    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(c, size, &errors[1]);
+    xcb_get_property_reply_t* frame = xcb_get_property_reply(c, extents, &errors[2]);
+    for (xcb_generic_error_t* e : errors)
+        std::free(e);
     bool ok = at && geometry;
     if (ok) {
         // The server counts device pixels; the program counts the
