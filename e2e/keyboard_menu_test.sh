@@ -23,13 +23,12 @@ wait_outer 10 "$CLOCK_WIN" 300 200 120 120
 
 # open_by_key KEY: the pointer far from the clock, the clock focused.
 open_by_key() {
-    xdotool mousemove 950 720
-    xdotool windowactivate --sync "$CLOCK_WIN" >/dev/null 2>&1
-    sleep 0.3
+    pointer_to 950 720
+    focus_window "$CLOCK_WIN"
     xdotool key "$1"
     POPUP=""
     wait_until 10 "a popup menu after $1" clock_popup
-    sleep 0.3
+    wait_until 10 "the keyboard in the clock with its menu open" keys_reach_clock
     geometry "$POPUP"
     PX=$WX PY=$WY
 }

@@ -12,7 +12,6 @@
 
 set -u
 
-E2E_ARGS=("$@")      # the test's own arguments, for running it again
 E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 E2E_SOURCE_DIR=${TICKWELL_SOURCE_DIR:-$(dirname "$E2E_DIR")}
 # shellcheck source=../tools/pids.sh
@@ -37,25 +36,7 @@ ok() { printf '[%s]   ok: %s\n' "$(date +%T)" "$*"; }
 fail() {
     printf '[%s] FAIL: %s\n' "$(date +%T)" "$*" >&2
     e2e_diagnostics >&2
-    # The window manager is not what is tested. One that died, or that
-    # reported a fault of its own (mutter once cast a window it had already
-    # let go, and closed the clock), fails the test for nothing: it runs
-    # once more, from the start, on a fresh server and window manager.
-    if [ -z "${E2E_RERUN:-}" ] && [ "$BASHPID" = "$$" ] && wm_failed; then
-        log "the window manager failed: running the test once more"
-        e2e_stop_all
-        E2E_RERUN=1 exec bash "$0" "${E2E_ARGS[@]}"
-    fi
     exit 1
-}
-
-# The window manager died, or its log has a fault of its own: GLib's
-# warnings of a bad cast or a failed check are programming errors inside
-# it, never a message about a client.
-wm_failed() {
-    [ -n "$E2E_WM_PID" ] || return 1
-    pid_running "$E2E_WM_PID" || return 0
-    [ -n "$E2E_TMP" ] && grep -qE 'GLib(-GObject)?-(WARNING|CRITICAL)' "$E2E_TMP/wm.log" 2>/dev/null
 }
 
 # A failed check that lets the test go on with its other checks; the test
@@ -98,6 +79,12 @@ e2e_diagnostics() {
         fi
     fi
     [ -s "$E2E_TMP/wm.log" ] && { echo "---- $E2E_WM's log"; tail -n 10 "$E2E_TMP/wm.log"; }
+    # GLib's warnings of a bad cast or a failed check are programming
+    # errors inside the window manager, never a message about a client.
+    if grep -qE 'GLib(-GObject)?-(WARNING|CRITICAL)' "$E2E_TMP/wm.log" 2>/dev/null; then
+        echo "---- $E2E_WM reported a fault of its own"
+        grep -E 'GLib(-GObject)?-(WARNING|CRITICAL)' "$E2E_TMP/wm.log" | tail -n 3
+    fi
     if [ -n "${DISPLAY:-}" ] && [ -n "$E2E_XVFB_PID" ] && pid_running "$E2E_XVFB_PID"; then
         echo "---- top-level windows"
         xwininfo -root -children 2>/dev/null | grep -v '(has no name)' | head -n 40
@@ -210,12 +197,12 @@ poll_until() {
 
 x_answers() { xdpyinfo >/dev/null 2>&1; }
 
-# Starts Xvfb on the first display number in 90..199 that is free. Tests run
+# Starts Xvfb on the first display number in 90..499 that is free. Tests run
 # in parallel, so two may pick the same number; the loser's server exits at
 # once (the lock file is taken atomically) and it moves on to the next.
 start_x() {
     local n
-    for n in $(seq 90 199); do
+    for n in $(seq 90 499); do
         [ -e "/tmp/.X$n-lock" ] && continue
         [ -e "/tmp/.X11-unix/X$n" ] && continue
         Xvfb ":$n" -screen 0 "${E2E_SCREEN_W}x${E2E_SCREEN_H}x24" -nolisten tcp -noreset \
@@ -243,7 +230,7 @@ start_x() {
         wait "$pid" 2>/dev/null
     done
     unset DISPLAY
-    fail "no free X display in :90..:199"
+    fail "no free X display in :90..:499"
 }
 
 wm_ready() {
@@ -550,10 +537,7 @@ _gone() { ! pid_running "$1"; }
 # close_window WINDOW: asks the window manager to close it, as a user does
 # with Alt+F4 (openbox sends WM_DELETE_WINDOW).
 close_window() {
-    xdotool windowactivate --sync "$1" >/dev/null 2>&1 || xdotool windowfocus --sync "$1" >/dev/null 2>&1
-    # mutter reports a window restored from an icon active a moment before
-    # it gives it the keyboard.
-    poll_until 3 _has_focus "$1"
+    focus_window "$1"
     xdotool key --clearmodifiers alt+F4
 }
 _has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$(printf '%d' "$1")" ]; }
@@ -725,6 +709,55 @@ pointer_to() {
 click_at() {
     pointer_to "$1" "$2"
     xdotool click "${3:-1}"
+}
+
+# reaches WINDOW: a click now would reach WINDOW or a window inside it: it
+# lies under the pointer with nothing over it, and no one else holds the
+# pointer (a menu, an override-redirect window, holds it itself while it
+# is open). A window manager may keep a closed window's frame on the screen
+# for a moment (kwin does), or put a window of its own in a corner, and
+# either takes a click meant for what lies below.
+reaches() {
+    if ! xwininfo -id "$1" 2>/dev/null | grep -q 'Override Redirect State: yes'; then
+        perl "$E2E_DIR/xpointer.pl" grabbed && return 1
+    fi
+    perl "$E2E_DIR/xpointer.pl" path | grep -qix "$(printf '0x%x' "$1")"
+}
+
+# click_on WINDOW X Y [BUTTON [COUNT]]: COUNT clicks (one unless told) at
+# screen coordinates, once a click there reaches WINDOW. Two are a
+# double-click: 80 ms apart as the server counts time.
+click_on() {
+    pointer_to "$2" "$3"
+    wait_until 10 "a click at ($2,$3) to reach window $1" reaches "$1"
+    perl "$E2E_DIR/xpointer.pl" click "${4:-1}" "${5:-1}" 80
+}
+
+# The keyboard focus is in one of the clock's windows: keys typed now
+# reach the clock, and a menu of its (the toolkit hands a menu the keys
+# of its application's windows) whether it got the keyboard or not.
+keys_reach_clock() {
+    local f
+    f=$(xdotool getwindowfocus 2>/dev/null) || return 1
+    [ "$(xprop -id "$f" _NET_WM_PID 2>/dev/null | sed -n 's/.* = //p')" = "$CLOCK_PID" ]
+}
+
+# focus_window WINDOW: activates it and waits until it has the keyboard
+# (mutter reports a window restored from an icon active a moment before it
+# gives it the keyboard).
+focus_window() {
+    xdotool windowactivate "$1" >/dev/null 2>&1 || xdotool windowfocus "$1" >/dev/null 2>&1
+    wait_until 10 "window $1 to have the keyboard" _has_focus "$1"
+}
+
+# open_clock_menu [X Y]: a right click on the clock (at its centre unless
+# told), the menu open and the keyboard in the clock; sets POPUP.
+open_clock_menu() {
+    geometry "$CLOCK_WIN"
+    click_on "$CLOCK_WIN" "${1:-$((WX + WW / 2))}" "${2:-$((WY + WH / 2))}" 3
+    POPUP=""
+    wait_until 10 "the window menu after a right click" clock_popup
+    wait_until 10 "the keyboard in the clock with its menu open" keys_reach_clock
 }
 
 # drag X0 Y0 DX DY: press, move in steps, release.
@@ -1018,20 +1051,8 @@ no_clock_popup() { ! clock_popup; }
 # open_config: right click on the face, the menu's last entry; sets DLG and
 # DX DY DW DH (the dialog's client area on the screen).
 open_config() {
-    geometry "$CLOCK_WIN"
-    pointer_to $((WX + WW / 2)) $((WY + WH / 2))
-    xdotool click 3
-    wait_until 10 "the window menu" clock_popup
+    open_clock_menu
     xdotool key Up Return
-    # A menu can be mapped before it has the keyboard, on a loaded machine
-    # under some window managers: keys that came too early leave it open,
-    # and go again.
-    local tries=0
-    while [ $tries -lt 3 ] && ! poll_until 3 _find_mapped "$CLOCK_PID" "Tickwell Config" &&
-        clock_popup; do
-        tries=$((tries + 1))
-        xdotool key Up Return
-    done
     find_mapped_window "$CLOCK_PID" "Tickwell Config" 10
     DLG=$FOUND_WIN
     stable_geometry "$DLG"

@@ -10,8 +10,7 @@ maximized() { has_state "$1" _NET_WM_STATE_MAXIMIZED_VERT && has_state "$1" _NET
 fills_screen() { geometry "$1" && [ "$OX" -eq 0 ] && [ "$OY" -eq 0 ] && [ "$OW" -eq "$E2E_SCREEN_W" ] && [ "$OH" -eq "$E2E_SCREEN_H" ]; }
 double_click_face() {
     geometry "$CLOCK_WIN"
-    pointer_to $((WX + WW / 2)) $((WY + WH / 2))
-    xdotool click --repeat 2 --delay 80 1
+    click_on "$CLOCK_WIN" $((WX + WW / 2)) $((WY + WH / 2)) 1 2
 }
 
 # Table: Title at the start, how many double-clicks while maximized.
@@ -41,9 +40,9 @@ EOF2
     perl "$E2E_DIR/xsend.pl" "$CLOCK_WIN" _NET_WM_STATE 1 _NET_WM_STATE_MAXIMIZED_VERT _NET_WM_STATE_MAXIMIZED_HORZ 2
     wait_until 10 "the clock to be maximized" maximized "$CLOCK_WIN"
     wait_until 10 "the maximized clock to fill the screen" fills_screen "$CLOCK_WIN"
-    for ((i = 0; i < toggles; i++)); do
+    for ((i = 1; i <= toggles; i++)); do
         double_click_face
-        sleep 1.5
+        wait_ini 10 "$INI" Clock Title $(((title + i) % 2))
     done
     stable_geometry "$CLOCK_WIN"
     if maximized "$CLOCK_WIN"; then ok "maximized: $(net_wm_state "$CLOCK_WIN" | tr '\n' ' ')"; else
@@ -54,11 +53,7 @@ EOF2
     expect_ini "$INI" Clock Title "$want"
 
     check "Title=$title, $toggles toggle(s): Restore in the window menu restores it, and the clock saves what is shown"
-    geometry "$CLOCK_WIN"
-    pointer_to $((WX + WW / 2)) $((WY + WH / 2))
-    xdotool click 3
-    wait_until 10 "the window menu" clock_popup
-    sleep 0.5
+    open_clock_menu
     xdotool key r
     # Back to the rectangle it had, give or take the frame that came or went
     # while it was maximized.

@@ -28,15 +28,9 @@ stable_geometry "$CLOCK_WIN"
 sleep 2
 
 open_menu() {
-    geometry "$CLOCK_WIN"
-    pointer_to $((WX + WW / 2)) $((WY + WH / 2))
-    xdotool click 3
-    POPUP=""
-    wait_until 10 "the window menu" clock_popup
+    open_clock_menu
     geometry "$POPUP"
     PX=$WX PY=$WY PW=$WW PH=$WH
-    # A key typed before the menu holds the keyboard goes to the clock.
-    sleep 0.5
 }
 
 # Where the window manager runs the keyboard move, what Esc does is its own
@@ -79,7 +73,7 @@ while IFS='|' read -r how keys end dx dy; do
         xdotool key m
     else
         # The second row, below Restore.
-        click_at $((PX + PW / 2)) $((PY + PH * 3 / 22))
+        click_on "$POPUP" $((PX + PW / 2)) $((PY + PH * 3 / 22))
     fi
     poll_until 5 eval '! clock_popup' || soft_fail "the menu did not close"
     type_keys "$keys $end"

@@ -20,11 +20,7 @@ wait_until 20 "the clock to be mapped" mapped "$CLOCK_WIN"
 wait_outer 10 "$CLOCK_WIN" 200 150 120 120
 
 open_menu() {
-    geometry "$CLOCK_WIN"
-    pointer_to $((WX + WW / 2)) $((WY + WH / 2))
-    xdotool click 3
-    POPUP=""
-    wait_until 10 "a popup menu after a right click on the face" clock_popup
+    open_clock_menu
     geometry "$POPUP"
     ok "popup $POPUP at ($WX,$WY) ${WW}x${WH}"
     PX=$WX PY=$WY PW=$WW PH=$WH
@@ -43,7 +39,7 @@ screenshot menu
 # A menu of standard entries plus ours is far taller than one row.
 [ "$PH" -ge 100 ] || soft_fail "the menu is only $PH pixels high; it should hold the standard entries and ours"
 # The last row sits just above the menu's bottom margin.
-click_at $((PX + PW / 2)) $((PY + PH - 8))
+click_on "$POPUP" $((PX + PW / 2)) $((PY + PH - 8))
 dialog_opens "Tickwell Config"
 wait_until 5 "the menu to close" no_clock_popup
 # Closed through the window manager: the dialogs' own keys are the other

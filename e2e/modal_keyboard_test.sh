@@ -25,18 +25,7 @@ stable_geometry "$CLOCK_WIN"
 # open_box TITLE UPS: the window menu, then Up UPS times and Enter (1 for
 # Config, the last entry; 2 for About); sets BOX.
 open_box() {
-    pointer_to 320 270
-    xdotool click 3
-    # Under kwin on a loaded machine, a right-click that comes as the box
-    # before has just closed opens no menu now and then (5 starts in 72, run
-    # many at a time; the clock's window procedure never sees the press).
-    # That is not what this test is about: the click is made once more.
-    if ! poll_until 5 clock_popup; then
-        log "no window menu 5 s after the right-click: clicking again"
-        xdotool click 3
-    fi
-    wait_until 10 "the window menu" clock_popup
-    sleep 0.5
+    open_clock_menu 320 270
     local keys="" i
     for ((i = 0; i < $2; i++)); do keys="$keys Up"; done
     # shellcheck disable=SC2086
@@ -44,15 +33,16 @@ open_box() {
     find_mapped_window "$CLOCK_PID" "$1" 10
     BOX=$FOUND_WIN
     # The clock must not cover the box for the click below to reach it.
-    geometry "$BOX"
+    stable_geometry "$BOX"
     BX=$OX BY=$OY BW=$OW BH=$OH
 }
 active_is() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
-# A point of the clock's face outside the box.
+# A point of the clock's face outside the box, away from the screen's
+# corners (a window manager may keep them for itself).
 clock_point() {
     local x y
-    for x in 30 320 610; do
-        for y in 30 270 510; do
+    for x in 60 320 580; do
+        for y in 60 270 480; do
             if [ $x -lt "$BX" ] || [ $x -ge $((BX + BW)) ] || [ $y -lt "$BY" ] || [ $y -ge $((BY + BH)) ]; then
                 CPX=$x CPY=$y
                 return 0
@@ -68,7 +58,7 @@ while IFS='|' read -r title ups; do
     check "$title: a click on the clock leaves the keyboard in the box, and Esc closes the box"
     open_box "$title" "$ups"
     clock_point
-    click_at "$CPX" "$CPY"
+    click_on "$CLOCK_WIN" "$CPX" "$CPY"
     if poll_until 5 active_is "$BOX"; then ok "the box is the active window again"; else
         soft_fail "after a click on the clock the active window is $(xdotool getactivewindow), not the box $BOX"
     fi
@@ -82,21 +72,24 @@ while IFS='|' read -r title ups; do
     check "$title: Alt+F4 right after a click on the clock does not close the clock"
     open_box "$title" "$ups"
     clock_point
-    click_at "$CPX" "$CPY"
+    click_on "$CLOCK_WIN" "$CPX" "$CPY"
     xdotool key --clearmodifiers alt+F4
-    sleep 1
-    alive "$CLOCK_PID" && mapped "$CLOCK_WIN" && ok "the clock is still there" ||
-        fail "Alt+F4 closed the clock while '$title' was open"
-    if mapped "$BOX"; then
+    # Alt+F4 closes the active window: the box, once it has been handled.
+    if poll_until 10 eval '! mapped '"$BOX"; then
+        ok "Alt+F4 closed the box"
+    else
+        log "the box is still open after Alt+F4"
         net_close "$BOX"
         wait_until 10 "the box to close" eval '! mapped '"$BOX"
     fi
+    alive "$CLOCK_PID" && mapped "$CLOCK_WIN" && ok "the clock is still there" ||
+        fail "Alt+F4 closed the clock while '$title' was open"
 done <<'TABLE'
 About Tickwell|2
 Tickwell Config|1
 TABLE
 
 check "with the box gone, the clock takes the keyboard again"
-click_at 30 30
+click_on "$CLOCK_WIN" 60 60
 poll_until 5 active_is "$CLOCK_WIN" && ok "the clock is active" || soft_fail "the clock did not become active"
 e2e_finish

@@ -64,14 +64,12 @@ close_and_expect_saved
 
 check "moved right after the title bar came back, the clock keeps the move"
 start_titled 300 200 200 150
-pointer_to 400 300
-xdotool click --repeat 2 --delay 80 1 # title off
-poll_until 5 undecorated "$CLOCK_WIN"
-sleep 0.5
-geometry "$CLOCK_WIN"
-pointer_to $((WX + 50)) $((WY + 50))
-xdotool click --repeat 2 --delay 80 1 # title on again
-poll_until 5 titled "$CLOCK_WIN"
+click_on "$CLOCK_WIN" 400 300 1 2 # title off
+wait_until 10 "the title bar to go" undecorated "$CLOCK_WIN"
+wait_ini 10 "$INI" Clock Title 0
+stable_geometry "$CLOCK_WIN"
+click_on "$CLOCK_WIN" $((WX + 50)) $((WY + 50)) 1 2 # title on again
+wait_until 10 "the title bar to come back" titled "$CLOCK_WIN"
 xdotool windowmove "$CLOCK_WIN" 500 400
 sleep 2.5
 geometry "$CLOCK_WIN"

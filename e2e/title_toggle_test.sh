@@ -11,13 +11,8 @@ e2e_init "$@"
 TOLERANCE=2
 
 double_click_face() {
-    # Under xfwm4 on a busy machine, a double-click on the clock just
-    # started, without the focus yet, once arrived as no double-click.
-    xdotool windowactivate --sync "$1" >/dev/null 2>&1
-    poll_until 3 _has_focus "$1"
     geometry "$1"
-    pointer_to $((WX + WW / 2)) $((WY + WH / 2))
-    xdotool click --repeat 2 --delay 80 1
+    click_on "$1" $((WX + WW / 2)) $((WY + WH / 2)) 1 2
 }
 
 # toggle_twice TITLE X Y W H: starts a clock with that Title and outer
@@ -52,16 +47,7 @@ EOF2
     for step in "${steps[@]}"; do
         read -r state title <<<"$step"
         check "double-click on the face: $state, Title=$title, same outer rectangle"
-        # Let the previous double-click be over before this one starts.
-        sleep 0.6
         double_click_face "$CLOCK_WIN"
-        # On a loaded machine the two clicks of xdotool can land further
-        # apart than a double-click (seen about once in twenty runs under
-        # xfwm4 with the whole suite running): one more pair, said so.
-        if ! poll_until 5 "$state" "$CLOCK_WIN" && ini_is "$INI" Clock Title "$((1 - title))"; then
-            log "no toggle after the double-click; double-clicking once more"
-            double_click_face "$CLOCK_WIN"
-        fi
         if poll_until 10 "$state" "$CLOCK_WIN"; then
             geometry "$CLOCK_WIN"
             ok "$state: frame $FL,$FR,$FT,$FB"

@@ -1,0 +1,129 @@
+#!/usr/bin/perl
+# What a click would reach now, asked of the X server directly over the
+# display's local socket, as xsend.pl does (xdotool names the window under
+# the pointer differently under each window manager, and cannot tell a
+# grab at all).
+#
+#   xpointer.pl path      the windows under the pointer, from the root's
+#                         child down to the deepest, one a line, in hex
+#   xpointer.pl grabbed   exit 0 when another client holds the pointer
+#                         (a window manager's move, a menu), else 1
+#   xpointer.pl click BUTTON COUNT GAP
+#                         COUNT clicks where the pointer is, GAP ms apart
+#                         as the server times them: handed over in one
+#                         write, they keep their gap however late this
+#                         process runs (xdotool's own clicks, a busy
+#                         machine's moments apart, can fall out of a
+#                         double-click)
+#
+# A click reaches the deepest window on the path unless the pointer is
+# grabbed; a window left on the path (a frame a window manager keeps for a
+# moment after its client has gone, a hot corner) takes it instead.
+use strict;
+use warnings;
+use IO::Socket::UNIX;
+
+my $what = $ARGV[0] // '';
+(@ARGV == 1 && $what =~ /^(path|grabbed)$/) || (@ARGV == 4 && $what eq 'click' && "@ARGV[1..3]" =~ /^\d+ \d+ \d+$/)
+    or die "usage: $0 path | grabbed | click BUTTON COUNT GAP\n";
+
+my $display = $ENV{DISPLAY} // die "DISPLAY is not set\n";
+$display =~ /^(?:unix)?:(\d+)(?:\.\d+)?$/ or die "only local displays are supported: $display\n";
+my $sock = IO::Socket::UNIX->new(Type => SOCK_STREAM, Peer => "/tmp/.X11-unix/X$1")
+    or die "cannot connect to $display: $!\n";
+binmode $sock;
+
+sub readn {
+    my ($n) = @_;
+    my $buf = '';
+    while (length($buf) < $n) {
+        my $got = sysread($sock, $buf, $n - length($buf), length($buf));
+        die "connection closed by the X server\n" unless $got;
+    }
+    return $buf;
+}
+
+# Connection set-up, little-endian, no authorization (our Xvfb uses none).
+syswrite($sock, pack('a1 x S S S S x2', 'l', 11, 0, 0, 0));
+my ($status, $major, $minor, $extra) = unpack('C x S S S', readn(8));
+my $setup = readn($extra * 4);
+die "X server refused the connection\n" unless $status == 1;
+my ($vendorLen, $formats) = (unpack('x16 S x2 x C', $setup))[0, 1];
+my $pad = ($vendorLen + 3) & ~3;
+my $root = unpack('L', substr($setup, 32 + $pad + 8 * $formats, 4));
+
+my $seq = 0;
+
+sub request {
+    my ($bytes) = @_;
+    syswrite($sock, $bytes);
+    $seq++;
+}
+
+# Reads replies and events until the reply to request number $want;
+# undef for an error (a window destroyed while we look).
+sub reply_to {
+    my ($want) = @_;
+    while (1) {
+        my $pkt = readn(32);
+        my ($code, $detail, $s, $len) = unpack('C C S L', $pkt);
+        if ($code == 0) {
+            return undef if $s == $want;
+            next;
+        }
+        if ($code == 1) {
+            $pkt .= readn($len * 4) if $len;
+            return $pkt if $s == $want;
+        }
+    }
+}
+
+if ($what eq 'path') {
+    # QueryPointer names the child of the asked window that holds the
+    # pointer; asked again of that child, the next one down.
+    my $w = $root;
+    while (1) {
+        request(pack('C x S L', 38, 2, $w));
+        my $r = reply_to($seq) // last;
+        my $child = unpack('x12 L', $r);
+        last unless $child;
+        printf "0x%x\n", $child;
+        $w = $child;
+    }
+    exit 0;
+}
+
+if ($what eq 'click') {
+    my (undef, $button, $count, $gap) = @ARGV;
+    my $name = 'XTEST';
+    my $p = (4 - length($name) % 4) % 4;
+    request(pack('C x S S x2 a*', 98, 2 + (length($name) + $p) / 4, length($name), $name . ("\0" x $p)));
+    my $r = reply_to($seq) // die "QueryExtension failed\n";
+    my ($present, $major) = unpack('x8 C C', $r);
+    die "the X server has no XTEST\n" unless $present;
+    # XTestFakeInput: type, button, the delay before the server takes it.
+    my $fake = sub { pack('C C S C C x2 L L x8 s s x4 x2 x1 C', $major, 2, 9, $_[0], $button, $_[1], 0, 0, 0, 0) };
+    my $bytes = '';
+    for my $i (1 .. $count) {
+        $bytes .= $fake->(4, $i == 1 ? 0 : $gap) . $fake->(5, 0);
+    }
+    syswrite($sock, $bytes);
+    $seq += 2 * $count;
+    request(pack('C x S', 43, 1));
+    reply_to($seq);
+    exit 0;
+}
+
+# GrabPointer on the root, no events, asynchronous, at the current time:
+# AlreadyGrabbed (1) when someone else has it. A grab we got is let go at
+# once; the enter and leave it causes are marked as a grab's, which
+# clients ignore.
+request(pack('C C S L S C C L L L', 26, 0, 6, $root, 0, 1, 1, 0, 0, 0));
+my $r = reply_to($seq) // die "GrabPointer failed\n";
+my $grab = unpack('x1 C', $r);
+if ($grab == 0) {
+    request(pack('C x S L', 27, 2, 0));
+    request(pack('C x S', 43, 1));
+    reply_to($seq);
+}
+exit($grab == 1 ? 0 : 1);
