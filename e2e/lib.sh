@@ -1003,9 +1003,11 @@ set_monitors() {
             fail "xrandr could not set monitor $spec"
         i=$((i + 1))
     done
-    pid_signal TERM "$E2E_WM_PID"
-    poll_until 5 eval '! pid_running "$E2E_WM_PID"'
-    start_wm
+    if [ "$E2E_WM" != none ]; then
+        pid_signal TERM "$E2E_WM_PID"
+        poll_until 5 eval '! pid_running "$E2E_WM_PID"'
+        start_wm
+    fi
     log "monitors: $(xrandr --listmonitors | tail -n +2 | awk '{print $3}' | tr '\n' ' ')"
 }
 

@@ -15,8 +15,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QLibraryInfo>
+#include <QScreen>
 #include <QSessionManager>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include "win/qt/accessbus.h"
 #include "win/qt/displaywatch.h"
@@ -103,6 +105,37 @@ void WatchSignals() {
     });
 }
 
+// Monitors plugged, unplugged or moved (RandR): USER puts back what they
+// left on none, once they have settled (a monitor replaced may go and come
+// in two changes), and once more later, after the window manager has
+// placed the windows as it sees fit (openbox pushes one to the edge of the
+// monitor it lands on, mostly off it).
+void WatchMonitors() {
+    static QTimer* settled = nullptr;
+    static QTimer* again = nullptr;
+    settled = new QTimer(App);
+    again = new QTimer(App);
+    for (QTimer* t : {settled, again}) {
+        t->setSingleShot(true);
+        QObject::connect(t, &QTimer::timeout, App,
+                         [] { Defer([] { user::NativeMonitorsChanged(); }); });
+    }
+    auto changed = [] {
+        settled->start(250);
+        again->start(1500);
+    };
+    auto watch = [changed](QScreen* screen) {
+        QObject::connect(screen, &QScreen::geometryChanged, App, changed);
+    };
+    for (QScreen* screen : QGuiApplication::screens())
+        watch(screen);
+    QObject::connect(App, &QGuiApplication::screenAdded, App, [watch, changed](QScreen* screen) {
+        watch(screen);
+        changed();
+    });
+    QObject::connect(App, &QGuiApplication::screenRemoved, App, changed);
+}
+
 } // namespace
 
 void StartPlatform(int& argc, char** argv) {
@@ -135,6 +168,7 @@ void StartPlatform(int& argc, char** argv) {
             Defer([] { user::EndSession(); });
     });
     WatchSignals();
+    WatchMonitors();
 }
 
 void StopPlatform() {

@@ -32,6 +32,10 @@ void NativeWindowGone(HWND hwnd);
 // The native window went to another screen: the image takes that screen's
 // scale and the window is painted again whole, so it is sharp there too.
 void NativeScreenChanged(HWND hwnd);
+// The monitors changed (one unplugged, replaced, moved): a top-level
+// window with less than half of itself on any monitor goes, at its size,
+// onto the nearest one.
+void NativeMonitorsChanged();
 
 // Mouse: `message` is WM_LBUTTONDOWN, WM_LBUTTONUP, WM_RBUTTONDOWN,
 // WM_RBUTTONUP or WM_MOUSEMOVE; x, y in native coordinates (the layer's

@@ -3,6 +3,8 @@
 // handle name another monitor or none, as a monitor unplugged would.
 #include "win/user/windowops.h"
 
+#include "win/rect.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <limits>
@@ -58,6 +60,39 @@ HMONITOR Choose(const RECT& rect, DWORD flags) {
 }
 
 } // namespace
+
+// As a window opens on a monitor that holds it, one that a monitor's going
+// left mostly on none is put back on the nearest, where the program then
+// learns it is (and saves it from). Maximized and minimized windows are
+// the window manager's to place.
+void NativeMonitorsChanged() {
+    const std::vector<win::qt::NativeMonitor> monitors = win::qt::Monitors();
+    for (HWND hwnd : AllWindows()) {
+        WindowRecord* w = Find(hwnd);
+        if (!w || w->IsChild() || w->Destroying || w->IsIconCaption || !(w->Style & WS_VISIBLE) ||
+            w->Minimized() || w->Maximized())
+            continue;
+        RECT r;
+        if (!GetWindowRect(hwnd, &r) || win::IsEmpty(r))
+            continue;
+        const long long area = (long long)(r.right - r.left) * (r.bottom - r.top);
+        long long most = 0;
+        for (const win::qt::NativeMonitor& m : monitors)
+            most = std::max(most, Overlap(r, m.Rect));
+        if (2 * most >= area)
+            continue;
+        MONITORINFO info;
+        if (!GetMonitorInfo(Choose(r, MONITOR_DEFAULTTONEAREST), &info))
+            continue;
+        const RECT& m = info.rcMonitor;
+        const int width = r.right - r.left, height = r.bottom - r.top;
+        // Larger than the monitor: its top left corner on it.
+        const int x = std::max<int>(m.left, std::min<int>(r.left, m.right - width));
+        const int y = std::max<int>(m.top, std::min<int>(r.top, m.bottom - height));
+        SetWindowPos(hwnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
 } // namespace win::user
 
 using namespace win::user;
