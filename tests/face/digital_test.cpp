@@ -7,6 +7,7 @@
 #include "bevelcheck.h"
 #include "facewindow.h"
 #include "win/gdi/objects.h"
+#include "win/gdi/tailcache.h"
 
 namespace facetest {
 namespace {
@@ -291,6 +292,48 @@ TEST_F(DigitalFace, RunOfTicksEqualsOneFullPaint) {
             ExpectTicksEqualAFullPaint(c.Start, c.Step, c.Ticks);
             Window.reset();
         }
+}
+
+// After a minute every tail a tick reads is one composed before, and the
+// layer takes it from the font's cache of tails instead of drawing it
+// again: each tick's picture must still be a full paint's at its second,
+// through the hour's change too, and the cache goes with the font.
+TEST_F(DigitalFace, TailsTakenFromTheCacheLeaveWhatAFullPaintDraws) {
+    struct TCase {
+        int W, H;
+        short ThreeD;
+        ClockTime Start;
+    };
+    const TCase cases[] = {
+        {160, 60, 0, At(10, 58, 40)},
+        {160, 60, 1, At(12, 58, 50)}, // the text shortens at 1:00:00
+        {320, 120, 1, At(9, 58, 55)}, // and lengthens at 10:00:00
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.W << " x " << c.H << ", " << Hms(c.Start)
+                                          << (c.ThreeD ? ", 3D" : ""));
+        ClockSettings.ThreeD = c.ThreeD;
+        ClockSettings.ShowSeconds = 1;
+        ResetNumbersFont();
+        win::gdi::ClearTailCacheForTest();
+        ASSERT_TRUE(Open(c.W, c.H));
+        PaintAt(c.Start);
+        int now = Seconds(c.Start);
+        for (int i = 0; i < 150; ++i) {
+            TimerAt(FromSeconds(++now));
+            const TImage ticked = Client();
+            PaintAt(FromSeconds(now));
+            ASSERT_TRUE(Client() == ticked) << "the tick to " << Hms(FromSeconds(now))
+                                            << " left a picture other than a full paint's";
+        }
+        const win::gdi::TailCacheCounts kept = win::gdi::TailCacheForTest();
+        EXPECT_GT(kept.Hits, 20) << "the tails of the minute after were drawn again";
+        EXPECT_GT(kept.Parts, 0u);
+        Window.reset();
+        ResetNumbersFont();
+        EXPECT_EQ(win::gdi::TailCacheForTest().Parts, 0u) << "the tails outlived their font";
+        EXPECT_EQ(win::gdi::TailCacheForTest().Bytes, 0u);
+    }
 }
 
 // Every installed face, script faces whose ink passes their advance

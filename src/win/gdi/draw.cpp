@@ -93,7 +93,7 @@ BOOL LineTo(HDC handle, int x, int y) {
                  PenCentre(y, canvas.Origin.y, w, s), s == 1 ? w : std::max(w, 1) * s, pen.Rgb,
                  s - 1);
         CloseCanvas(d, canvas);
-    });
+    }, 0, RECT{}, KeyBytes('L', from, x, y, tools.Pen->Style, tools.Pen->Width, tools.Pen->Rgb));
     return TRUE;
 }
 
@@ -108,7 +108,12 @@ BOOL Rectangle(HDC handle, int left, int top, int right, int bottom) {
     if (!tools.Pen && tools.Brush && dc->Rop == R2_COPYPEN)
         covers = IntersectRect(
             Program(*dc, RECT{box.left, box.top, box.right - 1, box.bottom - 1}), dc->Clip);
-    DrawOn(*dc, [box, tools](DeviceContext& d) { DrawRectangle(d, box, tools); }, 0, covers);
+    const int pen[] = {tools.Pen ? 1 : 0, tools.Pen ? tools.Pen->Style : 0,
+                       tools.Pen ? tools.Pen->Width : 0, tools.Pen ? int(tools.Pen->Rgb) : 0};
+    const int brush[] = {tools.Brush ? 1 : 0, tools.Brush ? int(tools.Brush->Style) : 0,
+                         tools.Brush ? int(tools.Brush->Rgb) : 0};
+    DrawOn(*dc, [box, tools](DeviceContext& d) { DrawRectangle(d, box, tools); }, 0, covers,
+           KeyBytes('R', box, pen, brush));
     return TRUE;
 }
 

@@ -1,6 +1,7 @@
 // GDI objects: pens, brushes, fonts and bitmaps in their handle tables, the
 // stock objects, selection into contexts and the live counts.
 #include "win/gdi/objects.h"
+#include "win/gdi/tailcache.h"
 
 #include <algorithm>
 #include <cstring>
@@ -283,6 +284,7 @@ BOOL DeleteObject(HGDIOBJ object) {
         if (!font->Stock) {
             // Drawing kept for later on a memory bitmap may still use it.
             Surface::FinishDrawingWith(font->QtFont);
+            ForgetTailsWith(font->QtFont);
             win::qt::ReleaseQtFont(font->QtFont);
             t.Fonts.Remove(object);
         }

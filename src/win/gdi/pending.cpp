@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "win/gdi/objects.h"
+#include "win/gdi/tailcache.h"
 
 namespace win::gdi {
 namespace {
@@ -36,7 +37,7 @@ bool Inside(const RECT& inner, const RECT& outer) {
 
 } // namespace
 
-void Surface::Defer(Drawing draw, int font, RECT covers) {
+void Surface::Defer(Drawing draw, int font, RECT covers, Keyer key) {
     if (!Pending_)
         Pending_ = std::make_unique<PendingDrawing>();
     // Part of the picture already holds the list: a new call would have to
@@ -46,6 +47,10 @@ void Surface::Defer(Drawing draw, int font, RECT covers) {
     if (Pending_->Drawings.empty())
         WithPending().push_back(this);
     Pending_->Drawings.push_back(std::move(draw));
+    if (key)
+        Pending_->Keys.push_back(std::move(key));
+    else
+        Pending_->Unkeyed = true;
     // Every drawing kept reads only the pixels it writes (a blend, an
     // XOR), so whatever those before a cover leave inside it, the cover
     // sets again: the old picture there is never seen.
@@ -63,6 +68,7 @@ void Surface::MarkStale() {
     if (!Pending_)
         Pending_ = std::make_unique<PendingDrawing>();
     Stale_ = true;
+    Blank_ = true;
 }
 
 void Surface::Realize(const RECT& area) const {
@@ -81,8 +87,20 @@ void Surface::Realize(const RECT& area) const {
             BandArea_ = want;
             BandStride_ = (want.right - want.left) * Scale_;
         }
+        // A part such as a tick's tail of digits comes back with the
+        // same drawing inside it, around other digits: taken from the
+        // cache, it costs a copy instead of a fill and three texts.
+        std::string key;
+        const bool keyed = Blank_ && KeyOf(want, key);
+        const int w = (want.right - want.left) * Scale_, h = (want.bottom - want.top) * Scale_;
+        if (keyed && FindTail(key, PartBits(want), std::size_t(Stride()), w, h)) {
+            done = want;
+            return;
+        }
         Replay(want);
         done = want;
+        if (keyed)
+            KeepTail(std::move(key), Pending_->Fonts, PartBits(want), std::size_t(Stride()), w, h);
     } else if (!Inside(want, done)) {
         RealizeAll();
     }
@@ -127,7 +145,24 @@ void Surface::Unband() const {
     BandStride_ = 0;
 }
 
+bool Surface::KeyOf(const RECT& area, std::string& key) const {
+    if (Pending_->Unkeyed || Pending_->Drawings.empty())
+        return false;
+    const int head[] = {Width_, Height_, Scale_, area.left, area.top, area.right, area.bottom};
+    key.assign(reinterpret_cast<const char*>(head), sizeof head);
+    for (const Keyer& k : Pending_->Keys)
+        if (!k(area, key))
+            return false;
+    return true;
+}
+
+std::uint32_t* Surface::PartBits(const RECT& area) const {
+    return Base() + std::size_t(area.top) * Scale_ * std::size_t(Stride()) +
+           std::size_t(area.left) * Scale_;
+}
+
 void Surface::RealizeAll() const {
+    Blank_ = false; // whoever asks for all of it may write on it
     if (!Due() || Pending_->Running)
         return;
     Unband();
@@ -196,6 +231,8 @@ void Surface::Forget() const {
         list.erase(std::remove(list.begin(), list.end(), this), list.end());
     }
     Pending_->Drawings.clear();
+    Pending_->Keys.clear();
+    Pending_->Unkeyed = false;
     Pending_->Fonts.clear();
     Pending_->Done = RECT{};
     Pending_->Covered = RECT{};

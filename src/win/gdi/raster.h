@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "win/gdi/objects.h"
@@ -61,19 +62,45 @@ void CloseCanvas(DeviceContext& dc, const Canvas& canvas);
 // context it is given or from its own copies, never from handles that may
 // be gone by then; `font` is the toolkit font it uses, if any.
 // `covers`: what it sets whatever was there (Surface::Defer).
+// `params`: the bytes of everything `draw` takes besides the context's
+// origin, clip and raster operation (its points, its pen's and brush's
+// colours and widths), which key what it draws (Surface::Keyer); empty for
+// a drawing that cannot be keyed.
 template <class Draw>
-void DrawOn(DeviceContext& dc, Draw draw, int font = 0, RECT covers = RECT{}) {
+void DrawOn(DeviceContext& dc, Draw draw, int font = 0, RECT covers = RECT{},
+            std::string params = {}) {
     if (dc.Target && dc.Target->DefersDrawing()) {
+        Surface::Keyer key;
+        if (!params.empty())
+            key = [clip = dc.Clip, origin = dc.Origin, rop = dc.Rop,
+                   params = std::move(params)](const RECT& within, std::string& k) {
+                const RECT inside = IntersectRect(clip, within);
+                if (IsEmpty(inside))
+                    return true; // nothing drawn there
+                const int head[] = {inside.left, inside.top, inside.right, inside.bottom,
+                                    origin.x,    origin.y,   rop,          int(params.size())};
+                k.append(reinterpret_cast<const char*>(head), sizeof head);
+                k += params;
+                return true;
+            };
         dc.Target->Defer(
             [state = dc, draw](const RECT& within) mutable {
                 DeviceContext now = state;
                 now.Clip = IntersectRect(state.Clip, within);
                 draw(now);
             },
-            font, covers);
+            font, covers, std::move(key));
         return;
     }
     draw(dc);
+}
+
+// The bytes of plain values, for DrawOn's `params`.
+template <class... Values>
+std::string KeyBytes(const Values&... values) {
+    std::string bytes;
+    (bytes.append(reinterpret_cast<const char*>(&values), sizeof values), ...);
+    return bytes;
 }
 
 // A binary raster operation (R2_*) of pen and destination, on 0xRRGGBB.

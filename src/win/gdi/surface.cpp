@@ -11,6 +11,7 @@ Surface::Surface(int width, int height, std::uint32_t fill, int scale)
     const std::size_t count = std::size_t(DeviceWidth()) * std::size_t(DeviceHeight());
     // Black, as every new bitmap is, is the storage as it comes: nothing is
     // written until something is drawn.
+    Blank_ = fill == 0;
     if (fill == 0)
         Pixels_.resize(count);
     else

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "win/gdi/damage.h"
@@ -63,13 +64,20 @@ public:
     // without it, so a list drawn piece by piece gives the picture drawn at
     // once.
     using Drawing = std::function<void(const RECT& within)>;
+    // Adds to `key` what the drawing puts inside `within`, so that two
+    // drawings given equal keys set equal pixels there on equal pixels
+    // (nothing when it draws nothing there); false when it cannot say.
+    using Keyer = std::function<bool(const RECT& within, std::string& key)>;
     void DeferDrawing();
     bool DefersDrawing() const { return Defers_; }
     // Keeps `draw`, which touches nothing outside the rectangle it is given
     // (program pixels). `font` is the toolkit font it draws with, or 0.
     // `covers`: program pixels it sets whatever they held (an opaque fill),
     // which a bitmap made again from old storage need not clear first.
-    void Defer(Drawing draw, int font = 0, RECT covers = RECT{});
+    // `key`: the drawing's Keyer. A part read out of a new bitmap whose
+    // drawings all have one is kept (tailcache.h), and the next part read
+    // that their keys describe alike is taken from there, not drawn.
+    void Defer(Drawing draw, int font = 0, RECT covers = RECT{}, Keyer key = {});
     bool HasPending() const { return Pending_ && !Pending_->Drawings.empty(); }
     // Does what is still pending wherever a drawing uses `font`, before the
     // font goes away.
@@ -104,6 +112,8 @@ public:
 private:
     struct PendingDrawing {
         std::vector<Drawing> Drawings;
+        std::vector<Keyer> Keys;
+        bool Unkeyed = false; // a drawing came without a Keyer
         std::vector<int> Fonts;
         RECT Done{};          // where Drawings are already on the pixels
         bool Running = false; // Drawings are running: their reads see the pixels as they are
@@ -115,6 +125,11 @@ private:
     void Realize(const RECT& area) const;
     void RealizeAll() const;
     void Replay(const RECT& area) const;
+    // What the drawings put inside `area`, on a bitmap as new; false when a
+    // drawing cannot say.
+    bool KeyOf(const RECT& area, std::string& key) const;
+    // The part's device pixels, rows Stride() apart.
+    std::uint32_t* PartBits(const RECT& area) const;
     void Forget() const;
     // Band_ with room for `count` pixels.
     void KeepPartStorage(std::size_t count) const;
@@ -131,6 +146,9 @@ private:
     mutable PixelVector Pixels_;
     mutable std::unique_ptr<PendingDrawing> Pending_;
     mutable bool Stale_ = false; // the pixels are an old picture, black to every reader
+    // Nothing was drawn on the pixels since they were made black (or
+    // marked stale): what the drawings pending give is all there is.
+    mutable bool Blank_ = false;
     // The part read on its own (program pixels; empty: none) and its pixels.
     // The storage stays with the surface, which the bitmap pool keeps for
     // the next bitmap of its size.

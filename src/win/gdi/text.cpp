@@ -52,6 +52,28 @@ void DrawLines(Surface& target, DeviceContext* dc, const RECT& clip, int font, c
     target.Touch(touched);
 }
 
+// What DrawLines would draw within `clip`, for the surface's Keyer.
+bool KeyLines(const Surface& target, const RECT& clip, int font, const Ink& ink,
+              const std::vector<Line>& lines, std::string& key) {
+    const RECT area = IntersectRect(clip, RECT{0, 0, target.Width(), target.Height()});
+    if (IsEmpty(area))
+        return true;
+    for (const Line& line : lines) {
+        win::qt::TextRun run;
+        run.Text = line.Text.data();
+        run.Length = int(line.Text.size());
+        run.Underline = line.Underline;
+        run.X = line.X;
+        run.Y = line.Y;
+        run.Rgb = ink.Rgb;
+        run.Opaque = ink.Opaque;
+        run.BkRgb = ink.BkRgb;
+        if (!win::qt::KeyTextRun(area, font, run, key))
+            return false;
+    }
+    return true;
+}
+
 // "&x" underlines x and "&&" is one '&'; the '&' itself is never shown.
 Line Shown(const char* text, int length, bool prefix) {
     Line line;
@@ -155,7 +177,10 @@ int DrawText(HDC handle, LPCSTR text, int count, RECT* rect, UINT format) {
             [target, clip, font, ink, lines = Lines](const RECT& within) {
                 DrawLines(*target, nullptr, IntersectRect(clip, within), font, ink, lines);
             },
-            font);
+            font, RECT{},
+            [target, clip, font, ink, lines = Lines](const RECT& within, std::string& key) {
+                return KeyLines(*target, IntersectRect(clip, within), font, ink, lines, key);
+            });
     } else {
         DrawLines(*dc->Target, dc, clip, font, ink, Lines);
     }

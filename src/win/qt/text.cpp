@@ -41,6 +41,10 @@ QImage& ImageOver(gdi::Surface& surface) {
 // The glyphs of a run whose ink reaches into `clip`. The painter would clip
 // the others away pixel by pixel, and a tick copies one or two digits out
 // of a text drawn whole.
+bool IsEmptyRect(const RECT& r) {
+    return r.right <= r.left || r.bottom <= r.top;
+}
+
 QGlyphRun GlyphsInside(const QGlyphRun& glyphs, const QPointF& origin, const QRect& clip) {
     const QList<quint32> indexes = glyphs.glyphIndexes();
     const QList<QPointF> positions = glyphs.positions();
@@ -67,6 +71,39 @@ QGlyphRun GlyphsInside(const QGlyphRun& glyphs, const QPointF& origin, const QRe
 }
 
 } // namespace
+
+bool KeyTextRun(const RECT& clip, int font, const TextRun& run, std::string& key) {
+    const QFontMetrics* fm = QtMetrics(font);
+    if (!QtFont(font) || !fm || !run.Text || run.Length <= 0 || IsEmptyRect(clip))
+        return true; // DrawTextRun draws nothing
+    if (run.Opaque || run.Underline >= 0)
+        return false;
+    const ShapedText* shaped = ShapedTextOf(font, run.Text, run.Length);
+    // One run of one font: a text with a character from another font would
+    // need that font named too.
+    if (!shaped || shaped->Glyphs.size() != 1)
+        return false;
+    const int baseline = run.Y + fm->ascent();
+    const QRect clipRect(clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top);
+    if (!shaped->Ink.translated(run.X, baseline).adjusted(-2, -2, 2, 2).intersects(clipRect))
+        return true;
+    const int head[] = {'T',      font,     int(run.Rgb), clip.left, clip.top,
+                        clip.right, clip.bottom, run.X,   baseline};
+    key.append(reinterpret_cast<const char*>(head), sizeof head);
+    // The glyphs DrawTextRun would keep (GlyphsInside), each where it goes.
+    const QGlyphRun& glyphs = shaped->Glyphs.front();
+    const QList<quint32> indexes = glyphs.glyphIndexes();
+    const QList<QPointF> positions = glyphs.positions();
+    const QRawFont raw = glyphs.rawFont();
+    const QRectF area = QRectF(clipRect).adjusted(-2, -2, 2, 2).translated(-QPointF(run.X, baseline));
+    for (qsizetype i = 0; i < indexes.size() && i < positions.size(); ++i) {
+        if (!raw.boundingRect(indexes[i]).translated(positions[i]).intersects(area))
+            continue;
+        const double where[] = {double(indexes[i]), positions[i].x(), positions[i].y()};
+        key.append(reinterpret_cast<const char*>(where), sizeof where);
+    }
+    return true;
+}
 
 void ReleaseTextImage() {
     Wrapped.reset();

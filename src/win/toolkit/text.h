@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "win/types.h"
 
@@ -25,6 +26,12 @@ struct TextRun {
 // Draws the run clipped to `clip` (surface coordinates) and returns the
 // rectangle it may have changed (empty when nothing).
 RECT DrawTextRun(gdi::Surface& surface, const RECT& clip, int font, const TextRun& run);
+
+// Adds to `key` what DrawTextRun would draw of the run within `clip` (the
+// glyphs whose ink reaches into it, where, in what colour): two runs given
+// equal keys draw equal pixels there. False when it cannot say (a text
+// shaped as a whole, an underline, an opaque cell).
+bool KeyTextRun(const RECT& clip, int font, const TextRun& run, std::string& key);
 
 // Lets go of the toolkit image kept over the last surface drawn on; for
 // the toolkit's shutdown.
