@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <vector>
 
 namespace win::kernel {
 
@@ -21,21 +20,5 @@ std::int64_t MonotonicMilliseconds();
 // An empty function restores the real clock.
 void SetTimeSource(TimeSource source);
 bool TimeIsSimulated();
-
-// The local time follows the system's zone through a watch on its file
-// (zonewatch.cpp). A watch to wait on: `Urgent` descriptors report as
-// urgent data (POLLPRI), the others as readable.
-struct ZoneWatchDescriptor {
-    int Fd;
-    bool Urgent;
-};
-// The descriptors of the watch, for a loop that waits on them and calls
-// ZoneWatchFired with it when it is ready; empty where no watch could be made
-// (FollowZoneChanges then looks at the file each time). Once the loop
-// waits on all of them (ZoneWatchedByLoop), FollowZoneChanges relies on
-// ZoneWatchFired and looks at nothing itself.
-std::vector<ZoneWatchDescriptor> ZoneWatchDescriptors();
-void ZoneWatchedByLoop();
-void ZoneWatchFired(int fd);
 
 } // namespace win::kernel

@@ -1,5 +1,4 @@
 #include "win/kernel/zonewatch.h"
-#include "win/kernel/timesource.h"
 
 #include <cerrno>
 #include <climits>
@@ -13,9 +12,14 @@
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace win::kernel {
 namespace {
+
+// How often the mount table is asked about at most: a file mounted over
+// the zone shows within this and a tick.
+constexpr long long MountLookMs = 1900;
 
 // What tells one zone file from another: the file the name leads to, as
 // the C library opens it (a link re-linked leads to another file, a file
@@ -127,7 +131,7 @@ struct Watch {
     int Notify = -1;
     int Mounts = -1;
     bool Made = false;
-    bool FromLoop = false; // a loop waits on the descriptors and says when they fire
+    long long LastMountLook = 0; // ms, CLOCK_MONOTONIC_COARSE
     bool Blind = false;    // a directory on the way could not be watched
     std::string Naming;    // the environment the watches were made for
     struct Entry {
@@ -145,15 +149,21 @@ struct Watch {
             ::close(Mounts);
         Notify = Mounts = -1;
         Entries.clear();
-        Made = FromLoop = Known = Blind = false;
+        Made = Known = Blind = false;
+        LastMountLook = 0;
     }
 
     void Make() {
         Made = true;
         Blind = false;
         Naming = ZoneNaming();
-        if (Mounts < 0)
+        if (Mounts < 0) {
             Mounts = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
+            // A table just opened may report the changes before it.
+            pollfd fd{Mounts, POLLPRI, 0};
+            if (Mounts >= 0)
+                ::poll(&fd, 1, 0);
+        }
         if (Notify < 0)
             Notify = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
         if (Notify < 0)
@@ -221,13 +231,22 @@ struct Watch {
         return seen;
     }
 
-    // Has anything been seen since the last look? One poll of both.
-    void Poll(bool& written, bool& mounted) {
-        pollfd fds[2] = {{Notify, POLLIN, 0}, {Mounts, POLLPRI, 0}};
-        if (::poll(fds, 2, 0) <= 0)
-            return;
-        written = (fds[0].revents & POLLIN) && Drain();
-        mounted = (fds[1].revents & (POLLPRI | POLLERR)) != 0;
+    // Has the mount table changed since it was last asked? Asked at most
+    // every MountLook: a machine's mounts change with every container and
+    // removable disk, nearly always elsewhere than over the zone, and the
+    // loop does not wait on them for that reason; a read of the time
+    // within that long of the last look asks nothing.
+    bool MountsChanged() {
+        if (Mounts < 0)
+            return false;
+        timespec now{};
+        ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+        const long long ms = (long long)now.tv_sec * 1000 + now.tv_nsec / 1000000;
+        if (ms - LastMountLook < MountLookMs && LastMountLook != 0)
+            return false;
+        LastMountLook = ms;
+        pollfd fd{Mounts, POLLPRI, 0};
+        return ::poll(&fd, 1, 0) > 0 && (fd.revents & (POLLPRI | POLLERR));
     }
 
     // Looks at the file; `written`: something wrote it, which a rewrite
@@ -289,11 +308,8 @@ void LookLocked() {
         w.Renew(false);
         return;
     }
-    if (w.FromLoop)
-        return;
-    bool written = false, mounted = false;
-    w.Poll(written, mounted);
-    if (written || mounted)
+    const bool written = w.Drain();
+    if (written || w.MountsChanged())
         w.Renew(written);
 }
 
@@ -303,36 +319,6 @@ void FollowZoneChanges() {
     EnsureForkHandlers();
     std::lock_guard guard(Lock);
     LookLocked();
-}
-
-std::vector<ZoneWatchDescriptor> ZoneWatchDescriptors() {
-    EnsureForkHandlers();
-    std::lock_guard guard(Lock);
-    Watch& w = TheWatch;
-    if (!w.Made)
-        w.Renew(false);
-    if (w.Notify < 0 || w.Mounts < 0)
-        return {};
-    return {{w.Notify, false}, {w.Mounts, true}};
-}
-
-void ZoneWatchedByLoop() {
-    std::lock_guard guard(Lock);
-    TheWatch.FromLoop = TheWatch.Notify >= 0 && TheWatch.Mounts >= 0;
-}
-
-void ZoneWatchFired(int fd) {
-    std::lock_guard guard(Lock);
-    Watch& w = TheWatch;
-    if (w.Notify < 0)
-        return;
-    if (fd == w.Mounts) {
-        // The loop's poll has taken the mount table's news already.
-        w.Renew(false);
-    } else if (w.Drain()) {
-        w.Renew(true);
-    }
-    // Else only what making the watches again reported of the old ones.
 }
 
 } // namespace win::kernel

@@ -7,10 +7,11 @@
 namespace win::kernel {
 
 // Makes the C library read the zone again when its file changed since the
-// last call. The file, the directories of the links that lead to it and
-// the process's mounts are watched, so a call when nothing changed costs
-// one poll of the watches, or nothing at all once a loop waits on them
-// (ZoneWatchDescriptors, in timesource.h).
+// last call. The file and the directories of the links that lead to it
+// are watched (inotify), so a call when nothing changed costs one read of
+// the watch that finds nothing; a file mounted over the zone's changes
+// none of them, and is seen from the mount table, which is asked at most
+// every two seconds.
 void FollowZoneChanges();
 
 } // namespace win::kernel

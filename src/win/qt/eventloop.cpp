@@ -2,7 +2,6 @@
 // comes or the next timer is due.
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
-#include <QSocketNotifier>
 #include <QTimer>
 
 #include "win/toolkit/nativewindow.h"
@@ -24,17 +23,6 @@ QTimer* Waker() {
 }
 
 } // namespace
-
-bool WatchDescriptor(int fd, bool urgent, void (*fired)(int fd)) {
-    if (!QCoreApplication::instance() || fd < 0)
-        return false;
-    // Lives as long as the application: the descriptors it watches do.
-    auto* notifier =
-        new QSocketNotifier(fd, urgent ? QSocketNotifier::Exception : QSocketNotifier::Read,
-                            QCoreApplication::instance());
-    QObject::connect(notifier, &QSocketNotifier::activated, [fired, fd] { fired(fd); });
-    return true;
-}
 
 void ProcessNativeEvents() {
     if (!QCoreApplication::instance())

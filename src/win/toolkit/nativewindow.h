@@ -109,11 +109,6 @@ int DoubleClickDistance();
 // --- the event loop: process what is there, or wait at most `ms` for more
 void ProcessNativeEvents();
 void WaitNativeEvents(int ms);
-// The loop waits on `fd` too (for urgent data when `urgent`, else for it
-// being readable) and calls `fired(fd)` when it is ready; `fired` must take
-// what made it ready, or the loop comes straight back. False when there
-// is no loop to wait (no application yet).
-bool WatchDescriptor(int fd, bool urgent, void (*fired)(int fd));
 
 // --- popups and boxes
 struct MenuEntry {

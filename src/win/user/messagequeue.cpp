@@ -141,24 +141,6 @@ bool TellProfileNotices() {
     return !notices.empty();
 }
 
-// The loop waits on the zone's watch too, so that reading the time costs
-// no look at the zone file, nor a poll of its own. Tried until there is
-// a loop to wait.
-void WatchZoneFromLoop() {
-    static bool done = false;
-    if (done)
-        return;
-    const auto fds = win::kernel::ZoneWatchDescriptors();
-    bool all = true;
-    for (const auto& d : fds)
-        all = win::qt::WatchDescriptor(d.Fd, d.Urgent, win::kernel::ZoneWatchFired) && all;
-    if (!all)
-        return; // no application yet: nothing waits on them
-    done = true;
-    if (!fds.empty())
-        win::kernel::ZoneWatchedByLoop();
-}
-
 } // namespace
 
 bool QuitPosted() { return TheQueue().Quit; }
@@ -216,7 +198,6 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT first, UINT last) {
             return msg->message == WM_QUIT ? FALSE : TRUE;
         if (TellProfileNotices())
             continue; // the box's own loop took time: look again
-        WatchZoneFromLoop();
         int wait = MillisecondsToNextTimer();
         // A simulated clock does not wake anybody: look at it often.
         if (wait >= 0 && win::kernel::TimeIsSimulated())

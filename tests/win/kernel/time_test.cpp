@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
-#include <poll.h>
 #include <optional>
 #include <string>
 #include <sched.h>
@@ -193,7 +193,8 @@ template <class Body> int InOwnMountNamespace(Body body) {
 
 // A file mounted over the zone's after the clock has started watching it:
 // nothing is written to any file the watch is on, only the mount table
-// changes, and then the file under the new mount is rewritten.
+// changes (seen within two seconds), and then the file under the new
+// mount is rewritten (seen at once).
 TEST_F(TimeOfDay, FollowsAFileMountedOverTheZoneItWatches) {
     ScratchDirs dirs;
     const std::string zone = dirs.Root + "/zone", other = dirs.Root + "/other";
@@ -206,8 +207,13 @@ TEST_F(TimeOfDay, FollowsAFileMountedOverTheZoneItWatches) {
             return 1;
         if (::mount(other.c_str(), zone.c_str(), nullptr, MS_BIND, nullptr) != 0)
             return 77;
-        if (OffsetHours() != 6)
-            return 2;
+        // The mount table is asked about every two seconds at most.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(2500);
+        while (OffsetHours() != 6) {
+            if (std::chrono::steady_clock::now() > until)
+                return 2;
+            ::usleep(50000);
+        }
         std::ofstream(zone, std::ios::binary | std::ios::trunc) << ZoneFileBytes(4 * 3600);
         return OffsetHours() == 4 ? 0 : 3;
     });
@@ -215,56 +221,6 @@ TEST_F(TimeOfDay, FollowsAFileMountedOverTheZoneItWatches) {
         GTEST_SKIP() << "no private mount namespace here (needs CAP_SYS_ADMIN)";
     EXPECT_EQ(code, 0) << "1: the first zone was not read; 2: the mount was not seen; "
                           "3: the mounted file's rewrite was not seen";
-}
-
-// A loop that waits on the watch's descriptors: reading the time looks at
-// nothing, and each change makes a descriptor ready within the 2 s a user
-// would accept, after which the time read is the new zone's.
-TEST_F(TimeOfDay, ALoopWaitingOnTheWatchSeesEveryChange) {
-    ScratchDirs dirs;
-    const std::string zone = dirs.Root + "/zone", seven = dirs.Root + "/seven",
-                      other = dirs.Root + "/other";
-    ScratchDirs::WriteFile(zone, ZoneFileBytes(2 * 3600));
-    ScratchDirs::WriteFile(seven, ZoneFileBytes(7 * 3600));
-    ScratchDirs::WriteFile(other, ZoneFileBytes(9 * 3600));
-    const int code = InOwnMountNamespace([&] {
-        ::setenv("TZ", zone.c_str(), 1);
-        ::tzset();
-        if (OffsetHours() != 2)
-            return 1;
-        const auto watch = win::kernel::ZoneWatchDescriptors();
-        if (watch.empty())
-            return 10;
-        win::kernel::ZoneWatchedByLoop();
-        // What a loop does: wait on them all, and say when one fired.
-        auto wait = [&] {
-            std::vector<pollfd> fds;
-            for (const auto& d : watch)
-                fds.push_back({d.Fd, short(d.Urgent ? POLLPRI : POLLIN), 0});
-            if (::poll(fds.data(), fds.size(), 2000) <= 0)
-                return false;
-            for (const pollfd& f : fds)
-                if (f.revents)
-                    win::kernel::ZoneWatchFired(f.fd);
-            return true;
-        };
-        std::ofstream(zone, std::ios::binary | std::ios::trunc) << ZoneFileBytes(5 * 3600);
-        if (!wait() || OffsetHours() != 5)
-            return 2;
-        const std::string tmp = zone + ".new";
-        if (::symlink(seven.c_str(), tmp.c_str()) != 0 || ::rename(tmp.c_str(), zone.c_str()) != 0)
-            return 11;
-        if (!wait() || OffsetHours() != 7)
-            return 3;
-        if (::mount(other.c_str(), seven.c_str(), nullptr, MS_BIND, nullptr) != 0)
-            return 77;
-        if (!wait() || OffsetHours() != 9)
-            return 4;
-        return 0;
-    });
-    if (code == 77)
-        GTEST_SKIP() << "no private mount namespace here (needs CAP_SYS_ADMIN)";
-    EXPECT_EQ(code, 0) << "1: first zone; 2: rewrite; 3: re-link; 4: mount over the link's target";
 }
 
 TEST_F(TimeOfDay, TickCountIsTimeSinceBoot) {
