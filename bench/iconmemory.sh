@@ -12,8 +12,8 @@
 # difference of the medians; the target is a minimized clock within 1 MB
 # (1024 kB) of the normal one's over the whole span.
 #
-# Prints the table in Markdown on stdout; BENCH_ICON_OUT names a file to get
-# it as well.
+# Prints the table in Markdown on stdout, and puts it into BENCH_ICON_OUT
+# (docs/performance.md; "-" for none) between its icon memory marks.
 set -euo pipefail
 
 TW=$(readlink -f "${1:?usage: $0 <path to tickwell>}")
@@ -176,5 +176,17 @@ fi
     echo "Minimized clock against a normal one, 300x300, seconds shown, $CLOCKS of each side by side: $verdict."
 } >>"$TABLE"
 cat "$TABLE"
-[ -n "${BENCH_ICON_OUT:-}" ] && cp "$TABLE" "$BENCH_ICON_OUT"
+OUT=${BENCH_ICON_OUT:-$SRC/docs/performance.md}
+if [ "$OUT" != - ] && [ -f "$OUT" ] && grep -q '<!-- icon memory start -->' "$OUT"; then
+    awk -v table="$TABLE" -v span="$MINUTES min, a sample every ${STEP} s" '
+        /<!-- icon memory start -->/ {
+            print; print ""; print "Sampled over " span ":"; print ""
+            while ((getline line < table) > 0) print line
+            print ""; skip = 1; next
+        }
+        /<!-- icon memory end -->/ {skip = 0}
+        !skip' "$OUT" >"$TMP/out.md"
+    cp "$TMP/out.md" "$OUT"
+    log "table written to $OUT"
+fi
 exit 0

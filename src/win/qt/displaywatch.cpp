@@ -33,9 +33,9 @@ std::set<xcb_window_t>& GoneWindows() {
 
 // The toolkit ends the process when it sees the connection broken, but
 // only where its own event source runs after the wake-up its reader
-// thread gives; a loop that went back to sleep without it (seen: a clock
-// ticking on for good after its server died) never looks again. Every
-// loop, ours and the toolkit's, passes here before it sleeps.
+// thread gives; a loop that went back to sleep without it never looks
+// again (clocks were seen ticking on after their server died). Every loop,
+// ours and the toolkit's, passes here before it sleeps.
 void CheckConnection() {
     if (!Connection || !xcb_connection_has_error(Connection))
         return;
