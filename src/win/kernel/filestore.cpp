@@ -365,8 +365,8 @@ bool ReplaceFileAt(const TDirectory& dir, const std::string& name, std::string_v
         temp = NewTemporaryName(name);
         // A new file gets what the umask leaves of 0666; a replacement is
         // private until it has the old file's owner and mode.
-        fd = ::openat(dir.Fd(), temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                      exists ? 0600 : 0666);
+        const int flags = O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+        fd = ::openat(dir.Fd(), temp.c_str(), flags, exists ? 0600 : 0666);
         if (fd < 0 && errno != EEXIST)
             return false;
     }

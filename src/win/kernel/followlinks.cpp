@@ -75,7 +75,8 @@ FollowedPath FollowProfilePath(const std::string& path) {
         }
         if (!S_ISLNK(st.st_mode)) {
             if (parts.empty())
-                return {candidate, S_ISREG(st.st_mode) ? PathVerdict::Usable : PathVerdict::NotAFile};
+                return {candidate,
+                        S_ISREG(st.st_mode) ? PathVerdict::Usable : PathVerdict::NotAFile};
             resolved = candidate;
             continue;
         }

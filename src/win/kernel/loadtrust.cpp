@@ -37,7 +37,8 @@ bool GroupOfUserAlone(gid_t gid, uid_t user) {
 
 } // namespace
 
-bool MayStartPrograms(bool exists, const struct stat& file, const struct stat& directory, uid_t user) {
+bool MayStartPrograms(bool exists, const struct stat& file, const struct stat& directory,
+                      uid_t user) {
     if (exists && (!S_ISREG(file.st_mode) || !OwnedByUserOrRoot(file, user)))
         return false;
     if (!OwnedByUserOrRoot(directory, user) || (directory.st_mode & S_IWOTH) != 0)

@@ -11,7 +11,8 @@ namespace win::kernel {
 
 // `file` is WIN.INI as found (lstat, links resolved), `directory` the
 // directory that holds it; `exists` false when there is no file yet.
-bool MayStartPrograms(bool exists, const struct stat& file, const struct stat& directory, uid_t user);
+bool MayStartPrograms(bool exists, const struct stat& file, const struct stat& directory,
+                      uid_t user);
 
 // The rule applied to the Windows directory's WIN.INI now.
 bool WinIniMayStartPrograms();

@@ -22,10 +22,12 @@ Notices& TheNotices() {
 std::string TextOf(const std::string& path, ProfileRefusal why) {
     switch (why) {
     case ProfileRefusal::ForeignLink:
-        return path + " is a link that another user made in a directory everyone may write to. "
-                      "Tickwell does not follow it: it reads no settings from it and writes none to it.";
+        return path +
+               " is a link that another user made in a directory everyone may write to. "
+               "Tickwell does not follow it: it reads no settings from it and writes none to it.";
     case ProfileRefusal::NotAFile:
-        return path + " is not a plain file. Tickwell reads no settings from it and writes none to it.";
+        return path +
+               " is not a plain file. Tickwell reads no settings from it and writes none to it.";
     case ProfileRefusal::LockNotAFile:
         return path + " is not a plain file, so the file it locks cannot be written safely. "
                       "Tickwell writes nothing there until it is deleted.";

@@ -10,8 +10,8 @@
 namespace win::kernel {
 
 enum class ProfileRefusal {
-    ForeignLink, // a link of another user's in a directory everyone may write to
-    NotAFile,    // the name holds a directory, a device, a FIFO...
+    ForeignLink,  // a link of another user's in a directory everyone may write to
+    NotAFile,     // the name holds a directory, a device, a FIFO...
     LockNotAFile, // the lock file beside it is not a plain file
 };
 
