@@ -228,6 +228,18 @@ TEST_F(SharedWindowsDirectory, AFifoAsTheLockFileNeverBlocks) {
     EXPECT_NE(notices[0].find(".TIKWEL.INI.lock"), std::string::npos) << notices[0];
 }
 
+// A read-only file is not the clock's to write: no lock file is made
+// beside it, and a write that would change nothing still succeeds.
+TEST(ProfileLockFile, NoneBesideAFileTheClockMayNotWrite) {
+    ScratchDirs dirs;
+    dirs.Write(File, "[Clock]\nTop=1\n");
+    fs::permissions(dirs.Path(File), fs::perms(0444));
+    EXPECT_FALSE(WritePrivateProfileString("Clock", "Type", "2", File));
+    EXPECT_TRUE(WritePrivateProfileString("Clock", "Top", "1", File));
+    EXPECT_EQ(NamesIn(dirs.WinDir), std::vector<std::string>{File});
+    EXPECT_EQ(dirs.Read(File), "[Clock]\nTop=1\n");
+}
+
 // Copies a user keeps beside the file, whatever they are named, survive
 // every write; what a killed write of the clock's left behind goes.
 TEST(ProfileTemporaries, OnlyTheClocksOwnAreCleanedUp) {
