@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "win/kernel/timesource.h"
+#include "win/toolkit/nativeevents.h"
 
 using namespace usertest;
 
@@ -122,6 +123,53 @@ TEST_F(UserTest, TheTraceHasOneTimedLinePerMessageOfInterest) {
     std::remove(path);
     EXPECT_EQ(names, (std::vector<std::string>{"WM_PAINT", "WM_ERASEBKGND", "WM_CLOCKTICK", "WM_TIMER"}))
         << "the erase comes from inside the default WM_PAINT";
+}
+
+// A native window another client destroyed: the window closes, whatever
+// its procedure answers, and a window a modal box disabled goes the way a
+// session end takes it.
+TEST_F(UserTest, AWindowWhoseNativeWindowIsGoneClosesWhateverItAnswers) {
+    struct Case {
+        const char* Name;
+        bool RefuseClose;
+        bool Disabled;
+        std::vector<UINT> Expected;
+    };
+    const Case cases[] = {
+        {"closes", false, false, {WM_CLOSE, WM_DESTROY}},
+        {"refuses the close", true, false, {WM_CLOSE, WM_DESTROY}},
+        {"disabled by a box", false, true, {WM_QUERYENDSESSION, WM_ENDSESSION, WM_DESTROY}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        HWND hwnd = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+        HWND other = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+        win::user::PumpMessagesForTest();
+        if (c.Disabled)
+            EnableWindow(hwnd, FALSE);
+        OnMessage() = [&](HWND h, UINT m, WPARAM, LPARAM, LRESULT* r) {
+            if (h == hwnd && m == WM_CLOSE && c.RefuseClose) {
+                *r = 0;
+                return true;
+            }
+            return false;
+        };
+        Log().clear();
+        win::user::NativeWindowGone(hwnd);
+        OnMessage() = nullptr;
+        EXPECT_EQ(MessagesTo(hwnd, {WM_CLOSE, WM_QUERYENDSESSION, WM_ENDSESSION, WM_DESTROY}), c.Expected);
+        EXPECT_FALSE(IsWindow(hwnd));
+        if (c.Disabled) {
+            EXPECT_FALSE(IsWindow(other)) << "a session end takes every window";
+        } else {
+            EXPECT_TRUE(IsWindow(other)) << "only the window that went";
+            DestroyWindow(other);
+        }
+        win::user::NativeWindowGone(hwnd); // told again after it went: nothing
+        MSG msg;
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        }
+    }
 }
 
 } // namespace
