@@ -110,8 +110,7 @@ poll_until 10 ini_is "$INI" Clock Type 2 && ok "Down chose Digital and Enter pre
 
 check "the colour chooser, cancelled, writes no file anywhere"
 open_config
-touch "$E2E_TMP/before-chooser"
-sleep 1
+touch "$E2E_TMP/before-chooser" # find -newer tells nanoseconds apart
 press_du "$CUSTOM"
 find_mapped_window "$CLOCK_PID" "Select Color" 10
 CHOOSER=$FOUND_WIN

@@ -18,7 +18,8 @@ Y=$Y0
 Width=$SIZE
 Height=$SIZE
 EOF
-start_clock
+TRACE="$E2E_TMP/trace"
+start_clock TICKWELL_TRACE="$TRACE"
 clock_window
 wait_until 20 "the clock to be mapped" mapped "$CLOCK_WIN"
 wait_outer 10 "$CLOCK_WIN" $X0 $Y0 $SIZE $SIZE
@@ -26,14 +27,14 @@ ok "clock at $(outer_str)"
 
 check "a plain click leaves the window where it is"
 geometry "$CLOCK_WIN"
-click_at $((WX + WW / 2)) $((WY + WH / 2))
-# A move that a click started by mistake would follow the pointer now;
-# nothing is to happen, so all we can do is give it a moment to show.
+trace_mark
+click_on "$CLOCK_WIN" $((WX + WW / 2)) $((WY + WH / 2))
+# A move that the click started by mistake would take the release (the
+# window manager's) or follow the pointer from now on (the clock's own).
+poll_until 10 traced WM_LBUTTONUP || soft_fail "the clock never saw the click's release"
 pointer_to $((WX + WW / 2 + 70)) $((WY + WH / 2 + 50))
-sleep 0.5
 pointer_to $((WX + WW / 2 + 140)) $((WY + WH / 2 + 90))
-sleep 0.5
-if outer_is "$CLOCK_WIN" $X0 $Y0 $SIZE $SIZE; then
+if pointer_free && outer_is "$CLOCK_WIN" $X0 $Y0 $SIZE $SIZE; then
     ok "still at $(outer_str)"
 else
     soft_fail "a plain click moved the window to $(outer_str)"
@@ -42,13 +43,12 @@ else
     xdotool windowmove "$CLOCK_WIN" $X0 $Y0
     wait_outer 5 "$CLOCK_WIN" $X0 $Y0 $SIZE $SIZE
 fi
-# Keep the next press from counting as a double-click with the click.
-sleep 0.6
 
 # Table: where on the face the drag starts (offset from the window's
-# top-left), and the distance dragged.
+# top-left), and the distance dragged. No press is where the one before
+# was, so none makes a double-click with it.
 x=$X0 y=$Y0
-for d in "60 60 150 80" "20 25 -90 120" "100 95 300 -150"; do
+for d in "75 45 150 80" "20 25 -90 120" "100 95 300 -150"; do
     read -r px py dx dy <<<"$d"
     check "drag from ($px,$py) on the face by ($dx,$dy) moves the window by as much"
     geometry "$CLOCK_WIN"
@@ -61,17 +61,16 @@ for d in "60 60 150 80" "20 25 -90 120" "100 95 300 -150"; do
         geometry "$CLOCK_WIN"
         x=$OX y=$OY
     fi
-    # Past the double-click time, so the next press is a press of its own.
-    sleep 0.6
 done
 
 check "the pointer is free again: a click elsewhere does not move the window"
+wait_until 10 "the pointer to be free after the drags" pointer_free
 geometry "$CLOCK_WIN"
 before="$OX $OY"
 click_at 5 700
 pointer_to 600 600
-sleep 0.5 # as above: a moment for a stray move to show
 geometry "$CLOCK_WIN"
-[ "$OX $OY" = "$before" ] && ok "still at $(outer_str)" || soft_fail "the window moved to $(outer_str) after the drag ended"
+pointer_free && [ "$OX $OY" = "$before" ] && ok "still at $(outer_str)" ||
+    soft_fail "the window moved to $(outer_str) after the drag ended"
 
 e2e_finish

@@ -97,7 +97,11 @@ EOF2
         check "type $type, title $title: minimized, then restored"
         xdotool windowminimize "$CLOCK_WIN"
         wait_until 10 "the clock to be minimized" iconic "$CLOCK_WIN"
-        sleep 1
+        # Iconic is what the window manager says it is about to do; hidden
+        # (unmapped, or kept mapped for its previews and marked so, as
+        # mutter does) is done.
+        wait_until 10 "the minimized clock to be hidden" \
+            eval '! mapped "$CLOCK_WIN" || has_state "$CLOCK_WIN" _NET_WM_STATE_HIDDEN'
         xdotool windowactivate "$CLOCK_WIN" >/dev/null 2>&1 || xdotool windowmap "$CLOCK_WIN"
         wait_until 10 "the clock to be restored" mapped "$CLOCK_WIN"
         stable_geometry "$CLOCK_WIN"

@@ -750,6 +750,17 @@ focus_window() {
     wait_until 10 "window $1 to have the keyboard" _has_focus "$1"
 }
 
+# pointer_free: no one holds the pointer: no window manager's move or
+# size is under way, nor the clock's own.
+pointer_free() { ! perl "$E2E_DIR/xpointer.pl" grabbed; }
+
+# A clock started with TICKWELL_TRACE="$TRACE" writes a line for each
+# button message it handles; trace_mark remembers how far the trace is,
+# traced NAME says whether a NAME came after the mark. A click meant to
+# change nothing is known to be over when its WM_LBUTTONUP is there.
+trace_mark() { TRACE_MARK=$(wc -l <"$TRACE" 2>/dev/null || echo 0); }
+traced() { tail -n +"$((TRACE_MARK + 1))" "$TRACE" 2>/dev/null | grep -q " $1\$"; }
+
 # open_clock_menu [X Y]: a right click on the clock (at its centre unless
 # told), the menu open and the keyboard in the clock; sets POPUP.
 open_clock_menu() {

@@ -17,7 +17,8 @@ run_case() {
     mkdir -p "$WINDIR"
     { cat "$2"; printf '\n[Mine]\n%s\n' "$KEEP"; } >"$INI"
     printf '[windows]\nload=other.exe\n[Desktop]\nPattern=(None)\n' >"$WININI"
-    start_clock
+    TRACE="$E2E_TMP/trace-$name"
+    start_clock TICKWELL_TRACE="$TRACE"
     find_mapped_window "$CLOCK_PID" Tikwel 30
     local win=$FOUND_WIN
     stable_geometry "$win"
@@ -28,7 +29,9 @@ run_case() {
     else
         soft_fail "$name: the clock is at $(outer_str) on a ${E2E_SCREEN_W}x${E2E_SCREEN_H} screen"
     fi
-    sleep 2
+    # Running is ticking: two seconds gone by on the face.
+    poll_until 10 eval '[ "$(grep -c " WM_TIMER$" "$TRACE" 2>/dev/null)" -ge 2 ]' ||
+        soft_fail "$name: the clock did not tick twice in 10 s"
     alive "$CLOCK_PID" || fail "$name: the clock died (stderr: $(head -c 300 "$CLOCK_ERR"))"
     close_window "$win"
     wait_exit "$CLOCK_PID" 20

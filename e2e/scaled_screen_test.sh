@@ -14,16 +14,19 @@ set_monitors 800x700+0+0 800x700+800+0
 BACKGROUND=c0c0c0
 
 # _ticking LEFT: the client area, on the monitor that starts at x = LEFT,
-# is mostly the face's background and shows the next second a moment later.
+# is mostly the face's background and shows the next second within the
+# next few.
 _ticking() {
     local first
     geometry "$CLOCK_WIN" && [ "$WX" -ge "$1" ] && [ "$WX" -lt $(($1 + 800)) ] || return 1
     screenshot tick
     first=$(region_sum tick "$WX" "$WY" "$WW" "$WH")
     [ "$(count_colour tick "$WX" "$WY" "$WW" "$WH" "$BACKGROUND")" -ge $((WW * WH / 2)) ] || return 1
-    sleep 1.1
+    poll_until 3 _changed_from "$first"
+}
+_changed_from() {
     screenshot tick
-    [ "$(region_sum tick "$WX" "$WY" "$WW" "$WH")" != "$first" ]
+    [ "$(region_sum tick "$WX" "$WY" "$WW" "$WH")" != "$1" ]
 }
 
 # expect_ticking LEFT WHERE

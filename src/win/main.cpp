@@ -32,7 +32,7 @@ constexpr const char* Usage =
     "Environment:\n"
     "  DISPLAY          the X display the clock shows on\n"
     "  TICKWELL_WINDIR  the directory of TIKWEL.INI and WIN.INI\n"
-    "  TICKWELL_TRACE   a file that gets one line per timer, paint and tick message\n"
+    "  TICKWELL_TRACE   a file that gets one line per timer, paint, tick and button message\n"
     "  QT_SCALE_FACTOR  the clock's scale on a screen that reports no pixel ratio\n"
     "  TZ               the time zone, as for every program\n";
 

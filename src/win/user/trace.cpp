@@ -1,6 +1,8 @@
 // TICKWELL_TRACE=<file>: one line per dispatched message of interest,
 // "<ms since the epoch> <name>", each written with one write() to a file
-// opened for appending, so that a reader can follow it live.
+// opened for appending, so that a reader can follow it live. The mouse
+// buttons are among them: a line says the program has handled a click,
+// which no picture shows when the click is to change nothing.
 #include "win/user/windowops.h"
 
 #include "win/user/testing.h"
@@ -24,6 +26,11 @@ const char* NameOf(UINT message) {
     case WM_ICONERASEBKGND: return "WM_ICONERASEBKGND";
     case WM_ERASEBKGND: return "WM_ERASEBKGND";
     case WM_CLOCKTICK_MESSAGE: return "WM_CLOCKTICK";
+    case WM_LBUTTONDOWN: return "WM_LBUTTONDOWN";
+    case WM_LBUTTONUP: return "WM_LBUTTONUP";
+    case WM_LBUTTONDBLCLK: return "WM_LBUTTONDBLCLK";
+    case WM_RBUTTONDOWN: return "WM_RBUTTONDOWN";
+    case WM_RBUTTONUP: return "WM_RBUTTONUP";
     default: return nullptr;
     }
 }

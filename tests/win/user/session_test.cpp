@@ -98,6 +98,7 @@ TEST_F(UserTest, TheTraceHasOneTimedLinePerMessageOfInterest) {
     win::user::PumpMessagesForTest(); // the first WM_PAINT
     SendMessage(hwnd, WM_USER + 10, 0, 0);
     SendMessage(hwnd, WM_USER + 11, 0, 0); // not of interest
+    PostMessage(hwnd, WM_LBUTTONUP, 0, 0);  // a click handled, which no picture shows
     UINT id = SetTimer(hwnd, 1, 20, nullptr);
     MSG msg;
     while (GetMessage(&msg, nullptr, 0, 0)) {
@@ -121,7 +122,8 @@ TEST_F(UserTest, TheTraceHasOneTimedLinePerMessageOfInterest) {
         names.push_back(name);
     }
     std::remove(path);
-    EXPECT_EQ(names, (std::vector<std::string>{"WM_PAINT", "WM_ERASEBKGND", "WM_CLOCKTICK", "WM_TIMER"}))
+    EXPECT_EQ(names, (std::vector<std::string>{"WM_PAINT", "WM_ERASEBKGND", "WM_CLOCKTICK", "WM_LBUTTONUP",
+                                               "WM_TIMER"}))
         << "the erase comes from inside the default WM_PAINT";
 }
 
