@@ -6,12 +6,17 @@
 namespace win::gdi {
 namespace {
 
-// Bounds: the tails of a minute of seconds at the largest window a clock
-// is given (a digit a few hundred pixels square, sixty of them when the
-// digit before reaches into the tail), and never more entries than a few
-// minutes of different tails. The least recently used goes first.
-constexpr std::size_t MostBytes = std::size_t(8) << 20;
+// Bounds. A tail is worth keeping only if a minute of them fits: the
+// seconds' tails come round once a minute, so a cache that holds fewer
+// than that, least recently used first, drops each just before it is
+// wanted again and only adds a copy and an allocation to every tick. Sixty
+// tails of a small face (a digit some fifty pixels high: a few KB each)
+// fit in a small budget; those of a face filling a big window (a digit a
+// few hundred pixels square, hundreds of KB) would be tens of MB, more than
+// the whole clock's memory, and are not kept.
+constexpr std::size_t MostBytes = std::size_t(2) << 20;
 constexpr std::size_t MostParts = 128;
+constexpr std::size_t LargestPart = MostBytes / 64;
 
 struct Part {
     std::string Key;
@@ -67,8 +72,8 @@ void KeepTail(std::string key, const std::vector<int>& fonts, const std::uint32_
     if (width <= 0 || height <= 0 || fonts.empty())
         return;
     const std::size_t count = std::size_t(width) * std::size_t(height);
-    if (count * sizeof(std::uint32_t) > MostBytes / 8)
-        return; // a whole face, not a tail: it would push out a dozen tails
+    if (count * sizeof(std::uint32_t) > LargestPart)
+        return;
     Cache& c = TheCache();
     Part part;
     part.Key = std::move(key);
