@@ -771,18 +771,35 @@ open_clock_menu() {
     wait_until 10 "the keyboard in the clock with its menu open" keys_reach_clock
 }
 
-# drag X0 Y0 DX DY: press, move in steps, release.
+# drag X0 Y0 DX DY: press, move in steps, release. On the clock's face
+# (a clock started with TICKWELL_TRACE="$TRACE"), the steps wait until the
+# clock has taken the press: a move it starts once the button is up would
+# follow nothing. On a window manager's frame, which takes the press
+# itself, paced by time. On the face the release waits until the clock
+# has caught up with the pointer.
 drag() {
     local x=$1 y=$2 dx=$3 dy=$4 i steps=10
     pointer_to "$x" "$y"
+    [ -n "${TRACE:-}" ] && trace_mark
     xdotool mousedown 1
-    sleep 0.2
+    if [ -n "${TRACE:-}" ]; then
+        wait_until 10 "the clock to take the press" traced WM_LBUTTONDOWN
+    else
+        sleep 0.2
+    fi
     for ((i = 1; i <= steps; i++)); do
         xdotool mousemove --sync $((x + dx * i / steps)) $((y + dy * i / steps)) 2>/dev/null ||
             xdotool mousemove $((x + dx * i / steps)) $((y + dy * i / steps))
-        sleep 0.05
+        # A window manager's own size (kwin's) takes motions paced as a
+        # hand's; one that follows the pointer as fast as it can gets
+        # nothing from the pause.
+        [ -n "${TRACE:-}" ] || sleep 0.05
     done
-    sleep 0.2
+    if [ -n "${TRACE:-}" ]; then
+        stable_geometry "$CLOCK_WIN"
+    else
+        sleep 0.2
+    fi
     xdotool mouseup 1
 }
 
