@@ -113,7 +113,9 @@ void WatchDisplay() {
     Connection = x11 ? x11->connection() : nullptr;
     if (!Connection)
         return;
-    qApp->installNativeEventFilter(new DisplayFilter);
+    // Held for the run: the application lets its filters go unowned.
+    static auto* filter = new DisplayFilter;
+    qApp->installNativeEventFilter(filter);
     if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
         QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock,
                          [] { CheckConnection(); });
