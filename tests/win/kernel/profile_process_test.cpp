@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <random>
+#include <set>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -56,10 +57,11 @@ Writer StartWriter(const std::string& section, const std::string& prefix, int co
     return writer;
 }
 
-// Reads acknowledgements until the writer's stdout closes; returns how many
-// writes it reported as returned.
-int DrainAcks(int fd) {
-    std::string all;
+// Reads acknowledgements until the writer's stdout closes, after `start`
+// (what was read already); the numbers of the writes it reported as done.
+// A line cut off by a kill is no acknowledgement.
+std::set<int> DrainAcks(int fd, std::string start = "") {
+    std::string all = std::move(start);
     char chunk[4096];
     for (;;) {
         ssize_t n = ::read(fd, chunk, sizeof chunk);
@@ -70,9 +72,9 @@ int DrainAcks(int fd) {
         all.append(chunk, size_t(n));
     }
     ::close(fd);
-    int acks = 0;
-    for (char c : all)
-        acks += c == '\n';
+    std::set<int> acks;
+    for (size_t pos = 0, nl; (nl = all.find('\n', pos)) != std::string::npos; pos = nl + 1)
+        acks.insert(std::stoi(all.substr(pos, nl - pos)));
     return acks;
 }
 
@@ -98,26 +100,36 @@ protected:
     ScratchDirs dirs;
 };
 
+// A write that waited the layer's bound for the lock and failed is not
+// lost: its caller was told. On a loaded machine some do; what matters is
+// that every write told it was done is in the file, and no other.
 TEST_F(ProfileProcesses, TwoWritersAtOnceLoseNoKey) {
     constexpr int perWriter = 500;
     Writer a = StartWriter("Test", "A", perWriter);
     Writer b = StartWriter("Test", "B", perWriter);
-    EXPECT_EQ(DrainAcks(a.Acks), perWriter);
-    EXPECT_EQ(DrainAcks(b.Acks), perWriter);
-    EXPECT_EQ(Wait(a.Pid), 0);
-    EXPECT_EQ(Wait(b.Pid), 0);
-    int missing = 0;
-    for (const char* prefix : {"A", "B"})
+    const std::set<int> acks[] = {DrainAcks(a.Acks), DrainAcks(b.Acks)};
+    for (pid_t pid : {a.Pid, b.Pid}) {
+        const int status = Wait(pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) <= 1) << "status " << status;
+    }
+    int lost = 0, claimed = 0;
+    for (int w = 0; w < 2; ++w) {
+        const std::string prefix = w == 0 ? "A" : "B";
+        EXPECT_FALSE(acks[w].empty()) << "no write of writer " << prefix << " got the lock";
         for (int i = 0; i < perWriter; ++i) {
             std::string key = prefix + std::to_string(i);
-            missing += Value("Test", key) != "value of " + key;
+            const bool there = Value("Test", key) == "value of " + key;
+            lost += acks[w].count(i) && !there;
+            claimed += !acks[w].count(i) && there;
         }
-    EXPECT_EQ(missing, 0);
+    }
+    EXPECT_EQ(lost, 0) << "writes that returned TRUE and are not in the file";
+    EXPECT_EQ(claimed, 0) << "writes that returned FALSE and are in the file";
 }
 
 TEST_F(ProfileProcesses, AWriterKilledMidWriteLeavesAWholeFile) {
     std::mt19937 random(12345);
-    std::vector<std::pair<std::string, int>> survivors; // prefix, acknowledged count
+    std::vector<std::pair<std::string, std::set<int>>> survivors; // prefix, acknowledged writes
     for (int round = 0; round < 12; ++round) {
         std::string prefix = "R" + std::to_string(round) + "_";
         Writer w = StartWriter("Test", prefix, 1'000'000);
@@ -126,10 +138,10 @@ TEST_F(ProfileProcesses, AWriterKilledMidWriteLeavesAWholeFile) {
         ASSERT_EQ(::read(w.Acks, &first, 1), 1);
         ::usleep(useconds_t(std::uniform_int_distribution<int>(0, 20000)(random)));
         ::kill(w.Pid, SIGKILL);
-        int acks = DrainAcks(w.Acks) + (first == '\n' ? 1 : 0);
+        std::set<int> acks = DrainAcks(w.Acks, std::string(1, first));
         int status = Wait(w.Pid);
         ASSERT_TRUE(WIFSIGNALED(status));
-        survivors.emplace_back(prefix, acks);
+        survivors.emplace_back(prefix, std::move(acks));
 
         // Every line of the file is whole: a section or a complete key.
         std::string text = dirs.Read(File);
@@ -152,8 +164,8 @@ TEST_F(ProfileProcesses, AWriterKilledMidWriteLeavesAWholeFile) {
             temporaries += entry.path().filename().string().rfind(".TIKWEL.INI.", 0) == 0 &&
                            entry.path().filename() != ".TIKWEL.INI.lock";
         ASSERT_LE(temporaries, 1);
-        for (const auto& [done, count] : survivors)
-            for (int i = 0; i < count; ++i) {
+        for (const auto& [done, acked] : survivors)
+            for (int i : acked) {
                 std::string key = done + std::to_string(i);
                 ASSERT_EQ(Value("Test", key), "value of " + key) << "after round " << round;
             }
