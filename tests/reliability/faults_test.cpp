@@ -447,8 +447,9 @@ TEST(FileSizeLimit, TheClockSurvivesAWritePastTheLimit) {
                                 << rewrites.Landed << " landed whole)";
     if (rewriteGivenUp) {
         EXPECT_TRUE(tickedSince) << "the clock did not tick after the write past the limit";
-        if (rewrites.Abandoned[0] >= 0)
+        if (rewrites.Abandoned[0] >= 0) {
             EXPECT_EQ(rewrites.Abandoned[0], off_t(Limit)) << "the temporary was cut at the limit";
+        }
     }
     EXPECT_FALSE(WIFSIGNALED(status)) << "killed by signal " << WTERMSIG(status);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
