@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "win/toolkit/nativetesting.h"
 #include "win/toolkit/platform.h"
 #include "win/user/testing.h"
 
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     win::qt::StartPlatform(argc, argv);
+    win::qt::QuietOffscreenNoticesForTest();
     win::user::RecordPushesForTest(true);
     int result = RUN_ALL_TESTS();
     win::qt::StopPlatform();

@@ -10,6 +10,10 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QString>
+#include <QtGlobal>
+
+#include <cstdio>
 
 #include "win/qt/nativeclass.h"
 #include "win/qt/windowwidget.h"
@@ -116,6 +120,25 @@ std::vector<DWORD> NativeControlPictureForTest(HWND control, int width, int* hei
     if (height)
         *height = image.height();
     return pixels;
+}
+
+namespace {
+QtMessageHandler NoticesPassedOn = nullptr;
+
+void DropOffscreenNotices(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtWarningMsg && text.startsWith(QLatin1String("This plugin does not support ")))
+        return;
+    if (NoticesPassedOn)
+        NoticesPassedOn(type, context, text);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
+}
+} // namespace
+
+void QuietOffscreenNoticesForTest() {
+    // The handler before ours: the toolkit's default one when none was set.
+    if (!NoticesPassedOn)
+        NoticesPassedOn = qInstallMessageHandler(DropOffscreenNotices);
 }
 
 } // namespace win::qt

@@ -45,5 +45,9 @@ void MinimizeNativeForTest(NativeWindow* native);
 RECT NativeButtonCaptionForTest(HWND control);
 // A control as the toolkit draws it, 0x00RRGGBB rows top to bottom.
 std::vector<DWORD> NativeControlPictureForTest(HWND control, int width, int* height);
+// The offscreen platform says, at every call, that it cannot hint sizes or
+// raise windows: thousands of lines a test binary, that would bury what
+// failed. Drops those notices; every other message goes where it went.
+void QuietOffscreenNoticesForTest();
 
 } // namespace win::qt
