@@ -3,6 +3,7 @@
 // tests, and the ways a session can end reaching the program as messages.
 #include "win/toolkit/platform.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -34,9 +35,14 @@ namespace {
 QApplication* App = nullptr;
 int SignalPipe[2] = {-1, -1};
 
+// The handler interrupts whatever the loop was doing, perhaps between a
+// failed call and its errno being read: a full pipe's EAGAIN must not leak
+// into that code.
 void OnSignal(int signo) {
+    int saved = errno;
     char c = static_cast<char>(signo);
     [[maybe_unused]] ssize_t n = ::write(SignalPipe[1], &c, 1);
+    errno = saved;
 }
 
 // Qt's X11 plugin calls exit() when the X server goes away. Static
