@@ -96,6 +96,7 @@ std::string TemporaryCheck(std::string_view name, std::string_view random) {
 
 std::string NewTemporaryName(const std::string& name) {
     static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    // The generator's state is shared by writes from any thread (check.h).
     static std::mutex mutex;
     static std::mt19937_64 random{std::random_device{}()};
     std::string part;
@@ -122,7 +123,8 @@ namespace {
 // Lock files whose holder kept us waiting the whole bound a moment ago.
 // Until then a further write tries once instead of waiting again, so that
 // a burst of writes (a dialog's "Ok" writes a dozen keys) costs one wait,
-// not one each.
+// not one each. Under a mutex, since writes may come from a test's own
+// thread (check.h).
 std::mutex BusyMutex;
 std::map<std::pair<dev_t, ino_t>, Clock::time_point> BusyUntil;
 

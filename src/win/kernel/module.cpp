@@ -12,6 +12,8 @@ namespace win::kernel {
 
 namespace {
 
+// A test sets the path while a profile write on a thread of its own may be
+// reading it for the login entry (see check.h).
 std::mutex ModuleMutex;
 std::string ModuleOverride;
 

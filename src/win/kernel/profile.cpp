@@ -24,6 +24,8 @@ namespace win::kernel {
 
 namespace {
 
+// A test installs the trace from the main thread while a write it started
+// on another may still report (see check.h).
 std::mutex TraceMutex;
 std::function<void(const ProfileAccess&)> Trace;
 

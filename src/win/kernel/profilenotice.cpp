@@ -8,6 +8,8 @@ namespace win::kernel {
 
 namespace {
 
+// Noted by a profile call on whatever thread made it (check.h), taken by
+// the message loop.
 struct Notices {
     std::mutex Mutex;
     std::set<std::pair<std::string, ProfileRefusal>> Told;

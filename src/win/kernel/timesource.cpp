@@ -9,6 +9,8 @@ namespace win::kernel {
 
 namespace {
 
+// The kernel's time may be asked from any thread (check.h), while a test
+// sets another source from the main one.
 std::mutex SourceMutex;
 TimeSource Source;
 

@@ -272,6 +272,8 @@ struct Watch {
     }
 };
 
+// The time of day may be asked from any thread (check.h); the lock also
+// keeps a fork on another thread from copying a watch half renewed.
 std::mutex Lock;
 Watch TheWatch;
 
