@@ -262,10 +262,11 @@ TEST_F(AutoLoad, ALineTooLongToRewriteIsLeftAsItIsAndSaysSo) {
         EXPECT_EQ(IsAutoLoadOn(GetCurrentInstance()), c.Before) << c.Name;
         const std::vector<std::string> told = Messages();
         ASSERT_EQ(told.size(), c.Told ? 1u : 0u) << c.Name;
-        if (c.Told)
+        if (c.Told) {
             EXPECT_NE(told[0].find(c.On ? "could not be turned on" : "could not be turned off"),
                       std::string::npos)
                 << told[0];
+        }
     }
 }
 

@@ -235,8 +235,9 @@ TEST_F(Autostart, ADesktopsSwitchOffStaysUntilTheUserTurnsItOnAgain) {
         const std::string on = Entry();
         EXPECT_EQ(on.find("Hidden=true"), std::string::npos) << c.Name;
         EXPECT_EQ(on.find("X-GNOME-Autostart-enabled=false"), std::string::npos) << c.Name;
-        if (c.SwitchOff == cases[1].SwitchOff)
+        if (c.SwitchOff == cases[1].SwitchOff) {
             EXPECT_NE(on.find("X-GNOME-Autostart-Delay=5\n"), std::string::npos) << on;
+        }
         GetProfileString("windows", "load", "", line, sizeof line);
         EXPECT_STREQ(line, "A.EXE /opt/t/tickwell") << c.Name;
         ASSERT_TRUE(WriteProfileString("windows", "load", "A.EXE"));

@@ -211,8 +211,9 @@ TEST_F(SharedWindowsDirectory, AFifoAsTheLockFileNeverBlocks) {
     Dirs.Write(File, "[Clock]\nType=2\n");
     const std::string lock = Dirs.Path(".TIKWEL.INI.lock");
     ASSERT_EQ(::mkfifo(lock.c_str(), 0444), 0);
-    if (::geteuid() == 0)
+    if (::geteuid() == 0) {
         ASSERT_EQ(::chown(lock.c_str(), Other, Other), 0);
+    }
     const auto results = WithinSeconds(10, [] {
         std::vector<BOOL> r;
         r.push_back(WritePrivateProfileString("Clock", "Top", "1", File));

@@ -72,9 +72,11 @@ TEST_F(UserTest, ARightClickPopsUpTheSystemMenuAndAChoicePostsTheCommand) {
     EXPECT_EQ(Count(hwnd, WM_SYSCOMMAND), 0) << "posted, not sent";
     win::user::PumpMessagesForTest();
     ASSERT_EQ(Count(hwnd, WM_SYSCOMMAND), 1);
-    for (const Seen& s : Log())
-        if (s.Message == WM_SYSCOMMAND)
+    for (const Seen& s : Log()) {
+        if (s.Message == WM_SYSCOMMAND) {
             EXPECT_EQ(s.WParam, 1025u);
+        }
+    }
 }
 
 TEST_F(UserTest, AltSpaceOpensTheMenuTooAndItGreysForTheState) {
