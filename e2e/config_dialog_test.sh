@@ -11,17 +11,7 @@ e2e_init "$@"
 DLG_W=307 DLG_H=184
 DIGITAL="18 42" AUTOLOAD="134 27" OK_BUTTON="103 165"
 
-new_profile
-write_ini "$INI" <<'EOF'
-[Clock]
-Top=1
-Version=544
-Type=1
-X=40
-Y=40
-Width=150
-Height=150
-EOF
+new_clock_profile Type=1 X=40 Y=40 Width=150 Height=150
 write_ini "$WININI" <<'EOF'
 [windows]
 load=/usr/bin/other-program

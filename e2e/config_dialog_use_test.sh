@@ -14,17 +14,7 @@ set_monitors 512x768+0+0 512x768+512+0
 DLG_W=307 DLG_H=184 DLG_X=2 DLG_Y=15
 ANALOG="12 27" STAY_ON_TOP="65 26" SHOW_SECONDS="65 41" FIRST_COLOUR="30 92" CUSTOM="161 130"
 
-new_profile
-write_ini "$INI" <<'EOF'
-[Clock]
-Top=1
-Version=544
-Type=1
-X=30
-Y=100
-Width=150
-Height=150
-EOF
+new_clock_profile Type=1 X=30 Y=100 Width=150 Height=150
 
 start_clock
 clock_window

@@ -6,12 +6,7 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 
-new_profile
-write_ini "$INI" <<'EOF'
-[Clock]
-Top=1
-Version=544
-EOF
+new_clock_profile
 
 # start_many N: N clocks at once; sets PIDS and WINS, moves clock i to
 # POS[i] ("x y"), all 100 x 100.

@@ -361,6 +361,13 @@ new_profile() {
     WININI="$WINDIR/WIN.INI"
 }
 
+# new_clock_profile [KEY=VALUE...]: new_profile, with a TIKWEL.INI of a clock
+# that has run before (on top, this version) and the [Clock] keys given.
+new_clock_profile() {
+    new_profile
+    { printf '[Clock]\nTop=1\nVersion=544\n'; [ $# -eq 0 ] || printf '%s\n' "$@"; } | write_ini "$INI"
+}
+
 # write_ini FILE <<EOF ... EOF: a prepared profile file.
 write_ini() {
     mkdir -p "$(dirname "$1")"

@@ -5,14 +5,7 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 
-new_profile
-write_ini "$INI" <<'EOF'
-[Clock]
-Top=1
-Version=544
-Type=1
-ShowSeconds=1
-EOF
+new_clock_profile Type=1 ShowSeconds=1
 start_clock
 clock_window
 wait_until 20 "the clock to be mapped" mapped "$CLOCK_WIN"

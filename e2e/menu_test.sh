@@ -4,16 +4,7 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 
-new_profile
-write_ini "$INI" <<'EOF'
-[Clock]
-Top=1
-Version=544
-X=200
-Y=150
-Width=120
-Height=120
-EOF
+new_clock_profile X=200 Y=150 Width=120 Height=120
 start_clock
 clock_window
 wait_until 20 "the clock to be mapped" mapped "$CLOCK_WIN"

@@ -4,12 +4,7 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 
-new_profile
-write_ini "$INI" <<'EOF'
-[Clock]
-Top=1
-Version=544
-EOF
+new_clock_profile
 
 check "first run: at (0,0) 100x100, moved and resized by the window manager"
 start_clock

@@ -4,12 +4,7 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 
-new_profile
-write_ini "$INI" <<'EOF'
-[Clock]
-Top=1
-Version=544
-EOF
+new_clock_profile
 
 # Table: signal, placement given to the window before it.
 for case in "TERM 300 200 130 110" "HUP 150 350 170 90" "INT 420 60 120 140"; do
@@ -54,12 +49,7 @@ wait_exit "$CLOCK_PID" 15
 
 check "SIGTERM while the colour chooser is open over the configuration dialog: saved, status 0"
 DLG_W=307 DLG_H=184 CUSTOM="161 130"
-new_profile
-write_ini "$INI" <<'EOF'
-[Clock]
-Top=1
-Version=544
-EOF
+new_clock_profile
 start_clock
 clock_window
 wait_until 20 "the clock to be mapped" mapped "$CLOCK_WIN"
