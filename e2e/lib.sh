@@ -648,7 +648,17 @@ titled() {
 # that mutter composites, longer than the clock's tick.
 screenshot() {
     SHOT="$E2E_TMP/$1.png"
-    xwd -root -silent >"$E2E_TMP/$1.xwd" 2>/dev/null || fail "xwd could not take a screenshot"
+    # Where windows of other visuals are on the screen (a window manager's
+    # frames, a compositor's), xwd reads each of them on its own; one that
+    # goes or changes in between is an X error, and the picture is read
+    # again. A read, not input: nothing the clock is sent twice.
+    local reads=0
+    until xwd -root -silent >"$E2E_TMP/$1.xwd" 2>"$E2E_TMP/xwd.err"; do
+        reads=$((reads + 1))
+        if [ $reads -ge 5 ] || ! grep -qE 'Bad(Drawable|Window|Match)' "$E2E_TMP/xwd.err"; then
+            fail "xwd could not take a screenshot: $(head -c 300 "$E2E_TMP/xwd.err")"
+        fi
+    done
     convert "xwd:$E2E_TMP/$1.xwd" -define png:compression-level=1 "$SHOT" ||
         fail "convert could not read the screenshot"
     convert "$SHOT" -depth 8 "rgb:$E2E_TMP/$1.rgb" || fail "convert could not read $SHOT"
