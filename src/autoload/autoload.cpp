@@ -155,6 +155,31 @@ void ReportUnchanged(BOOL on, Unchanged why) {
                    MB_TASKMODAL | MB_ICONINFORMATION);
 }
 
+// A program run from where it was built (`make run`) names that build in
+// the load line: after `make clean`, or with the clone gone, login starts
+// a program that is not there any more. CMake leaves its cache beside
+// what it builds.
+bool InBuildTree(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return false;
+    const HFILE cache = _lopen((path.substr(0, slash + 1) + "CMakeCache.txt").c_str(), OF_READ);
+    if (cache == HFILE_ERROR)
+        return false;
+    _lclose(cache);
+    return true;
+}
+
+void ReportBuildTree(const std::string& path) {
+    const std::string text =
+        "Auto Load now starts " + path +
+        " at login. That program lies in a build tree: after \"make clean\", or with the "
+        "source tree removed, login starts nothing. Install the clock (\"make install\") "
+        "and turn Auto Load on from the installed program.";
+    BWCCMessageBox(GetActiveWindow(), text.c_str(), "Tickwell - Auto Load",
+                   MB_TASKMODAL | MB_ICONINFORMATION);
+}
+
 } // namespace
 
 void SetAutoLoad(BOOL on, HINSTANCE instance) {
@@ -200,6 +225,13 @@ void SetAutoLoad(BOOL on, HINSTANCE instance) {
     WriteProfileString("windows", "load", line.c_str());
     // Read back, so that a write that did not land, or a login start that
     // could not be made, is not taken for done.
-    if (IsAutoLoadOn(instance) != (on ? 1 : 0))
+    if (IsAutoLoadOn(instance) != (on ? 1 : 0)) {
         ReportUnchanged(on, Unchanged::NotWritten);
+        return;
+    }
+    if (on) {
+        const std::string path = ModulePath(instance);
+        if (InBuildTree(path))
+            ReportBuildTree(path);
+    }
 }

@@ -3,6 +3,7 @@
 #include "window/tickwell.h"
 
 #include "about/aboutdialog.h"
+#include "autoload/autoload.h"
 #include "config/configdialog.h"
 #include "model/settings.h"
 #include "win/windows.h"
@@ -73,6 +74,9 @@ void TTickwell::WMSysCommand(RTMessage msg) {
         GetApplication()->ExecDialog(new TAboutDialog(this, 401));
         break;
     case CM_CONFIG:
+        // The desktop's startup settings may have switched the login entry
+        // off (or on) since the clock started: the dialog shows what holds.
+        ClockSettings.AutoLoad = IsAutoLoadOn(ProgramInstance());
         // Whatever the dialog ended with, the clock takes up the settings
         // afresh; after a Cancel they are simply the same ones.
         GetApplication()->ExecDialog(new TConfigDialog(this, 402, &ClockSettings));

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "autoload/autoload.h"
 #include "helpers/scratchdir.h"
 #include "win/kernel/module.h"
@@ -334,6 +336,53 @@ TEST_F(AutoLoad, ALineOthersMayHaveWrittenIsNotChangedAndSaysWhy) {
     }
     EXPECT_EQ(StoredLoad(), "A.EXE");
     EXPECT_FALSE(std::filesystem::exists(dirs.AutostartFile()));
+}
+
+} // namespace
+
+namespace {
+
+// Turned on from a program in a build tree (CMake's cache beside it, as
+// `make run` starts it), the option goes on and says that the login entry
+// names a build that `make clean` removes; from anywhere else, or off,
+// nothing is said. A FIFO of the cache's name is no cache, and is never
+// waited on.
+TEST_F(AutoLoad, OnFromABuildTreeSaysThatLoginStartsThatBuild) {
+    struct TCase {
+        const char* Name;
+        const char* Beside; // "file", "fifo" or "" for nothing
+        bool Told;
+    };
+    const TCase cases[] = {
+        {"a build tree", "file", true},
+        {"an installed program", "", false},
+        {"a FIFO named like the cache", "fifo", false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string dir = dirs.Root + "/build-" + c.Beside;
+        std::filesystem::create_directories(dir);
+        const std::string cache = dir + "/CMakeCache.txt";
+        if (std::string(c.Beside) == "file")
+            ScratchDirs::WriteFile(cache, "CMAKE_BUILD_TYPE:STRING=\n");
+        else if (std::string(c.Beside) == "fifo")
+            ASSERT_EQ(mkfifo(cache.c_str(), 0600), 0);
+        const std::string program = dir + "/tickwell";
+        UseModule(program.c_str());
+        StoreLoad("A.EXE");
+        SetAutoLoad(TRUE, GetCurrentInstance());
+        EXPECT_EQ(StoredLoad(), "A.EXE " + program) << "the option goes on all the same";
+        std::vector<std::string> told = Messages();
+        if (c.Told) {
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_NE(told[0].find(program), std::string::npos) << told[0];
+            EXPECT_NE(told[0].find("make clean"), std::string::npos) << told[0];
+        } else {
+            EXPECT_TRUE(told.empty());
+        }
+        SetAutoLoad(FALSE, GetCurrentInstance());
+        EXPECT_TRUE(Messages().empty()) << "off says nothing";
+    }
 }
 
 } // namespace

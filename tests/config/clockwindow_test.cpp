@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,6 +30,15 @@ std::vector<COLORREF> Snapshot(HWND hwnd) {
 
 bool Holds(const std::vector<COLORREF>& pixels, COLORREF color) {
     return std::find(pixels.begin(), pixels.end(), color) != pixels.end();
+}
+
+std::string ReadText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteText(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
 
 void Press(HWND dialog, int id) {
@@ -70,6 +81,37 @@ TEST_F(ClockTest, ClockKeepsTickingBehindTheConfigDialog) {
     EXPECT_TRUE(tickedWhileOpen);
     EXPECT_TRUE(faceChangedWhileOpen);
     EXPECT_EQ(ClockKey("Type"), "2") << "the dialog was cancelled: nothing written";
+}
+
+// Auto Load switched off in the desktop's startup settings (the entry
+// made Hidden) while the clock runs, or on again: Config shows what holds
+// when it opens, not what held when the clock started.
+TEST_F(ClockTest, ConfigShowsAutoLoadAsTheDesktopLeftItWhenItOpens) {
+    NotFirstStart();
+    char path[4096] = {};
+    GetModuleFileName(GetCurrentInstance(), path, sizeof path);
+    WriteProfileString("windows", "load", path);
+    auto* clock = MakeClock();
+    ASSERT_NE(clock, nullptr);
+    ASSERT_EQ(ClockSettings.AutoLoad, 1);
+    const std::filesystem::path entry = Dir / "xdg" / "autostart" / "tickwell.desktop";
+    ASSERT_TRUE(std::filesystem::exists(entry));
+    const std::string kept = ReadText(entry);
+
+    for (bool hidden : {true, false}) {
+        SCOPED_TRACE(hidden ? "switched off" : "on again");
+        WriteText(entry, hidden ? kept + "Hidden=true\n" : kept);
+        int shown = -1;
+        TDialogHand watcher;
+        watcher.Expect("Tickwell Config", [&](HWND dialog) {
+            shown = int(SendDlgItemMessage(dialog, 306, BM_GETCHECK, 0, 0));
+            Press(dialog, IDCANCEL);
+            return true;
+        });
+        SendMessage(clock->HWindow, WM_SYSCOMMAND, CM_CONFIG, 0);
+        ASSERT_EQ(watcher.Answered, 1);
+        EXPECT_EQ(shown, hidden ? 0 : 1);
+    }
 }
 
 TEST_F(ClockTest, ConfigOkWithDigitalRedrawsTheClockDigital) {

@@ -24,6 +24,14 @@ int GetModuleFileName(HINSTANCE instance, LPSTR buffer, int size);
 // The one instance of this process; made by the startup code.
 HINSTANCE GetCurrentInstance();
 
+// --- files: opened for reading only; a file that is not a regular one
+// (a FIFO, a device, a directory) is not opened, and nothing blocks
+using HFILE = int;
+constexpr HFILE HFILE_ERROR = -1;
+constexpr int OF_READ = 0;
+HFILE _lopen(LPCSTR path, int mode);
+HFILE _lclose(HFILE file);
+
 // --- procedure instances (a no-op on a flat address space, kept for symmetry)
 FARPROC MakeProcInstance(FARPROC proc, HINSTANCE instance);
 void FreeProcInstance(FARPROC proc);
