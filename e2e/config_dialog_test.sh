@@ -89,6 +89,7 @@ check "Auto Load ticked, then Ok: the load line and the autostart entry"
 open_config
 press_du "$AUTOLOAD"
 press_du "$OK_BUTTON"
+answer_build_tree_box
 wait_until 10 "Ok to close the dialog" dialog_closed
 has_entry() { ini_get "$WININI" windows load | tr ' ' '\n' | grep -qxF "$TW_BIN"; }
 if poll_until 10 has_entry; then

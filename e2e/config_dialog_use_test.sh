@@ -64,6 +64,7 @@ expect_dialog_place "$CX" "$CY" 0 512
 check "a click on a check box, then Tab and Space: the next box toggles"
 press_du "$STAY_ON_TOP"
 xdotool key Tab space Return
+answer_build_tree_box
 poll_until 10 dialog_closed || { soft_fail "Space or Enter closed nothing"; close_dialog; }
 poll_until 10 ini_is "$INI" Clock Top 0 && ok "the click unticked Stay on top, and Ok stored it" ||
     soft_fail "Top=$(ini_get "$INI" Clock Top): the click and Enter did not store Stay on top"

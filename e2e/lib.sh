@@ -1095,6 +1095,29 @@ clock_popup() {
 }
 no_clock_popup() { ! clock_popup; }
 
+# answer_build_tree_box: the clock under test runs from its build tree, so
+# Auto Load turned on there shows a box saying that login would start that
+# build; waits for it, checks it, and closes it with Enter.
+_build_tree_box() {
+    local w
+    for w in $(xdotool search --all --onlyvisible --pid "$CLOCK_PID" --name '^Tickwell - Auto Load$' 2>/dev/null); do
+        [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "Tickwell - Auto Load" ] && mapped "$w" &&
+            { FOUND_WIN=$w; return 0; }
+    done
+    return 1
+}
+answer_build_tree_box() {
+    if ! poll_until 10 _build_tree_box; then
+        soft_fail "Auto Load ticked from the build tree said nothing"
+        return 1
+    fi
+    ok "Auto Load from the build tree says so"
+    xdotool windowactivate --sync "$FOUND_WIN" >/dev/null 2>&1 || xdotool windowfocus --sync "$FOUND_WIN" >/dev/null 2>&1
+    poll_until 10 _has_focus "$FOUND_WIN" || soft_fail "the box did not get the focus"
+    xdotool key --clearmodifiers Return
+    poll_until 10 eval "! mapped $FOUND_WIN" || soft_fail "Enter did not close the box"
+}
+
 # open_config: right click on the face, the menu's last entry; sets DLG and
 # DX DY DW DH (the dialog's client area on the screen).
 open_config() {
