@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "face/face.h"
+#include "helpers/clocktimes.h"
 #include "helpers/scratchdir.h"
 #include "model/clocktime.h"
 #include "model/settings.h"
@@ -50,12 +51,9 @@ inline TImage ReadImage(HDC dc, int w, int h) {
     return img;
 }
 
+// The face tests' times, to the second.
 inline ClockTime At(int hour, int minute, int second) {
-    ClockTime t;
-    t.Hour = BYTE(hour);
-    t.Minute = BYTE(minute);
-    t.Second = BYTE(second);
-    return t;
+    return clocktest::TimeOf(hour, minute, second);
 }
 
 // h:mm:ss, 24-hour, for test names and messages.

@@ -5,24 +5,16 @@
 # Nothing outside a temporary directory is touched.
 #   install_test.sh BUILD_DIR SOURCE_DIR ICON_SIZE...
 set -uo pipefail
+source "$(dirname "$0")/checks.sh"
 
 build=$1
 source=$2
 shift 2
 sizes=("$@")
 
-# The validators are part of the set-up; a missing one is a failure, not a pass.
-for tool in cmake desktop-file-validate appstreamcli man groff readelf gzip; do
-    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
-done
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+# The validators are part of the set-up.
+require_tools cmake desktop-file-validate appstreamcli man groff readelf gzip
+make_work
 
 # Width and height of a PNG, from its header.
 png_size() {
@@ -142,5 +134,4 @@ else
     echo "cpack or dpkg-deb missing: the package is not checked"
 fi
 
-[ "$failures" -eq 0 ] && echo "install: all checks passed"
-exit $((failures > 0))
+finish install

@@ -4,21 +4,13 @@
 # changelog's latest entry is the package's version.
 #   package_test.sh BUILD_DIR SOURCE_DIR
 set -uo pipefail
+source "$(dirname "$0")/checks.sh"
 
 build=$1
 source=$2
 
-for tool in cpack dpkg-deb lintian dpkg-parsechangelog gzip; do
-    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
-done
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+require_tools cpack dpkg-deb lintian dpkg-parsechangelog gzip
+make_work
 
 if ! cpack -G DEB -B "$work/deb" --config "$build/CPackConfig.cmake" >"$work/cpack.log" 2>&1; then
     cat "$work/cpack.log"
@@ -62,5 +54,4 @@ else
     fail "no usr/share/doc/tickwell/changelog.gz"
 fi
 
-[ "$failures" -eq 0 ] && echo "package: all checks passed"
-exit $((failures > 0))
+finish package

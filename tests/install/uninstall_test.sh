@@ -9,6 +9,7 @@
 # and tests running beside this one are not disturbed.
 #   uninstall_test.sh BUILD_DIR SOURCE_DIR
 set -uo pipefail
+source "$(dirname "$0")/checks.sh"
 
 if [ "${1:-}" != --inside ]; then
     build=$1
@@ -17,13 +18,10 @@ if [ "${1:-}" != --inside ]; then
         echo "SKIP: installing a package in a private mount namespace needs root"
         exit 77
     fi
-    for tool in unshare mount dpkg dpkg-query cpack make; do
-        command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
-    done
+    require_tools unshare mount dpkg dpkg-query cpack make
     # Under /tmp whatever TMPDIR says: the work must not lie under the
     # overlaid /usr, /var or /etc.
-    work=$(mktemp -d -p /tmp tickwell-uninstall.XXXXXX)
-    trap 'rm -rf "$work"' EXIT
+    make_work -p /tmp tickwell-uninstall.XXXXXX
     if ! cpack -G DEB -B "$work/deb" --config "$build/CPackConfig.cmake" >"$work/cpack.log" 2>&1; then
         cat "$work/cpack.log"
         echo "FAIL: cpack -G DEB"
@@ -36,11 +34,6 @@ fi
 work=$2
 build=$3
 source=$4
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
 
 for dir in usr var etc; do
     mkdir -p "$work/overlay/$dir/upper" "$work/overlay/$dir/work"
@@ -148,5 +141,4 @@ listing /usr/local | diff -u "$work/local.before" - || fail "local: not back as 
 
 dpkg -r tickwell >"$work/dpkg-r.log" 2>&1 || { cat "$work/dpkg-r.log"; fail "dpkg -r tickwell"; }
 
-[ "$failures" -eq 0 ] && echo "uninstall: all checks passed"
-exit $((failures > 0))
+finish uninstall

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "face/face.h"
+#include "helpers/clocktimes.h"
 #include "helpers/dialoghand.h"
 #include "model/clocktime.h"
 #include "model/settings.h"
@@ -26,15 +27,6 @@ namespace clocktest {
 constexpr std::int64_t At(int hour, int minute, int second, int hundredths = 0) {
     // A day well after the epoch, so that the date part is never zero.
     return 20000LL * 86400000 + ((hour * 60 + minute) * 60 + second) * 1000LL + hundredths * 10;
-}
-
-inline ClockTime TimeOf(int hour, int minute, int second, int hundredths = 0) {
-    ClockTime t;
-    t.Hour = BYTE(hour);
-    t.Minute = BYTE(minute);
-    t.Second = BYTE(second);
-    t.Hundredths = BYTE(hundredths);
-    return t;
 }
 
 inline bool SameTime(const ClockTime& a, const ClockTime& b) {

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "helpers/commandnotes.h"
 #include "win/bwcc/bwcc.h"
 #include "win/user/controlprotocol.h"
 #include "win/user/dialogtemplate.h"
@@ -17,16 +18,8 @@ namespace {
 constexpr DWORD Child = WS_CHILD | WS_VISIBLE;
 constexpr int BorDialog = 9101;
 
-std::vector<std::pair<int, int>> Notes;
-
-BOOL NoteProc(HWND, UINT message, WPARAM wParam, LPARAM) {
-    if (message == WM_INITDIALOG)
-        return TRUE;
-    if (message != WM_COMMAND)
-        return FALSE;
-    Notes.emplace_back(LOWORD(DWORD(wParam)), HIWORD(DWORD(wParam)));
-    return TRUE;
-}
+using commandnotes::NoteProc;
+using commandnotes::Notes;
 
 const win::DialogTemplate& BorTemplate() {
     static const win::DialogTemplate t = [] {

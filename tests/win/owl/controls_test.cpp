@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "helpers/commandnotes.h"
 #include "testdialogs.h"
 #include "win/user/controlprotocol.h"
 #include "win/windows.h"
@@ -13,16 +14,8 @@ namespace {
 
 using namespace testdialogs;
 
-std::vector<std::pair<int, int>> Notes; // id, code
-
-BOOL NoteProc(HWND, UINT message, WPARAM wParam, LPARAM) {
-    if (message == WM_INITDIALOG)
-        return TRUE;
-    if (message != WM_COMMAND)
-        return FALSE;
-    Notes.emplace_back(LOWORD(DWORD(wParam)), HIWORD(DWORD(wParam)));
-    return TRUE;
-}
+using commandnotes::NoteProc;
+using commandnotes::Notes; // id, code
 
 constexpr int IdPlain = 500; // an unsorted list made beside the template's
 
