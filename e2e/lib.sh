@@ -603,7 +603,11 @@ wait_outer() {
     local t=$1
     shift
     if ! poll_until "$t" outer_is "$@"; then
-        geometry "$1"
+        # Read once more: a window that got there just after the time was
+        # up is late, not misplaced.
+        if outer_is "$@"; then
+            fail "window $1: outer rectangle $(outer_str) only after more than ${t}s"
+        fi
         fail "window $1: outer rectangle $(outer_str), expected ($2,$3) ${4}x${5}"
     fi
 }
@@ -647,7 +651,15 @@ titled() {
 # The root window is read with xwd: import takes over a second on a screen
 # that mutter composites, longer than the clock's tick.
 screenshot() {
-    SHOT="$E2E_TMP/$1.png"
+    read_screen "$1"
+    picture_of "$1"
+}
+
+# read_screen NAME: the root window into $E2E_TMP/NAME.xwd, as it is now;
+# picture_of NAME then makes the screenshot of it. Two reads one after the
+# other, turned into pictures afterwards, are a moment apart even on a
+# busy machine.
+read_screen() {
     # Where windows of other visuals are on the screen (a window manager's
     # frames, a compositor's), xwd reads each of them on its own; one that
     # goes or changes in between is an X error, and the picture is read
@@ -659,6 +671,9 @@ screenshot() {
             fail "xwd could not take a screenshot: $(head -c 300 "$E2E_TMP/xwd.err")"
         fi
     done
+}
+picture_of() {
+    SHOT="$E2E_TMP/$1.png"
     convert "xwd:$E2E_TMP/$1.xwd" -define png:compression-level=1 "$SHOT" ||
         fail "convert could not read the screenshot"
     convert "$SHOT" -depth 8 "rgb:$E2E_TMP/$1.rgb" || fail "convert could not read $SHOT"
@@ -843,25 +858,28 @@ above() {
 }
 
 # settled_shot NAME WINDOW [SECONDS] [COLOUR]: a screenshot taken once the
-# window's picture has stopped changing (two shots 0.3 s apart agree) and is
-# more than one flat colour; with COLOUR (rrggbb), once that colour covers at
-# least a twentieth of the window, which tells a painted face from a window
-# that is still blank.
+# window's picture is not changing (two reads of the screen one right
+# after the other agree where the window is: a tick between them is rare,
+# and the next look is another pair) and is more than one flat colour;
+# with COLOUR (rrggbb), once that colour covers at least a twentieth of
+# the window, which tells a painted face from a window that is still
+# blank. Shots taken further apart would never agree on a machine too busy
+# to take one in less than the second between two ticks.
 settled_shot() {
-    local name=$1 win=$2 t=${3:-20} colour=${4:-} prev="" sum
+    local name=$1 win=$2 t=${3:-20} colour=${4:-}
     _settled() {
         geometry "$win" || return 1
-        screenshot "$name"
-        sum=$(region_sum "$name" "$WX" "$WY" "$WW" "$WH")
+        read_screen "$name"
+        read_screen "$name-again"
+        picture_of "$name-again"
+        picture_of "$name"
+        [ "$(region_sum "$name" "$WX" "$WY" "$WW" "$WH")" = "$(region_sum "$name-again" "$WX" "$WY" "$WW" "$WH")" ] ||
+            return 1
         local colours
         colours=$(convert "$SHOT" -crop "${WW}x${WH}+${WX}+${WY}" +repage -format '%k' info:)
-        if [ "$sum" = "$prev" ] && [ "$colours" -gt 1 ]; then
-            [ -z "$colour" ] && return 0
-            [ "$(count_colour "$name" "$WX" "$WY" "$WW" "$WH" "$colour")" -ge $((WW * WH / 20)) ] && return 0
-        fi
-        prev=$sum
-        sleep 0.2
-        return 1
+        [ "$colours" -gt 1 ] || return 1
+        [ -z "$colour" ] && return 0
+        [ "$(count_colour "$name" "$WX" "$WY" "$WW" "$WH" "$colour")" -ge $((WW * WH / 20)) ]
     }
     wait_until "$t" "window $win to show a settled picture${colour:+ with #$colour in it}" _settled
 }
