@@ -7,7 +7,8 @@
 #     ticks at each window size (repeatable on a busy machine), and the
 #     cache lines the same ticks bring in from memory when each starts with
 #     the caches emptied (callgrind's cache simulation).
-#  2. First frame: each program started in turn, 150x150, against xclock.
+#  2. First frame: each program started in turn, 150x150, against xclock,
+#     under openbox and with no window manager at all.
 #  3. Whole process at 150x150, 600x600 and 1200x1000, each program alone on
 #     an X server of its own, all running at once: client CPU, X server CPU,
 #     wakeups, memory against a bare Qt window of the same size, and, from an
@@ -17,7 +18,8 @@
 #
 # Environment: BENCH_SECONDS (40) the span of one run of the whole-process
 # figures, BENCH_RUNS (3) how many, BENCH_WARM (75) the seconds before the
-# first begins, BENCH_FRAME_RUNS (9) starts per program for the first frame,
+# first begins, BENCH_FRAME_RUNS (10) starts per program and window manager for
+# the first frame,
 # BENCH_SIZES ("150x150 600x600 1200x1000"), BENCH_OUT (docs/performance.md)
 # the file whose results section is rewritten ("-" for none), BENCH_INPROCESS=0
 # skips part 1, BENCH_KEEP=1 keeps the work files.
@@ -31,7 +33,7 @@ BUILD=$(readlink -f "${1:-build-bench}")
 SRC=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 SPAN=${BENCH_SECONDS:-40}
 RUNS=${BENCH_RUNS:-3}
-FRAME_RUNS=${BENCH_FRAME_RUNS:-9}
+FRAME_RUNS=${BENCH_FRAME_RUNS:-10}
 SIZES=(${BENCH_SIZES:-150x150 600x600 1200x1000})
 OUT=${BENCH_OUT:-$SRC/docs/performance.md}
 # Seconds after the start before the steady figures begin. A digital face
@@ -93,10 +95,10 @@ chmod 700 "$XDG_RUNTIME_DIR"
 
 # ---- X servers --------------------------------------------------------------
 
-# start_x NAME WxH: an Xvfb on a free display and openbox on it; sets
-# X_<NAME>_DISPLAY and X_<NAME>_PID.
+# start_x NAME WxH [nowm]: an Xvfb on a free display and openbox on it
+# (none with "nowm"); sets X_<NAME>_DISPLAY and X_<NAME>_PID.
 start_x() {
-    local name=$1 size=$2 n pid tries
+    local name=$1 size=$2 wm=${3:-openbox} n pid tries
     for n in $(seq 120 299); do
         [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
         Xvfb ":$n" -screen 0 "${size}x24" -nolisten tcp -noreset >"$TMP/xvfb-$name.log" 2>&1 &
@@ -111,6 +113,7 @@ start_x() {
             track "$pid"
             printf -v "X_${name}_DISPLAY" '%s' ":$n"
             printf -v "X_${name}_PID" '%s' "$pid"
+            [ "$wm" = nowm ] && return 0
             mkdir -p "$TMP/wm-$name"
             DISPLAY=":$n" HOME="$TMP/wm-$name" XDG_CONFIG_HOME="$TMP/wm-$name" \
                 openbox --sm-disable >"$TMP/openbox-$name.log" 2>&1 &
@@ -153,11 +156,13 @@ declare -A TITLE=([tw-analog]=Tikwel [tw-digital]=Tikwel [tw-quiet]=Tikwel [xclo
 # What each is compared with.
 declare -A BASE=([tw-analog]=xclock-analog [tw-digital]=xclock-digital)
 
-# A Windows directory for one clock: first start already done.
+# A Windows directory for one clock: first start already done, with what
+# that start wrote (Title), so that a start reads its settings and writes
+# nothing, as every start after the first does.
 windir() {
     local dir=$TMP/$1/win type=$2 w=$3 h=$4 seconds=${5:-1}
     mkdir -p "$dir"
-    printf '[Clock]\r\nTop=1\r\nVersion=544\r\nType=%s\r\nShowSeconds=%s\r\nX=0\r\nY=0\r\nWidth=%s\r\nHeight=%s\r\n' \
+    printf '[Clock]\r\nTop=1\r\nVersion=544\r\nTitle=0\r\nType=%s\r\nShowSeconds=%s\r\nX=0\r\nY=0\r\nWidth=%s\r\nHeight=%s\r\n' \
         "$type" "$seconds" "$w" "$h" >"$dir/TIKWEL.INI"
     echo "$dir"
 }
@@ -267,15 +272,23 @@ fi
 # ---- 2. first frame ---------------------------------------------------------
 
 # One server, one program at a time, the programs taking turns so that a
-# slow moment of the machine falls on all of them.
+# slow moment of the machine falls on all of them: under openbox, and on a
+# server with no window manager (a kiosk, a test server), where nothing
+# frames or places a window and nothing answers a question to one.
 FRAME_CLIENTS=(tw-analog tw-digital xclock-analog xclock-digital bare)
-log "first frame: $FRAME_RUNS starts of each program, taking turns"
-start_x frame 1024x768
+FRAME_WMS=(openbox nowm)
+declare -A WM_LABEL=([openbox]="under openbox" [nowm]="with no window manager")
+log "first frame: $FRAME_RUNS starts of each program under each window manager, taking turns"
+start_x frame_openbox 1024x768
+start_x frame_nowm 1024x768 nowm
 for ((run = 0; run < FRAME_RUNS; run++)); do
-    for name in "${FRAME_CLIENTS[@]}"; do
-        client_cmd "$name" 150x150 "-frame$run"
-        env DISPLAY="$X_frame_DISPLAY" "${CENV[@]}" "$WATCH" "${TITLE[$name]}" 20000 -- "${CMD[@]}" \
-            >>"$TMP/frame-$name" 2>>"$TMP/frame.err"
+    for wm in "${FRAME_WMS[@]}"; do
+        disp_var="X_frame_${wm}_DISPLAY"
+        for name in "${FRAME_CLIENTS[@]}"; do
+            client_cmd "$name" 150x150 "-frame-$wm$run"
+            env DISPLAY="${!disp_var}" "${CENV[@]}" "$WATCH" "${TITLE[$name]}" 20000 -- "${CMD[@]}" \
+                >>"$TMP/frame-$wm-$name" 2>>"$TMP/frame.err"
+        done
     done
 done
 
@@ -466,20 +479,37 @@ face_name() { [ "$1" = 1 ] && echo analog || echo digital; }
     done
     echo
 
-    echo "### First frame, 150x150: exec to the first painted frame, $FRAME_RUNS starts each, taking turns"
-    echo
-    echo "| program | mapped ms | first frame ms | first frame / xclock's of the same face, start by start |"
-    echo "|---|---|---|---|"
-    for name in "${FRAME_CLIENTS[@]}"; do
-        b=${BASE[$name]:-}
-        r=-
-        if [ -n "$b" ]; then
-            r=$(paste <(awk '{print $2}' "$TMP/frame-$name") <(awk '{print $2}' "$TMP/frame-$b") |
-                awk '$1 >= 0 && $2 > 0 {printf "%.4f\n", $1 / $2}' | cell)
-        fi
-        echo "| ${LABEL[$name]} | $(awk '$1 >= 0 {print $1}' "$TMP/frame-$name" | cell) | $(awk '$2 >= 0 {print $2}' "$TMP/frame-$name" | cell) | $r |"
+    # frame_ratios WM NAME: each start's first frame over xclock's of the
+    # same face in the same turn.
+    frame_ratios() {
+        paste <(awk '{print $2}' "$TMP/frame-$1-$2") <(awk '{print $2}' "$TMP/frame-$1-${BASE[$2]}") |
+            awk '$1 >= 0 && $2 > 0 {printf "%.4f\n", $1 / $2}'
+    }
+    # frame_median_ratio WM NAME: the median first frame over xclock's median.
+    frame_median_ratio() {
+        local a b
+        a=$(awk '$2 >= 0 {print $2}' "$TMP/frame-$1-$2" | median_of)
+        b=$(awk '$2 >= 0 {print $2}' "$TMP/frame-$1-${BASE[$2]}" | median_of)
+        awk -v a="$a" -v b="$b" 'BEGIN {if (a == "-" || b == "-" || b <= 0) print "-"; else printf "%.4g\n", a / b}'
+    }
+    for wm in "${FRAME_WMS[@]}"; do
+        echo "### First frame, 150x150, ${WM_LABEL[$wm]}: exec to the first painted frame, $FRAME_RUNS starts each, taking turns"
+        echo
+        echo "Seen from outside: an X client that starts the program and polls the display for its window's map and its first picture of more than one colour."
+        echo
+        echo "| program | mapped ms | first frame ms | first frame / xclock's, start by start | median / xclock's median |"
+        echo "|---|---|---|---|---|"
+        for name in "${FRAME_CLIENTS[@]}"; do
+            b=${BASE[$name]:-}
+            r=- m=-
+            if [ -n "$b" ]; then
+                r=$(frame_ratios "$wm" "$name" | cell)
+                m=$(frame_median_ratio "$wm" "$name")
+            fi
+            echo "| ${LABEL[$name]} | $(awk '$1 >= 0 {print $1}' "$TMP/frame-$wm-$name" | cell) | $(awk '$2 >= 0 {print $2}' "$TMP/frame-$wm-$name" | cell) | $r | $m |"
+        done
+        echo
     done
-    echo
 
     echo "### Visible change: what the X server saw (X Damage on the window), over all $RUNS runs"
     echo
@@ -543,10 +573,13 @@ face_name() { [ "$1" = 1 ] && echo analog || echo digital; }
             echo "| RSS at most 1.25x a bare Qt window's | ${name#tw-} | $size | $(cell <"$F/v") | $(verdict "$F/v" 1.25) |"
         done
     done
-    for name in tw-analog tw-digital; do
-        paste <(awk '{print $2}' "$TMP/frame-$name") <(awk '{print $2}' "$TMP/frame-${BASE[$name]}") |
-            awk '$1 >= 0 && $2 > 0 {printf "%.4f\n", $1 / $2}' >"$F/v"
-        echo "| first frame at most 1.3x xclock's | ${name#tw-} | 150x150 | $(cell <"$F/v") | $(verdict "$F/v" 1.3) |"
+    for wm in "${FRAME_WMS[@]}"; do
+        for name in tw-analog tw-digital; do
+            m=$(frame_median_ratio "$wm" "$name")
+            v="not met"
+            [ "$m" != - ] && awk -v m="$m" 'BEGIN {exit !(m <= 1.2)}' && v=met
+            echo "| first frame at most 1.2x xclock's median, ${WM_LABEL[$wm]} | ${name#tw-} | 150x150 | median ratio $m; start by start $(frame_ratios "$wm" "$name" | cell) | $v |"
+        done
     done
     for name in tw-analog tw-digital; do
         for size in "${SIZES[@]}"; do
