@@ -286,8 +286,15 @@ RECT KnownDecorationMargins(bool resizable) {
                 window->setMaximumSize(QSize(8, 8));
             }
             window->show();
-            // Where nothing frames it, it goes after a while all the same.
-            QTimer::singleShot(5000, window, [window] { window->deleteLater(); });
+            // Its frame is kept when no one asked for it meanwhile (an
+            // untitled clock given a title later); where nothing frames
+            // it, it goes all the same.
+            QTimer::singleShot(2000, window, [window, kind] {
+                const QMargins m = window->frameMargins();
+                if (!m.isNull() && EqualRect(LastDecoration(kind == 1), RECT{}))
+                    LastDecoration(kind == 1) = RECT{m.left(), m.top(), m.right(), m.bottom()};
+                window->deleteLater();
+            });
             probes[kind] = window;
         }
         return last;
