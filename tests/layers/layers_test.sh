@@ -18,7 +18,7 @@ complain() { echo "FAIL: $*"; fail=1; }
 # pulls in). Everything else in a folder is its own.
 offered() {
     case "$1" in
-    win/kernel) echo "kernel.h timesource.h profilegroup.h check.h profilenotice.h" ;;
+    win/kernel) echo "kernel.h timesource.h profilegroup.h check.h profilenotice.h warn.h" ;;
     win/gdi) echo "gdi.h surface.h" ;;
     win/user) echo "user.h accessible.h dialogtemplate.h controlclasses.h shadestyles.h" ;;
     win/owl) echo "owl.h" ;;

@@ -9,10 +9,13 @@
 #include "win/gdi/gdi.h"
 #include "win/gdi/gdistats.h"
 #include "win/gdi/handletable.h"
+#include "win/kernel/warn.h"
 #include "win/toolkit/font.h"
 
 namespace win::gdi {
 namespace {
+
+using win::kernel::WarnBadArgument;
 
 constexpr int StockCount = SYSTEM_FONT + 1;
 
@@ -65,6 +68,13 @@ template <typename Object> void Release(Object* o) {
         --o->Selections;
 }
 
+// A handle that is no live pen, brush, font or bitmap: told on the warning
+// channel; NULL, what the call then returns.
+HGDIOBJ NoObject(const char* call, HGDIOBJ object) {
+    WarnBadArgument(call, "HGDIOBJ %p is no GDI object", static_cast<void*>(object));
+    return nullptr;
+}
+
 } // namespace
 
 PenObject* FindPen(HGDIOBJ handle) {
@@ -79,8 +89,11 @@ FontObject* FindFont(HGDIOBJ handle) {
 BitmapObject* FindBitmap(HGDIOBJ handle) {
     return T().Bitmaps.Find(handle);
 }
-DeviceContext* FindDC(HDC handle) {
-    return T().DCs.Find(handle);
+DeviceContext* FindDC(HDC handle, const char* call) {
+    DeviceContext* dc = T().DCs.Find(handle);
+    if (!dc)
+        WarnBadArgument(call, "HDC %p is no device context", static_cast<void*>(handle));
+    return dc;
 }
 
 HBITMAP AddBitmap(BitmapObject bitmap) {
@@ -217,7 +230,7 @@ HGDIOBJ SelectObject(HDC handle, HGDIOBJ object) {
     switch (KindOf(object)) {
     case Kind::Pen:
         if (!FindPen(object))
-            return nullptr;
+            return NoObject("SelectObject", object);
         previous = dc->Pen;
         Release(FindPen(previous));
         dc->Pen = static_cast<HPEN>(object);
@@ -225,7 +238,7 @@ HGDIOBJ SelectObject(HDC handle, HGDIOBJ object) {
         return previous;
     case Kind::Brush:
         if (!FindBrush(object))
-            return nullptr;
+            return NoObject("SelectObject", object);
         previous = dc->Brush;
         Release(FindBrush(previous));
         dc->Brush = static_cast<HBRUSH>(object);
@@ -233,7 +246,7 @@ HGDIOBJ SelectObject(HDC handle, HGDIOBJ object) {
         return previous;
     case Kind::Font:
         if (!FindFont(object))
-            return nullptr;
+            return NoObject("SelectObject", object);
         previous = dc->Font;
         Release(FindFont(previous));
         dc->Font = static_cast<HFONT>(object);
@@ -254,7 +267,7 @@ HGDIOBJ SelectObject(HDC handle, HGDIOBJ object) {
         return previous;
     }
     default:
-        return nullptr;
+        return NoObject("SelectObject", object);
     }
 }
 
@@ -263,7 +276,9 @@ BOOL DeleteObject(HGDIOBJ object) {
     switch (KindOf(object)) {
     case Kind::Pen: {
         PenObject* pen = FindPen(object);
-        if (!pen || pen->Selections > 0)
+        if (!pen)
+            return NoObject("DeleteObject", object), FALSE;
+        if (pen->Selections > 0)
             return FALSE;
         if (!pen->Stock)
             t.Pens.Remove(object);
@@ -271,7 +286,9 @@ BOOL DeleteObject(HGDIOBJ object) {
     }
     case Kind::Brush: {
         BrushObject* brush = FindBrush(object);
-        if (!brush || brush->Selections > 0)
+        if (!brush)
+            return NoObject("DeleteObject", object), FALSE;
+        if (brush->Selections > 0)
             return FALSE;
         if (!brush->Stock)
             t.Brushes.Remove(object);
@@ -279,7 +296,9 @@ BOOL DeleteObject(HGDIOBJ object) {
     }
     case Kind::Font: {
         FontObject* font = FindFont(object);
-        if (!font || font->Selections > 0)
+        if (!font)
+            return NoObject("DeleteObject", object), FALSE;
+        if (font->Selections > 0)
             return FALSE;
         if (!font->Stock) {
             // Drawing kept for later on a memory bitmap may still use it.
@@ -292,13 +311,16 @@ BOOL DeleteObject(HGDIOBJ object) {
     }
     case Kind::Bitmap: {
         BitmapObject* bitmap = FindBitmap(object);
-        if (!bitmap || bitmap->OwnedByDC || bitmap->SelectedIn)
+        if (!bitmap)
+            return NoObject("DeleteObject", object), FALSE;
+        if (bitmap->OwnedByDC || bitmap->SelectedIn)
             return FALSE;
         KeepForReuse(std::move(bitmap->Pixels));
         t.Bitmaps.Remove(object);
         return TRUE;
     }
     default:
+        NoObject("DeleteObject", object);
         return FALSE;
     }
 }

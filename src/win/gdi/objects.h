@@ -63,7 +63,9 @@ PenObject* FindPen(HGDIOBJ handle);
 BrushObject* FindBrush(HGDIOBJ handle);
 FontObject* FindFont(HGDIOBJ handle);
 BitmapObject* FindBitmap(HGDIOBJ handle);
-DeviceContext* FindDC(HDC handle);
+// The context a call was given; a handle that is none is told on the
+// warning channel under the name of the call (the caller's, by default).
+DeviceContext* FindDC(HDC handle, const char* call = __builtin_FUNCTION());
 
 // A new context with the defaults every context starts with.
 HDC AddDC(DeviceContext dc);

@@ -121,7 +121,7 @@ void ClosePopupForTest() { win::qt::CloseOpenPopup(); }
 using namespace win::user;
 
 HMENU GetSystemMenu(HWND hwnd, BOOL revert) {
-    WindowRecord* w = Find(hwnd);
+    WindowRecord* w = FindArgument(hwnd);
     if (!w || w->IsChild())
         return nullptr;
     HMENU existing = FindSystemMenu(hwnd);

@@ -249,7 +249,7 @@ LRESULT DispatchMessage(const MSG* msg) {
 
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     WIN_CHECK_LAYER_THREAD();
-    WindowRecord* w = Find(hwnd);
+    WindowRecord* w = FindArgument(hwnd);
     if (!w || !w->Proc)
         return 0;
     if (message == WM_CLOSE || message == WM_QUERYENDSESSION)

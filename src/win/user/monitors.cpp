@@ -105,7 +105,9 @@ HMONITOR MonitorFromRect(const RECT* rect, DWORD flags) {
 
 HMONITOR MonitorFromWindow(HWND hwnd, DWORD flags) {
     RECT r;
-    if (!GetWindowRect(hwnd, &r))
+    // No window (a null handle among them) is a question with an answer
+    // here, not a mistake to warn of.
+    if (!Find(hwnd) || !GetWindowRect(hwnd, &r))
         return flags == MONITOR_DEFAULTTONULL ? nullptr : HandleOf(0);
     // A minimized window is where it will be restored.
     if (WindowRecord* w = Find(hwnd); w && w->Minimized())

@@ -199,7 +199,7 @@ BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
             InvalidateRect(top, rect, erase);
         return TRUE;
     }
-    WindowRecord* w = Find(hwnd);
+    WindowRecord* w = FindArgument(hwnd);
     if (!w)
         return FALSE;
     RECT area = ClientOf(w);
@@ -216,7 +216,7 @@ BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
 // The update region is kept as its bounding rectangle: a rectangle takes
 // away what it covers across the whole width or height, or everything.
 BOOL ValidateRect(HWND hwnd, const RECT* rect) {
-    WindowRecord* w = Find(hwnd);
+    WindowRecord* w = FindArgument(hwnd);
     if (!w)
         return FALSE;
     RECT& u = w->Update;
@@ -244,7 +244,7 @@ BOOL ValidateRect(HWND hwnd, const RECT* rect) {
 }
 
 BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase) {
-    WindowRecord* w = Find(hwnd);
+    WindowRecord* w = FindArgument(hwnd);
     if (!w)
         return FALSE;
     if (rect)
@@ -261,7 +261,7 @@ BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase) {
 }
 
 BOOL UpdateWindow(HWND hwnd) {
-    WindowRecord* w = Find(hwnd);
+    WindowRecord* w = FindArgument(hwnd);
     if (!w)
         return FALSE;
     if (!NeedsPaint(w))
@@ -280,14 +280,14 @@ BOOL UpdateWindow(HWND hwnd) {
 HDC GetDC(HWND hwnd) {
     if (!hwnd)
         return OpenScratch();
-    WindowRecord* w = Find(hwnd);
+    WindowRecord* w = FindArgument(hwnd);
     return w ? OpenOn(w, false, nullptr) : nullptr;
 }
 
 HDC GetWindowDC(HWND hwnd) {
     if (!hwnd)
         return OpenScratch();
-    WindowRecord* w = Find(hwnd);
+    WindowRecord* w = FindArgument(hwnd);
     return w ? OpenOn(w, true, nullptr) : nullptr;
 }
 
@@ -311,7 +311,7 @@ int ReleaseDC(HWND hwnd, HDC dc) {
 }
 
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
-    WindowRecord* w = Find(hwnd);
+    WindowRecord* w = FindArgument(hwnd);
     if (!w || !ps)
         return nullptr;
     RECT update = IsEmpty(w->Update) ? RECT{} : w->Update;

@@ -242,7 +242,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, 
 }
 
 BOOL DestroyWindow(HWND hwnd) {
-    WindowRecord* w = Find(hwnd);
+    WindowRecord* w = FindArgument(hwnd);
     if (!w || w->Destroying)
         return FALSE;
     // Owned top-level windows go with their owner.
@@ -283,7 +283,7 @@ BOOL IsWindowEnabled(HWND hwnd) {
 }
 
 BOOL EnableWindow(HWND hwnd, BOOL enable) {
-    WindowRecord* w = Find(hwnd);
+    WindowRecord* w = FindArgument(hwnd);
     if (!w)
         return FALSE;
     BOOL wasDisabled = (w->Style & WS_DISABLED) ? TRUE : FALSE;
@@ -298,7 +298,7 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
 }
 
 BOOL ShowWindow(HWND hwnd, int command) {
-    WindowRecord* w = Find(hwnd);
+    WindowRecord* w = FindArgument(hwnd);
     if (!w)
         return FALSE;
     BOOL wasVisible = (w->Style & WS_VISIBLE) ? TRUE : FALSE;

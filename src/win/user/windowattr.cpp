@@ -136,7 +136,7 @@ void NativeKey(HWND hwnd, UINT vk, unsigned char ch, bool alt) {
 using namespace win::user;
 
 LONG GetWindowLong(HWND hwnd, int index) {
-    WindowRecord* w = Find(hwnd);
+    WindowRecord* w = FindArgument(hwnd);
     if (!w)
         return 0;
     switch (index) {
@@ -149,7 +149,7 @@ LONG GetWindowLong(HWND hwnd, int index) {
 // Only the bits change; SetWindowPos(SWP_FRAMECHANGED) makes them take
 // effect, and clearing WS_VISIBLE this way leaves the window on the screen.
 LONG SetWindowLong(HWND hwnd, int index, LONG value) {
-    WindowRecord* w = Find(hwnd);
+    WindowRecord* w = FindArgument(hwnd);
     if (!w)
         return 0;
     LONG old = GetWindowLong(hwnd, index);
@@ -162,7 +162,7 @@ LONG SetWindowLong(HWND hwnd, int index, LONG value) {
 }
 
 WORD GetWindowWord(HWND hwnd, int index) {
-    WindowRecord* w = Find(hwnd);
+    WindowRecord* w = FindArgument(hwnd);
     if (!w)
         return 0;
     switch (index) {

@@ -435,7 +435,7 @@ void StartSettlingAfterFrameChange(WindowRecord* w) {
 using namespace win::user;
 
 BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int width, int height, UINT flags) {
-    WindowRecord* w = Find(hwnd);
+    WindowRecord* w = FindArgument(hwnd);
     if (!w)
         return FALSE;
     bool frameChanged = false;
@@ -517,7 +517,7 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
 }
 
 BOOL GetWindowRect(HWND hwnd, RECT* rect) {
-    WindowRecord* w = Find(hwnd);
+    WindowRecord* w = FindArgument(hwnd);
     if (!w || !rect)
         return FALSE;
     *rect = w->Outer;
@@ -530,7 +530,7 @@ BOOL GetWindowRect(HWND hwnd, RECT* rect) {
 }
 
 BOOL GetClientRect(HWND hwnd, RECT* rect) {
-    WindowRecord* w = Find(hwnd);
+    WindowRecord* w = FindArgument(hwnd);
     if (!w || !rect)
         return FALSE;
     *rect = RECT{0, 0, w->ClientWidth(), w->ClientHeight()};

@@ -98,6 +98,11 @@ struct WindowRecord {
 
 // --- the handle table: a destroyed window's handle is never valid again
 WindowRecord* Find(HWND hwnd);
+// The same for the window a call was given: a handle that names none is
+// told on the warning channel under the call's name (the caller's, by
+// default). For the calls that act on a window, not those that ask whether
+// there is one.
+WindowRecord* FindArgument(HWND hwnd, const char* call = __builtin_FUNCTION());
 WindowRecord* NewRecord();
 void FreeRecord(HWND hwnd);
 // Every live window, in creation order.

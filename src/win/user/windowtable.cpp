@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "win/kernel/warn.h"
+
 namespace win::user {
 namespace {
 
@@ -54,6 +56,13 @@ WindowRecord* Find(HWND hwnd) {
     if (slot == 0 || slot >= slots.size() || !slots[slot].Record || (slots[slot].Generation & 0x7FFF) != generation)
         return nullptr;
     return slots[slot].Record.get();
+}
+
+WindowRecord* FindArgument(HWND hwnd, const char* call) {
+    WindowRecord* w = Find(hwnd);
+    if (!w)
+        win::kernel::WarnBadArgument(call, "HWND %p is no window", static_cast<void*>(hwnd));
+    return w;
 }
 
 WindowRecord* NewRecord() {
