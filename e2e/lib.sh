@@ -1082,9 +1082,16 @@ set_monitors() {
 # DBUS_SESSION_BUS_ADDRESS for the clocks and the AT-SPI tools.
 start_a11y_bus() {
     local out
-    out=$(dbus-daemon --session --fork --print-address=1 --print-pid=1) || fail "dbus-daemon did not start"
-    export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$out")
-    track_pid "$(sed -n 2p <<<"$out")"
+    # A window manager of a desktop has the test's session bus already
+    # (start_session_bus), and being a toolkit program it brings up the
+    # accessibility bus there and names it on the X root window, where
+    # AT-SPI clients look first: a second session bus would give the clock
+    # and its listeners two accessibility buses to choose from.
+    if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
+        out=$(dbus-daemon --session --fork --print-address=1 --print-pid=1) || fail "dbus-daemon did not start"
+        export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$out")
+        track_pid "$(sed -n 2p <<<"$out")"
+    fi
     dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.freedesktop.DBus.Properties.Set \
         string:org.a11y.Status string:ScreenReaderEnabled variant:boolean:true >/dev/null ||
         fail "the accessibility bus did not answer"

@@ -19,6 +19,9 @@ packages=(
     xvfb xauth openbox xdotool x11-utils x11-apps x11-xserver-utils imagemagick faketime
     desktop-file-utils libglib2.0-bin appstream man-db groff-base lintian
     dbus-daemon at-spi2-core python3-pyatspi
+    # The screen reader the end-to-end tests listen to, speaking through
+    # speech-dispatcher's espeak-ng module into a null audio device.
+    orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng python3-speechd procps
     # The window managers the end-to-end tests run under besides openbox;
     # kwin draws no frames without the breeze decoration.
     xfwm4 mutter kwin-x11 breeze
