@@ -47,10 +47,16 @@ listen() {
     wait_until 20 "the AT-SPI listener to start" grep -q '^listening' "$EVENTS"
 }
 listen_done() { wait "$LISTENER" 2>/dev/null; }
+# listen_stop: ends the listening at once, once what it waited for came.
+listen_stop() {
+    pid_signal TERM "$LISTENER"
+    wait "$LISTENER" 2>/dev/null
+}
 # Focus events only, in order: "role | name | parent role | parent name | extra".
 focus_events() { grep '^object:state-changed:focused | 1 |' "$EVENTS" | cut -d'|' -f3-; }
 
-focus_clock() { xdotool windowactivate --sync "$CLOCK_WIN" >/dev/null 2>&1; sleep 0.3; }
+# menu_focused N: N entries of the window menu have had the focus.
+menu_focused() { [ "$(focus_events | grep -c '^ menu item | [^|]* | popup menu |')" -ge "$1" ]; }
 
 # ---- the application and the clock window ----------------------------------
 
@@ -89,17 +95,18 @@ fi
 # ---- the window menu -----------------------------------------------------------
 
 check "Shift+F10 opens the window menu, named, with its first entry focused"
-xdotool mousemove 900 700
-focus_clock
-listen 4 menu
+pointer_to 900 700
+focus_window "$CLOCK_WIN"
+listen 30 menu
+# Each key once the focus it moved has been told.
 xdotool key shift+F10
-sleep 1
+wait_until 10 "an entry of the menu focused" menu_focused 1
 xdotool key End
-sleep 0.5
+wait_until 10 "End to move the focus in the menu" menu_focused 2
 xdotool key Home
-sleep 0.5
+wait_until 10 "Home to move the focus in the menu" menu_focused 3
 xdotool key Escape
-listen_done
+listen_stop
 first=$(focus_events | head -n 1)
 case "$first" in
 " menu item | Move | popup menu | Tikwel |"*) ok "the menu opens on Move, in a menu named Tikwel" ;;
@@ -121,17 +128,17 @@ check "the configuration dialog is a dialog, opened and announced as one"
 # Opened with the mouse this time: Up from the first entry (or, where no
 # entry is focused, from none) is the last one.
 right_click_menu() {
-    geometry "$CLOCK_WIN"
-    pointer_to $((WX + WW / 2)) $((WY + WH / 2))
-    xdotool click 3
-    sleep 0.7
+    open_clock_menu
 }
-listen 4 config
+listen 30 config
 right_click_menu
 xdotool key Up Return
 find_mapped_window "$CLOCK_PID" "Tickwell Config" 10
 CONFIG=$FOUND_WIN
-listen_done
+# The lists are filled before the dialog is shown: whatever focus that
+# moved is told before the dialog's activation.
+poll_until 10 grep -q '^window:activate | [0-9]* | dialog | Tickwell Config |' "$EVENTS"
+listen_stop
 grep -q '^window:activate | [0-9]* | dialog | Tickwell Config |' "$EVENTS" &&
     ok "window:activate from the dialog Tickwell Config" ||
     soft_fail "no window:activate from a dialog named Tickwell Config"
