@@ -2,6 +2,7 @@
 
 #include <deque>
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QImage>
@@ -11,6 +12,10 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 
 #include "win/gdi/surface.h"
 #include "win/qt/keys.h"
@@ -66,6 +71,53 @@ bool HasChildWidgets(const QWidget* w) {
     return false;
 }
 
+// A frame is learnt when it comes: the window manager sets
+// _NET_FRAME_EXTENTS as it frames a window (and as its decorations change),
+// which the toolkit takes note of without telling the widget. The widget's
+// geometry is reported again once the toolkit has read the property.
+class TFrameWatch : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t")
+            return false;
+        auto* event = static_cast<xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+            return false;
+        auto* notify = reinterpret_cast<xcb_property_notify_event_t*>(event);
+        if (notify->atom != ExtentsAtom())
+            return false;
+        auto* widget = qobject_cast<WindowWidget*>(QWidget::find(WId(notify->window)));
+        if (widget && widget->isWindow())
+            QTimer::singleShot(0, widget, [widget] { widget->ReportGeometry(); });
+        return false;
+    }
+
+private:
+    static xcb_atom_t ExtentsAtom() {
+        static const xcb_atom_t atom = [] {
+            auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+            xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+            if (!c)
+                return xcb_atom_t(XCB_ATOM_NONE);
+            static const char name[] = "_NET_FRAME_EXTENTS";
+            xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+                c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr);
+            const xcb_atom_t a = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+            std::free(reply);
+            return a;
+        }();
+        return atom;
+    }
+};
+
+void WatchFrames() {
+    static bool installed = false;
+    if (installed || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    installed = true;
+    qApp->installNativeEventFilter(new TFrameWatch);
+}
+
 } // namespace
 
 bool LeftButtonDown() {
@@ -91,6 +143,8 @@ WindowWidget::WindowWidget(HWND hwnd, QWidget* parent, Qt::WindowFlags flags)
     setAttribute(Qt::WA_NoSystemBackground);
     setMouseTracking(true);
     setFocusPolicy(isWindow() ? Qt::ClickFocus : Qt::NoFocus);
+    if (isWindow())
+        WatchFrames();
 }
 
 // A window with nothing in it but our image (the clock's) paints on the
