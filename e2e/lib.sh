@@ -127,8 +127,12 @@ e2e_init() {
     export XDG_RUNTIME_DIR="$E2E_TMP/runtime"
     mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
     chmod 700 "$XDG_RUNTIME_DIR"
-    start_x
-    start_wm
+    if wayland_session; then
+        start_wayland_session
+    else
+        start_x
+        start_wm
+    fi
     log "scratch directory $E2E_TMP (removed at the end)"
 }
 
@@ -241,10 +245,12 @@ wm_ready() {
 # The window managers a test can run under, named by E2E_WM (or the second
 # argument of e2e_init): openbox (the default), xfwm4 (with its compositor),
 # xfwm4-nocomp (without), mutter, kwin, the lighter fluxbox, jwm and icewm,
-# and none (no window manager at all: the clock's windows are on their own).
+# and none (no window manager at all: the clock's windows are on their own);
+# and GNOME's and KDE's Wayland sessions, mutter-wayland and kwin-wayland,
+# and weston's (weston-wayland), headless, each with the XWayland server it starts in place of Xvfb.
 # Each runs away from any user configuration; the desktop ones get a
 # session bus of their own.
-E2E_WMS="openbox xfwm4 xfwm4-nocomp mutter kwin fluxbox jwm icewm none"
+E2E_WMS="openbox xfwm4 xfwm4-nocomp mutter kwin fluxbox jwm icewm none mutter-wayland kwin-wayland weston-wayland"
 
 # The command that runs one: the binary first (to check it is installed).
 wm_command() {
@@ -258,6 +264,9 @@ wm_command() {
     jwm) echo "jwm" ;;
     icewm) echo "icewm" ;;
     none) echo "true" ;;
+    mutter-wayland) echo "mutter --wayland --headless" ;;
+    kwin-wayland) echo "kwin_wayland --virtual --xwayland" ;;
+    weston-wayland) echo "weston --xwayland" ;;
     *) return 1 ;;
     esac
 }
@@ -333,6 +342,74 @@ _start_wm_once() {
     else
         log "$E2E_WM (pid $E2E_WM_PID)"
     fi
+}
+
+wayland_session() { case $E2E_WM in *-wayland) return 0 ;; esac; return 1; }
+
+# start_wayland_session: the compositor, headless, on a session bus of its
+# own, with its XWayland; DISPLAY (and XAUTHORITY) then name that server.
+# The compositor is the server: it is stopped after every client.
+start_wayland_session() {
+    local socket="tickwell-${E2E_TMP##*.}" home="$E2E_TMP/wm"
+    mkdir -p "$home/config" "$home/cache" "$home/data" "$E2E_TMP/bin"
+    start_session_bus
+    local envs=(HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_CACHE_HOME="$home/cache"
+        XDG_DATA_HOME="$home/data" KDE_DEBUG=1)
+    case $E2E_WM in
+    mutter-wayland)
+        env "${envs[@]}" mutter --wayland --headless --virtual-monitor "${E2E_SCREEN_W}x${E2E_SCREEN_H}" \
+            --wayland-display "$socket" >>"$E2E_TMP/wm.log" 2>&1 &
+        E2E_WM_PID=$!
+        track_pid "$E2E_WM_PID"
+        # It picks the first free display number and says which.
+        wait_until 40 "mutter's XWayland" grep -q 'Using public X11 display' "$E2E_TMP/wm.log"
+        export DISPLAY
+        DISPLAY=$(sed -n 's/.*Using public X11 display \(:[0-9]*\),.*/\1/p' "$E2E_TMP/wm.log" | head -n 1)
+        wait_until 20 "mutter's X authority file" eval 'ls "$XDG_RUNTIME_DIR"/.mutter-Xwaylandauth.* >/dev/null 2>&1'
+        export XAUTHORITY
+        XAUTHORITY=$(ls "$XDG_RUNTIME_DIR"/.mutter-Xwaylandauth.* | head -n 1)
+        ;;
+    kwin-wayland)
+        # Debian's binary carries a file capability (cap_sys_resource) that
+        # a container may refuse to grant, and then its exec fails; a copy,
+        # still named kwin_wayland, carries none.
+        cp "$(command -v kwin_wayland)" "$E2E_TMP/bin/kwin_wayland"
+        # kwin starts the programs it is given once XWayland is up, with
+        # DISPLAY set: one of them tells which.
+        printf '#!/bin/sh\necho "$DISPLAY $XAUTHORITY" >"%s/xdisplay"\nexec sleep 100000\n' "$E2E_TMP" >"$E2E_TMP/bin/tell"
+        chmod +x "$E2E_TMP/bin/tell"
+        env -u QT_QPA_PLATFORM "${envs[@]}" "$E2E_TMP/bin/kwin_wayland" --virtual --xwayland \
+            --socket "$socket" --width "$E2E_SCREEN_W" --height "$E2E_SCREEN_H" "$E2E_TMP/bin/tell" \
+            >>"$E2E_TMP/wm.log" 2>&1 &
+        E2E_WM_PID=$!
+        track_pid "$E2E_WM_PID"
+        wait_until 40 "kwin's XWayland" test -s "$E2E_TMP/xdisplay"
+        local display auth
+        read -r display auth <"$E2E_TMP/xdisplay"
+        export DISPLAY=$display
+        if [ -n "$auth" ]; then export XAUTHORITY=$auth; else unset XAUTHORITY; fi
+        ;;
+    weston-wayland)
+        env "${envs[@]}" weston --backend=headless-backend.so --xwayland --socket="$socket" \
+            --width="$E2E_SCREEN_W" --height="$E2E_SCREEN_H" >>"$E2E_TMP/wm.log" 2>&1 &
+        E2E_WM_PID=$!
+        track_pid "$E2E_WM_PID"
+        wait_until 40 "weston's XWayland" grep -q 'xserver listening on display' "$E2E_TMP/wm.log"
+        export DISPLAY
+        DISPLAY=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$E2E_TMP/wm.log" | head -n 1)
+        unset XAUTHORITY
+        ;;
+    esac
+    E2E_XVFB_PID=$E2E_WM_PID
+    wait_until 20 "XWayland on $DISPLAY" x_answers
+    # weston's X window manager lists no _NET_WM_STATE_ABOVE: it keeps no
+    # X11 window above the others.
+    if [ "$E2E_WM" = weston-wayland ]; then
+        poll_until 40 eval "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'"
+    else
+        poll_until 40 wm_ready
+    fi || fail "timed out after 40s waiting for: $E2E_WM to manage $DISPLAY"
+    log "$E2E_WM (pid $E2E_WM_PID), XWayland $DISPLAY, Wayland socket $socket"
 }
 
 _probe_exists() { [ -n "$(xdotool search --classname '^tickwell-e2e-probe$' 2>/dev/null)" ]; }

@@ -18,7 +18,8 @@ $window = $window =~ /^0x/i ? hex($window) : int($window);
 
 my $display = $ENV{DISPLAY} // die "DISPLAY is not set\n";
 $display =~ /^(?:unix)?:(\d+)(?:\.\d+)?$/ or die "only local displays are supported: $display\n";
-my $sock = IO::Socket::UNIX->new(Type => SOCK_STREAM, Peer => "/tmp/.X11-unix/X$1")
+my $number = $1;
+my $sock = IO::Socket::UNIX->new(Type => SOCK_STREAM, Peer => "/tmp/.X11-unix/X$number")
     or die "cannot connect to $display: $!\n";
 binmode $sock;
 
@@ -32,8 +33,37 @@ sub readn {
     return $buf;
 }
 
-# Connection set-up, little-endian, no authorization (our Xvfb uses none).
-syswrite($sock, pack('a1 x S S S S x2', 'l', 11, 0, 0, 0));
+# The MIT-MAGIC-COOKIE-1 for this display in $XAUTHORITY (an XWayland
+# server asks for one; our Xvfb uses none): entries of family, address,
+# display number, name and data, each a big-endian length and its bytes.
+my ($authName, $authData) = ('', '');
+if (my $file = $ENV{XAUTHORITY}) {
+    if (open(my $fh, '<:raw', $file)) {
+        local $/;
+        my $all = <$fh>;
+        my $at = 0;
+        my $field = sub {
+            my $n = unpack('n', substr($all, $at, 2));
+            my $v = substr($all, $at + 2, $n);
+            $at += 2 + $n;
+            return $v;
+        };
+        while ($at + 2 <= length($all)) {
+            $at += 2; # family
+            $field->(); # address
+            my ($entryNumber, $name, $data) = ($field->(), $field->(), $field->());
+            if ($name eq 'MIT-MAGIC-COOKIE-1' && ($entryNumber eq '' || $entryNumber eq $number)) {
+                ($authName, $authData) = ($name, $data);
+                last;
+            }
+        }
+    }
+}
+my $pad4 = sub { my ($s) = @_; return $s . ("\0" x ((4 - length($s) % 4) % 4)); };
+
+# Connection set-up, little-endian.
+syswrite($sock, pack('a1 x S S S S x2', 'l', 11, 0, length($authName), length($authData))
+    . $pad4->($authName) . $pad4->($authData));
 my ($status, $major, $minor, $extra) = unpack('C x S S S', readn(8));
 my $setup = readn($extra * 4);
 die "X server refused the connection\n" unless $status == 1;

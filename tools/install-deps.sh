@@ -27,6 +27,8 @@ packages=(
     xfwm4 mutter kwin-x11 breeze
     # and lighter ones, whose keyboard moves differ
     fluxbox jwm icewm
+    # GNOME's, KDE's and weston's Wayland sessions, headless, with XWayland
+    xwayland kwin-wayland weston
 )
 
 missing=()

@@ -27,6 +27,7 @@
 #include "win/qt/storepush.h"
 #include "win/qt/x11push.h"
 #include "win/toolkit/nativeevents.h"
+#include "win/qt/framemargins.h"
 #include "win/qt/windowwidget.h"
 
 namespace win::qt {
@@ -201,7 +202,7 @@ RECT NativeFrameMargins(const NativeWindow* native) {
     QWindow* window = native->Widget->windowHandle();
     if (!window || !native->Widget->isVisible())
         return RECT{};
-    QMargins m = window->frameMargins();
+    QMargins m = FrameMarginsOf(window);
     RECT r{m.left(), m.top(), m.right(), m.bottom()};
     if (!EqualRect(r, RECT{}))
         LastDecoration(native->Resizable) = r;
@@ -302,7 +303,7 @@ RECT KnownDecorationMargins(bool resizable) {
     QPointer<QWindow>& probe = probes[resizable ? 1 : 0];
     if (!probe)
         return last;
-    const QMargins m = probe->frameMargins();
+    const QMargins m = FrameMarginsOf(probe);
     if (!m.isNull()) {
         last = RECT{m.left(), m.top(), m.right(), m.bottom()};
         probe->deleteLater();

@@ -23,6 +23,7 @@
 #include "win/qt/x11push.h"
 #include "win/toolkit/nativetesting.h"
 #include "win/toolkit/nativeevents.h"
+#include "win/qt/framemargins.h"
 
 namespace win::qt {
 namespace {
@@ -41,7 +42,7 @@ RECT MarginsOf(const QWidget* w) {
         return RECT{};
     if (const RECT* fake = FakeMargins())
         return *fake;
-    QMargins m = w->windowHandle()->frameMargins();
+    QMargins m = FrameMarginsOf(w->windowHandle());
     return RECT{m.left(), m.top(), m.right(), m.bottom()};
 }
 
