@@ -106,12 +106,12 @@ void ForgetTailsWith(int font) {
         std::vector<Part>().swap(c.Parts);
 }
 
-TailCacheCounts TailCacheForTest() {
+TailCacheCounts CountTails() {
     const Cache& c = TheCache();
     return {c.Parts.size(), c.Bytes, c.Hits, c.Misses};
 }
 
-void ClearTailCacheForTest() {
+void ForgetAllTails() {
     Cache& c = TheCache();
     c.Parts.clear();
     c.Bytes = 0;

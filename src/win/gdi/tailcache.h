@@ -22,13 +22,17 @@ void KeepTail(std::string key, const std::vector<int>& fonts, const std::uint32_
 // A font going away takes the parts drawn with it.
 void ForgetTailsWith(int font);
 
-// For tests: what is kept, and taking it all away.
+// What is kept, and taking it all away.
 struct TailCacheCounts {
     std::size_t Parts = 0;
     std::size_t Bytes = 0;
     long Hits = 0;
     long Misses = 0;
 };
+TailCacheCounts CountTails();
+void ForgetAllTails();
+
+// The same for tests, in their library (testhooks.cpp).
 TailCacheCounts TailCacheForTest();
 void ClearTailCacheForTest();
 

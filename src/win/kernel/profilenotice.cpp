@@ -52,7 +52,7 @@ std::vector<std::string> TakeProfileNotices() {
     return std::exchange(n.Pending, {});
 }
 
-void ResetProfileNoticesForTest() {
+void ForgetProfileNotices() {
     Notices& n = TheNotices();
     std::lock_guard lock(n.Mutex);
     n.Told.clear();

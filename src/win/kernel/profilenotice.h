@@ -22,7 +22,9 @@ void NoteProfileRefusal(const std::string& path, ProfileRefusal why);
 // The texts of the refusals not yet told, oldest first; each is told once.
 std::vector<std::string> TakeProfileNotices();
 
-// Forgets what was told, for tests that start over.
+// Forgets what was told and what is still to tell, as at the start.
+void ForgetProfileNotices();
+// The same for tests that start over, in their library (testhooks.cpp).
 void ResetProfileNoticesForTest();
 
 } // namespace win::kernel

@@ -555,34 +555,4 @@ std::string AccessibleColorName(DWORD color) {
     return text;
 }
 
-std::string AccessibleNameForTest(HWND hwnd) {
-    QWidget* widget = WidgetOf(hwnd);
-    QAccessibleInterface* face = widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;
-    if (!face)
-        return {};
-    return face->text(QAccessible::Name).toStdString();
-}
-
-std::string AccessibleDescriptionForTest(HWND hwnd) {
-    QWidget* widget = WidgetOf(hwnd);
-    QAccessibleInterface* face = widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;
-    if (!face)
-        return {};
-    return face->text(QAccessible::Description).toStdString();
-}
-
-// As the toolkit's entry names it: its accessible text, else its text. (The
-// toolkit's own interface of a list is brought up to date only while a
-// screen reader listens.)
-std::string AccessibleListItemNameForTest(HWND list, int index) {
-    auto* view = qobject_cast<QAbstractItemView*>(WidgetOf(list));
-    if (!view || !view->model() || index < 0 || index >= view->model()->rowCount())
-        return {};
-    const QModelIndex entry = view->model()->index(index, 0);
-    QString name = entry.data(Qt::AccessibleTextRole).toString();
-    if (name.isEmpty())
-        name = entry.data(Qt::DisplayRole).toString();
-    return name.toStdString();
-}
-
 } // namespace win::qt

@@ -22,6 +22,7 @@
 
 #include "win/qt/liveicon.h"
 #include "win/qt/nativeclass.h"
+#include "win/qt/standins.h"
 #include "win/rect.h"
 #include "win/toolkit/nativetesting.h"
 #include "win/qt/storepush.h"
@@ -42,12 +43,12 @@ struct NativeWindow {
     bool PendingMinimize = false;
 };
 
-namespace {
-
 std::optional<RECT>& TestMargins() {
     static std::optional<RECT> margins;
     return margins;
 }
+
+namespace {
 
 // The last frame seen around a resizable and around a fixed-size window:
 // a window manager gives the first a sizing handle the second lacks.
@@ -623,12 +624,12 @@ RECT VirtualDesktop() {
     return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
 
-namespace {
-
 std::optional<std::vector<NativeMonitor>>& TestMonitors() {
     static std::optional<std::vector<NativeMonitor>> monitors;
     return monitors;
 }
+
+namespace {
 
 RECT RectOf(const QRect& r) { return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
 
@@ -649,13 +650,6 @@ std::vector<NativeMonitor> Monitors() {
     return out;
 }
 
-void SetMonitorsForTest(const std::vector<NativeMonitor>* monitors) {
-    if (monitors)
-        TestMonitors() = *monitors;
-    else
-        TestMonitors().reset();
-}
-
 POINT CursorPosition() {
     QPoint p = QCursor::pos();
     return POINT{p.x(), p.y()};
@@ -665,13 +659,6 @@ int DoubleClickTime() { return QGuiApplication::styleHints()->mouseDoubleClickIn
 int DoubleClickDistance() { return QGuiApplication::styleHints()->mouseDoubleClickDistance(); }
 
 const RECT* FakeMargins() { return TestMargins() ? &*TestMargins() : nullptr; }
-
-void SetFrameMarginsForTest(const RECT* margins) {
-    if (margins)
-        TestMargins() = *margins;
-    else
-        TestMargins().reset();
-}
 
 NativeWindowInfo NativeInfoOf(const NativeWindow* native) {
     NativeWindowInfo info;

@@ -1,6 +1,13 @@
-// The toolkit's half of the test hooks: input and window-manager actions
-// delivered to the widgets the way the toolkit delivers them.
+// The toolkit's half of the test hooks, in the tests' library only: input
+// and window-manager actions delivered to the widgets the way the toolkit
+// delivers them, the stand-ins for the desktop's answers, and what the
+// screen and a screen reader are shown.
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
 #include <QApplication>
 #include <QCheckBox>
 #include <QRadioButton>
@@ -13,10 +20,15 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cstdio>
 
+#include "win/gdi/surface.h"
 #include "win/qt/nativeclass.h"
+#include "win/qt/standins.h"
 #include "win/qt/windowwidget.h"
+#include "win/toolkit/accessible.h"
+#include "win/toolkit/hidpi.h"
 #include "win/toolkit/nativetesting.h"
 
 namespace win::qt {
@@ -139,6 +151,96 @@ void QuietOffscreenNoticesForTest() {
     // The handler before ours: the toolkit's default one when none was set.
     if (!NoticesPassedOn)
         NoticesPassedOn = qInstallMessageHandler(DropOffscreenNotices);
+}
+
+// --- what a test puts in place of the desktop's answers (standins.h)
+
+void SetMonitorsForTest(const std::vector<NativeMonitor>* monitors) {
+    if (monitors)
+        TestMonitors() = *monitors;
+    else
+        TestMonitors().reset();
+}
+
+void SetFrameMarginsForTest(const RECT* margins) {
+    if (margins)
+        TestMargins() = *margins;
+    else
+        TestMargins().reset();
+}
+
+// --- the scale and the pictures on screen
+
+void SetDeviceScaleForTest(int scale) {
+    TestScale() = std::clamp(scale, 0, gdi::MaxSurfaceScale);
+}
+
+namespace {
+
+PaintedImage PaintedOf(const QImage& picture) {
+    PaintedImage out;
+    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+    out.Width = image.width();
+    out.Height = image.height();
+    out.Ratio = image.devicePixelRatio();
+    out.Pixels.reserve(std::size_t(out.Width) * std::size_t(out.Height));
+    for (int y = 0; y < out.Height; ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < out.Width; ++x)
+            out.Pixels.push_back(row[x] & 0xFFFFFF);
+    }
+    return out;
+}
+
+} // namespace
+
+PaintedImage PaintedImageForTest(HWND hwnd) {
+    QWidget* widget = WidgetOf(hwnd);
+    return widget ? PaintedOf(widget->grab().toImage()) : PaintedImage{};
+}
+
+PaintedImage ScreenImageForTest(HWND hwnd) {
+    QWidget* widget = WidgetOf(hwnd);
+    if (!widget || !widget->screen())
+        return {};
+    return PaintedOf(widget->screen()->grabWindow(widget->winId()).toImage());
+}
+
+double ScreenRatioForTest() {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->devicePixelRatio() : 0;
+}
+
+// --- what a screen reader is told
+
+std::string AccessibleNameForTest(HWND hwnd) {
+    QWidget* widget = WidgetOf(hwnd);
+    QAccessibleInterface* face = widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;
+    if (!face)
+        return {};
+    return face->text(QAccessible::Name).toStdString();
+}
+
+std::string AccessibleDescriptionForTest(HWND hwnd) {
+    QWidget* widget = WidgetOf(hwnd);
+    QAccessibleInterface* face = widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;
+    if (!face)
+        return {};
+    return face->text(QAccessible::Description).toStdString();
+}
+
+// As the toolkit's entry names it: its accessible text, else its text. (The
+// toolkit's own interface of a list is brought up to date only while a
+// screen reader listens.)
+std::string AccessibleListItemNameForTest(HWND list, int index) {
+    auto* view = qobject_cast<QAbstractItemView*>(WidgetOf(list));
+    if (!view || !view->model() || index < 0 || index >= view->model()->rowCount())
+        return {};
+    const QModelIndex entry = view->model()->index(index, 0);
+    QString name = entry.data(Qt::AccessibleTextRole).toString();
+    if (name.isEmpty())
+        name = entry.data(Qt::DisplayRole).toString();
+    return name.toStdString();
 }
 
 } // namespace win::qt

@@ -7,8 +7,6 @@
 #include <map>
 #include <string>
 
-#include "win/user/testing.h"
-#include "win/toolkit/popuptesting.h"
 
 namespace win::user {
 namespace {
@@ -105,16 +103,6 @@ void ShowSystemMenu(HWND hwnd, bool fromKeyboard) {
     win::qt::PopupMenu(hwnd, entries.data(), static_cast<int>(entries.size()), Chosen,
                        w->Text.c_str(), fromKeyboard);
 }
-
-std::vector<PopupItemForTest> OpenPopupForTest() {
-    std::vector<PopupItemForTest> out;
-    for (const auto& item : win::qt::OpenPopupItems())
-        out.push_back({item.Text, item.Separator, item.Enabled});
-    return out;
-}
-
-bool ChoosePopupItemForTest(int position) { return win::qt::TriggerOpenPopupItem(position); }
-void ClosePopupForTest() { win::qt::CloseOpenPopup(); }
 
 } // namespace win::user
 

@@ -3,8 +3,8 @@
 #include "win/user/windowops.h"
 #include "win/user/modalloop.h"
 
-#include "win/toolkit/popuptesting.h"
-#include "win/user/testing.h"
+#include "win/toolkit/nativewindow.h"
+#include "win/user/observers.h"
 
 namespace win::user {
 namespace {
@@ -21,27 +21,15 @@ void Answered(int result, void* data) {
     PostMessage(nullptr, WM_NULL, 0, 0); // wakes the loop below
 }
 
-std::vector<MessageBoxRecord>& Shown() {
-    static auto* shown = new std::vector<MessageBoxRecord>;
-    return *shown;
-}
-
 } // namespace
-
-void AutoAnswerMessageBoxesForTest(bool on) { win::qt::SetMessageBoxAutoAnswer(on); }
-
-std::vector<MessageBoxRecord> TakeMessageBoxesForTest() {
-    std::vector<MessageBoxRecord> out;
-    out.swap(Shown());
-    return out;
-}
 
 } // namespace win::user
 
 using namespace win::user;
 
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT flags) {
-    Shown().push_back(MessageBoxRecord{owner, text ? text : "", caption ? caption : "", flags});
+    if (Observed.MessageBoxShown)
+        Observed.MessageBoxShown(owner, text, caption, flags);
     WindowRecord* o = Find(owner);
     BoxState state;
     void* box = win::qt::OpenMessageBox(o ? o->Native : nullptr, text, caption, flags, Answered, &state);

@@ -9,7 +9,6 @@
 #include "win/kernel/kernel.h"
 #include "win/kernel/profilenotice.h"
 #include "win/kernel/timesource.h"
-#include "win/user/testing.h"
 
 namespace win::user {
 namespace {
@@ -159,24 +158,9 @@ void PostInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     TheQueue().Posted.push_back(Make(hwnd, message, wParam, lParam));
 }
 
-void ResetQueueForTest() {
+void ForgetPostedMessages() {
     TheQueue().Posted.clear();
     TheQueue().Quit = false;
-}
-
-int PumpMessagesForTest(int limit) {
-    int count = 0;
-    MSG msg;
-    while (count < limit && PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_QUIT) {
-            PostQuitMessage(static_cast<int>(msg.wParam));
-            break;
-        }
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-        ++count;
-    }
-    return count;
 }
 
 } // namespace win::user

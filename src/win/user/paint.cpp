@@ -7,7 +7,7 @@
 
 #include "win/gdi/gdi.h"
 #include "win/rect.h"
-#include "win/user/testing.h"
+#include "win/user/observers.h"
 #include "win/user/windowclass.h"
 
 namespace win::user {
@@ -21,11 +21,6 @@ struct OpenDC {
 std::map<HDC, OpenDC>& OpenDCs() {
     static auto* dcs = new std::map<HDC, OpenDC>;
     return *dcs;
-}
-
-std::vector<PushedRect>& Pushed() {
-    static auto* pushed = new std::vector<PushedRect>;
-    return *pushed;
 }
 
 using win::IsEmpty;
@@ -65,26 +60,12 @@ HDC OpenScratch() {
     return dc;
 }
 
-// The program never takes the record, so it keeps only the latest pushes:
-// otherwise a clock that runs for days would grow by a push a second.
-constexpr std::size_t PushRecordLimit = 256;
-
-bool Recording = false;
-
-void Record(HWND hwnd, const RECT& rect, bool icon) {
-    if (!Recording)
-        return;
-    std::vector<PushedRect>& pushed = Pushed();
-    if (pushed.size() >= PushRecordLimit)
-        pushed.erase(pushed.begin(), pushed.begin() + PushRecordLimit / 2);
-    pushed.push_back(PushedRect{hwnd, rect, icon});
-}
-
 // Pushes the whole rectangle.
 void Push(HWND hwnd, const RECT& rect, bool icon) {
     if (IsEmpty(rect))
         return;
-    Record(hwnd, rect, icon);
+    if (Observed.Pushed)
+        Observed.Pushed(hwnd, rect, icon);
     WindowRecord* w = Find(hwnd);
     if (!w)
         return;
@@ -105,8 +86,9 @@ void PushDamage(HWND hwnd) {
     const std::vector<RECT> damage = w->Image.TakeDamage();
     if (damage.empty())
         return;
-    for (const RECT& r : damage)
-        Record(hwnd, r, false);
+    if (Observed.Pushed)
+        for (const RECT& r : damage)
+            Observed.Pushed(hwnd, r, false);
     win::qt::PushNativeRects(w->Native, damage);
 }
 
@@ -165,28 +147,6 @@ void PushIcon(HWND hwnd) {
     WindowRecord* w = Find(hwnd);
     if (w && w->Minimized())
         win::qt::SetNativeIcon(w->Native, w->Icon.Bits(), w->Icon.Width(), w->Icon.Height(), false);
-}
-
-void RecordPushesForTest(bool on) {
-    Recording = on;
-    if (!on)
-        Pushed().clear();
-}
-
-std::vector<PushedRect> TakePushedRectsForTest() {
-    std::vector<PushedRect> out;
-    out.swap(Pushed());
-    return out;
-}
-
-DWORD ImagePixelForTest(HWND hwnd, int x, int y) {
-    WindowRecord* w = Find(hwnd);
-    return w ? w->Image.Pixel(x, y) : 0;
-}
-
-DWORD IconPixelForTest(HWND hwnd, int x, int y) {
-    WindowRecord* w = Find(hwnd);
-    return w ? w->Icon.Pixel(x, y) : 0;
 }
 
 } // namespace win::user

@@ -10,7 +10,7 @@
 #include "win/kernel/check.h"
 #include "win/kernel/kernel.h"
 #include "win/kernel/timesource.h"
-#include "win/user/testing.h"
+#include "win/user/observers.h"
 
 namespace win::user {
 namespace {
@@ -34,7 +34,6 @@ std::vector<Timer>& Timers() {
     return *timers;
 }
 
-bool FailNext = false;
 UINT NextHandle = 0x4000;
 
 // Aligned timers keep to the wall clock's seconds, which turn with the
@@ -112,20 +111,7 @@ int MillisecondsToNextTimer() {
     return static_cast<int>(best);
 }
 
-void FailNextSetTimerForTest() { FailNext = true; }
-
-int LiveTimersForTest() { return static_cast<int>(Timers().size()); }
-
-int RunPendingTimersForTest() {
-    int count = 0;
-    MSG msg;
-    // Each timer at most once: taking one reschedules it into the future.
-    for (std::size_t i = 0, n = Timers().size(); i < n && TakeDueTimer(&msg, nullptr, true); ++i) {
-        DispatchMessage(&msg);
-        ++count;
-    }
-    return count;
-}
+int LiveTimers() { return static_cast<int>(Timers().size()); }
 
 } // namespace win::user
 
@@ -133,10 +119,8 @@ using namespace win::user;
 
 UINT SetTimer(HWND hwnd, UINT id, UINT milliseconds, TIMERPROC proc) {
     WIN_CHECK_LAYER_THREAD();
-    if (FailNext) {
-        FailNext = false;
+    if (Observed.RefuseSetTimer && Observed.RefuseSetTimer())
         return 0;
-    }
     if (hwnd && !Find(hwnd))
         return 0;
     auto& timers = Timers();

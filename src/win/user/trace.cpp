@@ -5,8 +5,6 @@
 // which no picture shows when the click is to change nothing.
 #include "win/user/windowops.h"
 
-#include "win/user/testing.h"
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -35,8 +33,7 @@ const char* NameOf(UINT message) {
     }
 }
 
-int OpenTraceFile() {
-    const char* path = std::getenv("TICKWELL_TRACE");
+int OpenTraceFile(const char* path) {
     if (!path || !*path)
         return -1;
     return ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
@@ -45,17 +42,17 @@ int OpenTraceFile() {
 // Opened at the first message: the environment is read once, not at every
 // dispatch.
 int& TraceFile() {
-    static int fd = OpenTraceFile();
+    static int fd = OpenTraceFile(std::getenv("TICKWELL_TRACE"));
     return fd;
 }
 
 } // namespace
 
-void ReopenTraceForTest() {
+void OpenTrace(const char* path) {
     int& fd = TraceFile();
     if (fd >= 0)
         ::close(fd);
-    fd = OpenTraceFile();
+    fd = OpenTraceFile(path);
 }
 
 void TraceMessage(UINT message) {

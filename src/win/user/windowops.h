@@ -56,6 +56,8 @@ void PushClassIcon(HWND hwnd);
 void PurgeMessages(HWND hwnd);
 bool QuitPosted();
 void PostInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// Drops every posted message and a posted quit, as at the start.
+void ForgetPostedMessages();
 
 // --- timers (timer.cpp)
 void KillWindowTimers(HWND hwnd);
@@ -65,6 +67,7 @@ bool TakeDueTimer(MSG* msg, HWND filter, bool remove);
 int MillisecondsToNextTimer();
 // When a timer of `period` whole seconds, looked at `now`, is due next.
 long long NextAlignedDue(long long now, unsigned period);
+int LiveTimers();
 
 // --- menus (menu.cpp)
 // At the pointer, or at the window's corner when the keyboard asked.
@@ -76,5 +79,8 @@ void ForgetFocus(HWND hwnd);
 
 // --- trace (trace.cpp)
 void TraceMessage(UINT message);
+// Traces to `path` from now on (null or empty: nowhere), closing the file
+// traced so far; TICKWELL_TRACE is read at the first message otherwise.
+void OpenTrace(const char* path);
 
 } // namespace win::user

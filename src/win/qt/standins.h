@@ -1,0 +1,19 @@
+// What a test puts in place of what the desktop says: the window
+// manager's frame, the monitors, the screen's scale. Only the tests'
+// library (testhooks.cpp) sets them; in the program each stays empty and
+// costs one look where the desktop's answer is read.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "win/toolkit/nativewindow.h"
+
+namespace win::qt {
+
+std::optional<RECT>& TestMargins();
+std::optional<std::vector<NativeMonitor>>& TestMonitors();
+// 0: the screen's own.
+int& TestScale();
+
+} // namespace win::qt
