@@ -40,9 +40,13 @@ EOF
     # lives in the namespace and ends with it: its first process is Orca,
     # and the kernel stops the rest when it goes; unshare kills Orca when
     # it is stopped itself.
+    # Without root a PID namespace needs a user namespace of its own, in
+    # which the user stays itself: D-Bus tells Orca's credentials by uid.
+    local own=()
+    [ "$(id -u)" -eq 0 ] || own=(--user --map-current-user)
     HOME="$ORCA_HOME" XDG_CONFIG_HOME="$ORCA_HOME/.config" XDG_DATA_HOME="$ORCA_HOME/.local/share" \
         XDG_CACHE_HOME="$ORCA_HOME/.cache" \
-        unshare --pid --fork --mount-proc --kill-child \
+        unshare "${own[@]}" --pid --fork --mount-proc --kill-child \
         /usr/bin/python3 "$E2E_DIR/atspi/orca_logged.py" --debug-file "$ORCA_LOG" \
         >"$E2E_TMP/orca.out" 2>&1 &
     local unshare=$!
