@@ -363,10 +363,11 @@ TEST_F(AutoLoad, OnFromABuildTreeSaysThatLoginStartsThatBuild) {
         const std::string dir = dirs.Root + "/build-" + c.Beside;
         std::filesystem::create_directories(dir);
         const std::string cache = dir + "/CMakeCache.txt";
-        if (std::string(c.Beside) == "file")
+        if (std::string(c.Beside) == "file") {
             ScratchDirs::WriteFile(cache, "CMAKE_BUILD_TYPE:STRING=\n");
-        else if (std::string(c.Beside) == "fifo")
+        } else if (std::string(c.Beside) == "fifo") {
             ASSERT_EQ(mkfifo(cache.c_str(), 0600), 0);
+        }
         const std::string program = dir + "/tickwell";
         UseModule(program.c_str());
         StoreLoad("A.EXE");

@@ -53,8 +53,9 @@ TEST_F(StateTest, MinimizeAndRestoreTrackTheStyleAndTheRectangles) {
         EXPECT_EQ((GetWindowLong(hwnd, GWL_STYLE) & WS_MINIMIZE) != 0, c.Iconic) << c.Command;
         RECT client;
         GetClientRect(hwnd, &client);
-        if (c.Iconic)
+        if (c.Iconic) {
             EXPECT_EQ(client, (RECT{0, 0, 64, 64})) << "the icon's size";
+        }
         if (!c.Iconic && !c.Zoomed) {
             RECT r;
             GetWindowRect(hwnd, &r);

@@ -43,8 +43,9 @@ TEST_F(TimerTest, WholeSecondsFireJustAfterTheSecondBoundary) {
         long long into = at[i] % 1000;
         EXPECT_GE(into, 1) << i;
         EXPECT_LE(into, 20) << i;
-        if (i)
+        if (i) {
             EXPECT_EQ(at[i] - at[i - 1], 1000) << "no second skipped or repeated";
+        }
     }
 }
 
@@ -114,9 +115,11 @@ TEST_F(TimerTest, IdZeroGetsAHandleThatKillTimerTakes) {
     EXPECT_LE(handle, 0xFFFFu) << "fits the program's 16-bit variable";
     auto at = Run(hwnd, Clock + 1000);
     ASSERT_EQ(at.size(), 1u);
-    for (const Seen& s : Log())
-        if (s.Message == WM_TIMER)
+    for (const Seen& s : Log()) {
+        if (s.Message == WM_TIMER) {
             EXPECT_EQ(s.WParam, 0u) << "wParam is the id asked for";
+        }
+    }
     EXPECT_TRUE(KillTimer(hwnd, handle));
     EXPECT_TRUE(Run(hwnd, Clock + 3000).empty());
     EXPECT_FALSE(KillTimer(hwnd, handle));
