@@ -26,6 +26,20 @@ struct Ink {
     bool Opaque;
 };
 
+// A laid-out line as the toolkit draws it, in the context's ink.
+win::qt::TextRun RunOf(const Line& line, const Ink& ink) {
+    win::qt::TextRun run;
+    run.Text = line.Text.data();
+    run.Length = int(line.Text.size());
+    run.Underline = line.Underline;
+    run.X = line.X;
+    run.Y = line.Y;
+    run.Rgb = ink.Rgb;
+    run.Opaque = ink.Opaque;
+    run.BkRgb = ink.BkRgb;
+    return run;
+}
+
 // The lines onto the surface; what they touched is added to the context's
 // record when there is one.
 void DrawLines(Surface& target, DeviceContext* dc, const RECT& clip, int font, const Ink& ink,
@@ -34,16 +48,7 @@ void DrawLines(Surface& target, DeviceContext* dc, const RECT& clip, int font, c
         return;
     RECT touched{};
     for (const Line& line : lines) {
-        win::qt::TextRun run;
-        run.Text = line.Text.data();
-        run.Length = int(line.Text.size());
-        run.Underline = line.Underline;
-        run.X = line.X;
-        run.Y = line.Y;
-        run.Rgb = ink.Rgb;
-        run.Opaque = ink.Opaque;
-        run.BkRgb = ink.BkRgb;
-        touched = UnionRect(touched, win::qt::DrawTextRun(target, clip, font, run));
+        touched = UnionRect(touched, win::qt::DrawTextRun(target, clip, font, RunOf(line, ink)));
     }
     if (IsEmpty(touched))
         return;
@@ -59,16 +64,7 @@ bool KeyLines(const Surface& target, const RECT& clip, int font, const Ink& ink,
     if (IsEmpty(area))
         return true;
     for (const Line& line : lines) {
-        win::qt::TextRun run;
-        run.Text = line.Text.data();
-        run.Length = int(line.Text.size());
-        run.Underline = line.Underline;
-        run.X = line.X;
-        run.Y = line.Y;
-        run.Rgb = ink.Rgb;
-        run.Opaque = ink.Opaque;
-        run.BkRgb = ink.BkRgb;
-        if (!win::qt::KeyTextRun(area, font, run, key))
+        if (!win::qt::KeyTextRun(area, font, RunOf(line, ink), key))
             return false;
     }
     return true;
