@@ -1228,6 +1228,8 @@ open_config() {
     find_mapped_window "$CLOCK_PID" "Tickwell Config" 10
     DLG=$FOUND_WIN
     stable_geometry "$DLG"
+    # Keys for the dialog go where the keyboard is.
+    wait_until 10 "the dialog to have the keyboard" _has_focus "$DLG"
     geometry "$DLG"
     DX=$WX DY=$WY DW=$WW DH=$WH
     ok "Tickwell Config open at ($DX,$DY) ${DW}x${DH}"
@@ -1238,7 +1240,7 @@ open_config() {
 press_du() {
     local x y
     read -r x y <<<"$1"
-    click_at $((DX + x * DW / DLG_W)) $((DY + y * DH / DLG_H))
+    click_on "$DLG" $((DX + x * DW / DLG_W)) $((DY + y * DH / DLG_H))
 }
 
 dialog_closed() { ! mapped "$DLG"; }
