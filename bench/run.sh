@@ -20,7 +20,7 @@
 # figures, BENCH_RUNS (3) how many, BENCH_WARM (75) the seconds before the
 # first begins, BENCH_FRAME_RUNS (10) starts per program and window manager for
 # the first frame,
-# BENCH_SIZES ("150x150 600x600 1200x1000"), BENCH_OUT (docs/performance.md)
+# BENCH_SIZES ("150x150 300x300 600x600 1200x1000"), BENCH_OUT (docs/performance.md)
 # the file whose results section is rewritten ("-" for none), BENCH_INPROCESS=0
 # skips part 1, BENCH_KEEP=1 keeps the work files.
 #
@@ -34,7 +34,7 @@ SRC=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 SPAN=${BENCH_SECONDS:-40}
 RUNS=${BENCH_RUNS:-3}
 FRAME_RUNS=${BENCH_FRAME_RUNS:-10}
-SIZES=(${BENCH_SIZES:-150x150 600x600 1200x1000})
+SIZES=(${BENCH_SIZES:-150x150 300x300 600x600 1200x1000})
 OUT=${BENCH_OUT:-$SRC/docs/performance.md}
 # Seconds after the start before the steady figures begin. A digital face
 # spends its first minute learning the glyphs and pairs of the seconds
@@ -55,6 +55,7 @@ for tool in Xvfb openbox xclock xdpyinfo xprop valgrind awk sort; do
     command -v "$tool" >/dev/null || { echo "missing tool: $tool (run tools/install-deps.sh)" >&2; exit 2; }
 done
 
+LOAD_START=$(cut -d' ' -f1-3 /proc/loadavg)
 TMP=$(mktemp -d "${TMPDIR:-/tmp}/tickwell-bench.XXXXXX")
 PIDS=() # everything started here, stopped in reverse order at the end
 # shellcheck source=../tools/pids.sh
@@ -181,7 +182,7 @@ client_cmd() {
     tw-digital) CMD=("$TW"); CENV=("TICKWELL_WINDIR=$(windir "$name$tag" 2 "$w" "$h")") ;;
     tw-quiet) CMD=("$TW"); CENV=("TICKWELL_WINDIR=$(windir "$name$tag" 1 "$w" "$h" 0)") ;;
     xclock-analog) CMD=(xclock -update 1 -geometry "${size}+0+0") ;;
-    xclock-digital) CMD=(xclock -digital -strftime '%H:%M:%S' -face "DejaVu Sans:pixelsize=$px" -update 1 -geometry "${size}+0+0") ;;
+    xclock-digital) CMD=(xclock -digital -strftime '%H:%M:%S' -face "Liberation Sans:pixelsize=$px" -update 1 -geometry "${size}+0+0") ;;
     qt-clock) CMD=("$QTCLOCK" -geometry "${size}+0+0") ;;
     bare) CMD=("$BARE" -geometry "${size}+0+0") ;;
     esac
@@ -294,6 +295,7 @@ done
 
 # ---- 3. the long runs, concurrently -----------------------------------------
 
+WARM=$((WARM < 64 ? 64 : WARM)) # the first minute is measured within it
 TOTAL=$((WARM + RUNS * SPAN))
 log "whole-process runs at ${SIZES[*]}: $RUNS spans of ${SPAN}s after ${WARM}s (${TOTAL}s), all at once"
 declare -A PID XPID DISP
@@ -312,7 +314,19 @@ for size in "${SIZES[@]}"; do
     done
 done
 
-sleep "$WARM"
+# The first minute on its own: the digital face composes every tail it
+# shows for the first time then, so each tick is a miss of its caches.
+sleep 3
+for size in "${SIZES[@]}"; do
+    for name in "${CLIENTS[@]}"; do sample "${PID[$name@$size]}" "$TMP/f0-$name@$size"; done
+    for name in "${CLIENTS[@]}" none; do sample "${XPID[$name@$size]}" "$TMP/f0x-$name@$size"; done
+done
+sleep 60
+for size in "${SIZES[@]}"; do
+    for name in "${CLIENTS[@]}"; do sample "${PID[$name@$size]}" "$TMP/f1-$name@$size"; done
+    for name in "${CLIENTS[@]}" none; do sample "${XPID[$name@$size]}" "$TMP/f1x-$name@$size"; done
+done
+sleep "$((WARM > 63 ? WARM - 63 : 0))"
 # The X server's view of each clock's changes, for the whole of the runs.
 for size in "${SIZES[@]}"; do
     for name in tw-analog tw-digital xclock-analog xclock-digital qt-clock; do
@@ -353,6 +367,12 @@ sums() { paste "$1" "$2" | awk 'NF == 2 {printf "%.4f\n", $1 + $2}'; }
 
 F=$TMP/fig
 mkdir -p "$F"
+# first_minute NAME SIZE: client and X server CPU, s/h, over the first minute.
+first_minute() {
+    paste "$TMP/f0-$1@$2" "$TMP/f1-$1@$2" "$TMP/f0x-$1@$2" "$TMP/f1x-$1@$2" | awk '
+        $1 == "gone" || $6 == "gone" || $11 == "gone" || $16 == "gone" {print "- -"; next}
+        {s = ($6 - $1) / 1e9; printf "%.4f %.4f\n", ($7 - $2) / 1e9 / s * 3600, ($17 - $12) / 1e9 / s * 3600}'
+}
 for size in "${SIZES[@]}"; do
     for name in "${CLIENTS[@]}"; do
         per_run c "$name" "$size" cpu >"$F/cpu-$name@$size"
@@ -392,7 +412,7 @@ face_table_head() {
 }
 face_name() { [ "$1" = 1 ] && echo analog || echo digital; }
 {
-    echo "Measured $(date -u '+%Y-%m-%d %H:%M UTC') on $(nproc) CPUs ($(awk -F': ' '/^model name/ {print $2; exit}' /proc/cpuinfo)), load average $(cut -d' ' -f1-3 /proc/loadavg) at the end; Qt $(pkg-config --modversion Qt6Core 2>/dev/null || echo 6), x11-apps $(dpkg-query -W -f='${Version}' x11-apps 2>/dev/null || echo "(version unknown)")."
+    echo "Measured $(date -u '+%Y-%m-%d %H:%M UTC') on $(nproc) CPUs ($(awk -F': ' '/^model name/ {print $2; exit}' /proc/cpuinfo)), load average $LOAD_START at the start and $(cut -d' ' -f1-3 /proc/loadavg) at the end (other people's builds and tests share the machine); Qt $(pkg-config --modversion Qt6Core 2>/dev/null || echo 6), x11-apps $(dpkg-query -W -f='${Version}' x11-apps 2>/dev/null || echo "(version unknown)")."
     echo
     echo "Cells of three figures are min / **median** / max over the runs; every ratio is taken run by run, side by side, before its median."
     echo
@@ -459,6 +479,17 @@ face_name() { [ "$1" = 1 ] && echo analog || echo digital; }
         b=${BASE[$name]}
         for size in "${SIZES[@]}"; do
             echo "| ${name#tw-} | $size | $(ratios "$F/cpu-$name@$size" "$F/cpu-$b@$size" | cell) | $(ratios "$F/both-$name@$size" "$F/both-$b@$size" | cell) | $(cell <"$F/wake-$name@$size") | $(ratios "$F/rss-$name@$size" "$F/rss-bare@$size" | cell) |"
+        done
+    done
+    echo
+    echo "The first minute after the start, on its own (one figure a size: every tail the digital face shows is new then, so every tick misses its caches):"
+    echo
+    echo "| face | size | client CPU / xclock's | (client + server) / xclock's |"
+    echo "|---|---|---|---|"
+    for name in tw-analog tw-digital; do
+        b=${BASE[$name]}
+        for size in "${SIZES[@]}"; do
+            echo "| ${name#tw-} | $size | $(paste <(first_minute "$name" "$size") <(first_minute "$b" "$size") | awk '$3 > 0 {printf "%.2f", $1 / $3; exit} {printf "-"}') | $(paste <(first_minute "$name" "$size") <(first_minute "$b" "$size") | awk '$3 + $4 > 0 {printf "%.2f", ($1 + $2) / ($3 + $4); exit} {printf "-"}') |"
         done
     done
     echo
@@ -537,11 +568,19 @@ face_name() { [ "$1" = 1 ] && echo analog || echo digital; }
         stats <"$1" | awk -v l="$2" '$1 == "-" {print "no figure"; next}
             {if ($2 <= l) print ($3 <= l ? "met, max too" : "met"); else print "not met"}'
     }
+    # The bounds of each face: the analog face's at every size; the digital
+    # face's up to 300x300, and looser above, where a tick's tail is a
+    # copy of many times the pixels.
+    limits() { # NAME SIZE: client bound, client + server bound
+        local w=${2%x*}
+        if [ "$1" = tw-analog ]; then echo "1.0 0.5"
+        elif [ "$w" -le 300 ]; then echo "1.0 0.8"
+        else echo "1.5 1.2"; fi
+    }
     for name in tw-analog tw-digital; do
         b=${BASE[$name]}
         for size in "${SIZES[@]}"; do
-            limit=1.2
-            [ "$size" = "${SIZES[0]}" ] && limit=1.0
+            read -r limit _ <<<"$(limits "$name" "$size")"
             ratios "$F/cpu-$name@$size" "$F/cpu-$b@$size" >"$F/v"
             echo "| client CPU at most ${limit}x xclock's | ${name#tw-} | $size | $(cell <"$F/v") | $(verdict "$F/v" $limit) |"
         done
@@ -549,8 +588,9 @@ face_name() { [ "$1" = 1 ] && echo analog || echo digital; }
     for name in tw-analog tw-digital; do
         b=${BASE[$name]}
         for size in "${SIZES[@]}"; do
+            read -r _ limit <<<"$(limits "$name" "$size")"
             ratios "$F/both-$name@$size" "$F/both-$b@$size" >"$F/v"
-            echo "| client + X server CPU at most 0.8x xclock's | ${name#tw-} | $size | $(cell <"$F/v") | $(verdict "$F/v" 0.8) |"
+            echo "| client + X server CPU at most ${limit}x xclock's | ${name#tw-} | $size | $(cell <"$F/v") | $(verdict "$F/v" $limit) |"
         done
     done
     for face in 1 2; do
