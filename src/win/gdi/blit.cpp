@@ -1,6 +1,7 @@
 // BitBlt: copying a rectangle of pixels between two contexts.
 #include "win/gdi/gdi.h"
 #include "win/gdi/raster.h"
+#include "win/kernel/warn.h"
 
 #include <algorithm>
 #include <climits>
@@ -87,8 +88,13 @@ BOOL BitBlt(HDC destHandle, int x, int y, int width, int height, HDC srcHandle, 
     // FIXME: only SRCCOPY; no caller needs another operation.
     DeviceContext* dest = FindDC(destHandle);
     DeviceContext* src = FindDC(srcHandle);
-    if (!dest || !src || rop != SRCCOPY || width < 0 || height < 0)
+    if (!dest || !src)
         return FALSE;
+    if (rop != SRCCOPY || width < 0 || height < 0) {
+        win::kernel::WarnBadArgument("BitBlt", "raster operation 0x%lx over %d x %d is not drawn",
+                                     static_cast<unsigned long>(rop), width, height);
+        return FALSE;
+    }
     Canvas to, from;
     // Only the copied rectangle of the source needs its drawing done (a
     // memory bitmap may still hold a list of drawing calls).

@@ -3,6 +3,7 @@
 #include "win/gdi/objects.h"
 
 #include "win/gdi/gdi.h"
+#include "win/kernel/warn.h"
 
 namespace win::gdi {
 namespace {
@@ -66,8 +67,13 @@ HDC CreateCompatibleDC(HDC compatible) {
 
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
     const DeviceContext* context = FindDC(dc);
-    if (!context || width < 0 || height < 0 || width > MaxBitmapSide || height > MaxBitmapSide)
+    if (!context)
         return nullptr;
+    if (width < 0 || height < 0 || width > MaxBitmapSide || height > MaxBitmapSide) {
+        win::kernel::WarnBadArgument("CreateCompatibleBitmap", "%d x %d is no bitmap size", width,
+                                     height);
+        return nullptr;
+    }
     // An empty size still makes a bitmap, of one pixel, as it always has.
     if (width == 0 || height == 0)
         width = height = 1;
@@ -92,8 +98,12 @@ BOOL DeleteDC(HDC handle) {
 
 int SetROP2(HDC handle, int mode) {
     DeviceContext* dc = FindDC(handle);
-    if (!dc || mode < R2_BLACK || mode > 16)
+    if (!dc)
         return 0;
+    if (mode < R2_BLACK || mode > 16) {
+        win::kernel::WarnBadArgument("SetROP2", "%d is no drawing mode", mode);
+        return 0;
+    }
     int previous = dc->Rop;
     dc->Rop = mode;
     return previous;
@@ -115,8 +125,12 @@ COLORREF SetTextColor(HDC handle, COLORREF color) {
 
 int SetBkMode(HDC handle, int mode) {
     DeviceContext* dc = FindDC(handle);
-    if (!dc || (mode != TRANSPARENT && mode != OPAQUE))
+    if (!dc)
         return 0;
+    if (mode != TRANSPARENT && mode != OPAQUE) {
+        win::kernel::WarnBadArgument("SetBkMode", "%d is no background mode", mode);
+        return 0;
+    }
     int previous = dc->BkMode;
     dc->BkMode = mode;
     return previous;

@@ -1,5 +1,6 @@
-// The warning channel: a call refused for a bad handle appends one line
-// naming the call and the handle; a call that succeeds writes nothing.
+// The warning channel: a call refused for a bad handle or argument appends
+// one line naming the call and what was wrong; a call that succeeds writes
+// nothing.
 #include "userfixture.h"
 
 #include <cstdio>
@@ -82,6 +83,35 @@ TEST_F(Warnings, ABadHandleWritesOneLineNamingTheCallAndTheHandle) {
         const std::string& line = lines.back();
         EXPECT_NE(line.find(std::string(" warn ") + c.Call + ": "), std::string::npos) << line;
         EXPECT_NE(line.find(Hex(c.Handle)), std::string::npos) << line;
+    }
+    ReleaseDC(nullptr, screen);
+}
+
+TEST_F(Warnings, AnArgumentOutOfRangeWritesOneLineNamingTheCallAndTheValue) {
+    HDC screen = GetDC(nullptr);
+    struct Case {
+        const char* Call;
+        const char* Said; // the value, as the line gives it
+        std::function<void()> Run;
+    };
+    const Case cases[] = {
+        {"SetROP2", "99 is no drawing mode", [&] { EXPECT_EQ(SetROP2(screen, 99), 0); }},
+        {"SetBkMode", "7 is no background mode", [&] { EXPECT_EQ(SetBkMode(screen, 7), 0); }},
+        {"CreateCompatibleBitmap", "-1 x 4", [&] {
+             EXPECT_EQ(CreateCompatibleBitmap(screen, -1, 4), nullptr);
+         }},
+        {"BitBlt", "over 2 x -3", [&] {
+             EXPECT_FALSE(BitBlt(screen, 0, 0, 2, -3, screen, 0, 0, SRCCOPY));
+         }},
+    };
+    for (const Case& c : cases) {
+        const size_t before = LinesOf(Path).size();
+        c.Run();
+        const std::vector<std::string> lines = LinesOf(Path);
+        ASSERT_EQ(lines.size(), before + 1) << c.Call;
+        EXPECT_NE(lines.back().find(std::string(" warn ") + c.Call + ": "), std::string::npos)
+            << lines.back();
+        EXPECT_NE(lines.back().find(c.Said), std::string::npos) << lines.back();
     }
     ReleaseDC(nullptr, screen);
 }
