@@ -3,7 +3,11 @@
 
 namespace win::gdi {
 
-TailCacheCounts TailCacheForTest() { return CountTails(); }
-void ClearTailCacheForTest() { ForgetAllTails(); }
+TailCacheCounts TailCacheForTest() {
+    return CountTails();
+}
+void ClearTailCacheForTest() {
+    ForgetAllTails();
+}
 
 } // namespace win::gdi

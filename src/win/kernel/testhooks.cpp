@@ -3,6 +3,8 @@
 
 namespace win::kernel {
 
-void ResetProfileNoticesForTest() { ForgetProfileNotices(); }
+void ResetProfileNoticesForTest() {
+    ForgetProfileNotices();
+}
 
 } // namespace win::kernel

@@ -11,7 +11,8 @@ namespace win::kernel {
 
 // Tells the warning channel that `call` refused an argument; `format` and
 // what follows say which and why, as printf does.
-void WarnBadArgument(const char* call, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void WarnBadArgument(const char* call, const char* format, ...)
+    __attribute__((format(printf, 2, 3)));
 
 // Warnings go to `path` from now on ("-": stderr; null or empty: nowhere).
 // The first warning opens TICKWELL_WARN's file when this was never called.

@@ -69,7 +69,8 @@ TEST_F(Warnings, ABadHandleWritesOneLineNamingTheCallAndTheHandle) {
         {"DeleteObject", deleted, [&] { EXPECT_FALSE(DeleteObject(deleted)); }},
         {"InvalidateRect", gone, [&] { EXPECT_FALSE(InvalidateRect(gone, nullptr, TRUE)); }},
         {"SendMessage", gone, [&] { EXPECT_EQ(SendMessage(gone, WM_USER, 0, 0), 0); }},
-        {"GetWindowRect", gone, [&] {
+        {"GetWindowRect", gone,
+         [&] {
              RECT r;
              EXPECT_FALSE(GetWindowRect(gone, &r));
          }},
@@ -97,12 +98,10 @@ TEST_F(Warnings, AnArgumentOutOfRangeWritesOneLineNamingTheCallAndTheValue) {
     const Case cases[] = {
         {"SetROP2", "99 is no drawing mode", [&] { EXPECT_EQ(SetROP2(screen, 99), 0); }},
         {"SetBkMode", "7 is no background mode", [&] { EXPECT_EQ(SetBkMode(screen, 7), 0); }},
-        {"CreateCompatibleBitmap", "-1 x 4", [&] {
-             EXPECT_EQ(CreateCompatibleBitmap(screen, -1, 4), nullptr);
-         }},
-        {"BitBlt", "over 2 x -3", [&] {
-             EXPECT_FALSE(BitBlt(screen, 0, 0, 2, -3, screen, 0, 0, SRCCOPY));
-         }},
+        {"CreateCompatibleBitmap", "-1 x 4",
+         [&] { EXPECT_EQ(CreateCompatibleBitmap(screen, -1, 4), nullptr); }},
+        {"BitBlt", "over 2 x -3",
+         [&] { EXPECT_FALSE(BitBlt(screen, 0, 0, 2, -3, screen, 0, 0, SRCCOPY)); }},
     };
     for (const Case& c : cases) {
         const size_t before = LinesOf(Path).size();
