@@ -33,7 +33,7 @@ constexpr const char* Usage =
     "  DISPLAY          the X display the clock shows on\n"
     "  TICKWELL_WINDIR  the directory of TIKWEL.INI and WIN.INI\n"
     "  TICKWELL_TRACE   a file that gets one line per timer, paint, tick and button message\n"
-    "  TICKWELL_WARN    a file (or - for stderr) that gets one line per call refused a bad argument\n"
+    "  TICKWELL_WARN    a file (or -: stderr) that gets one line per call refused an argument\n"
     "  QT_SCALE_FACTOR  the clock's scale on a screen that reports no pixel ratio\n"
     "  TZ               the time zone, as for every program\n";
 
