@@ -22,6 +22,7 @@
 #include <string>
 
 #include "win/qt/nativeclass.h"
+#include "win/qt/windowmanager.h"
 #include "win/qt/windowwidget.h"
 
 namespace win::qt {
@@ -49,31 +50,6 @@ xcb_atom_t AtomNamed(xcb_connection_t* c, const char* name) {
     const xcb_atom_t atom = reply->atom;
     std::free(reply);
     return atom;
-}
-
-// The window manager's own name (_NET_WM_NAME of its check window), or "".
-std::string WindowManagerName(xcb_connection_t* c) {
-    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    if (!screen)
-        return "";
-    const xcb_atom_t check = AtomNamed(c, "_NET_SUPPORTING_WM_CHECK");
-    const xcb_atom_t name = AtomNamed(c, "_NET_WM_NAME");
-    const xcb_atom_t utf8 = AtomNamed(c, "UTF8_STRING");
-    xcb_get_property_reply_t* r = xcb_get_property_reply(
-        c, xcb_get_property(c, 0, screen->root, check, XCB_ATOM_WINDOW, 0, 1), nullptr);
-    xcb_window_t wm = XCB_WINDOW_NONE;
-    if (r && xcb_get_property_value_length(r) >= 4)
-        wm = *static_cast<const xcb_window_t*>(xcb_get_property_value(r));
-    std::free(r);
-    if (wm == XCB_WINDOW_NONE)
-        return "";
-    r = xcb_get_property_reply(c, xcb_get_property(c, 0, wm, name, utf8, 0, 64), nullptr);
-    std::string out;
-    if (r)
-        out.assign(static_cast<const char*>(xcb_get_property_value(r)),
-                   std::size_t(xcb_get_property_value_length(r)));
-    std::free(r);
-    return out;
 }
 
 // How a window manager's keyboard move goes, where its name tells more
