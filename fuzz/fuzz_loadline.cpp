@@ -36,19 +36,32 @@ std::string FileName(std::string_view path) {
     return name;
 }
 
-// The entries that are not ours, in order.
+// The entries that are not ours, in order. Blanks inside a closed pair of
+// double quotes do not part entries, and the quotes are no part of the
+// name; a quote that nothing closes is a plain character.
 std::vector<std::string> Others(const std::string& line, const std::string& ours) {
     std::vector<std::string> words;
-    size_t pos = 0;
-    while (pos <= line.size()) {
-        size_t end = line.find_first_of(" \t", pos);
-        if (end == std::string::npos)
-            end = line.size();
-        std::string word = line.substr(pos, end - pos);
-        if (!word.empty() && FileName(word) != ours)
+    std::string word, name;
+    bool quoted = false;
+    auto flush = [&] {
+        if (!word.empty() && FileName(name) != ours)
             words.push_back(word);
-        pos = end + 1;
+        word.clear();
+        name.clear();
+    };
+    for (size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (!quoted && (c == ' ' || c == '\t')) {
+            flush();
+            continue;
+        }
+        word += c;
+        if (c == '"' && (quoted || line.find('"', i + 1) != std::string::npos))
+            quoted = !quoted;
+        else
+            name += c;
     }
+    flush();
     return words;
 }
 

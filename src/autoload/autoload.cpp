@@ -83,7 +83,10 @@ struct Entry {
 // upper-cased, is `fileName` exactly. Whole names only: MYTICKWELL is
 // another program, not an entry of TICKWELL. Blanks inside double quotes
 // do not part words, and the quotes are no part of the name: a line
-// edited by hand may hold "/x/tickwell", which is our entry too.
+// edited by hand may hold "/x/tickwell", which is our entry too. A quote
+// that nothing closes is a plain character: taken as an opening one, it
+// would make one word of the rest of the line, and turning Auto Load off
+// would then remove the other programs' entries with ours.
 std::vector<Entry> FindEntries(const std::string& line, const std::string& fileName) {
     std::vector<Entry> entries;
     if (fileName.empty())
@@ -101,7 +104,7 @@ std::vector<Entry> FindEntries(const std::string& line, const std::string& fileN
         name.clear();
         for (; end < line.size() && (quoted || !IsSeparator(line[end])); ++end) {
             const char c = line[end];
-            if (c == '"')
+            if (c == '"' && (quoted || line.find('"', end + 1) != std::string::npos))
                 quoted = !quoted;
             else if (c == '\\' || c == '/')
                 name.clear();

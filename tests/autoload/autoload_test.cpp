@@ -118,6 +118,11 @@ TEST_F(AutoLoad, EditsTheLoadLine) {
         {"\"/x/TIKWEL.EXE\" B.EXE", FALSE, " B.EXE"},
         {"A.EXE \"C:\\MY APPS\\TIKWEL.EXE\" B.EXE", FALSE, "A.EXE B.EXE"},
         {"\"C:\\MY TIKWEL.EXE\" B.EXE", TRUE, "\"C:\\MY TIKWEL.EXE\" B.EXE C:\\T\\TIKWEL.EXE"},
+        // A quote that nothing closes is a plain character: the entry
+        // after it is an entry of its own, and the one before it stays.
+        {"/opt/\"C/ C:\\T\\TIKWEL.EXE", FALSE, "/opt/\"C/"},
+        {"A\"B.EXE C:\\T\\TIKWEL.EXE D.EXE", FALSE, "A\"B.EXE D.EXE"},
+        {"/opt/\"C/", TRUE, "/opt/\"C/ C:\\T\\TIKWEL.EXE"},
     };
     for (const Case& c : cases) {
         StoreLoad(c.Before);
@@ -156,6 +161,8 @@ TEST_F(AutoLoad, IsOnWhenTheLineNamesTheProgram) {
         {"A.EXE \"C:\\MY APPS\\TIKWEL.EXE\"", 1},
         {"\"C:\\TIKWEL.EXE B.EXE\"", 0},
         {"C:\\TIKWEL.EXE\\OTHER.EXE", 0},
+        {"X\"Y.EXE C:\\TIKWEL.EXE", 1},
+        {"\"X Y.EXE C:\\TIKWEL.EXE", 1},
     };
     for (const Case& c : cases) {
         StoreLoad(c.Load);

@@ -189,7 +189,9 @@ std::vector<LoadWord> LoadLineWords(std::string_view line) {
         word.Begin = pos;
         bool quoted = false;
         for (; pos < line.size() && (quoted || (line[pos] != ' ' && line[pos] != '\t')); ++pos) {
-            if (line[pos] == '"')
+            // A quote that nothing closes is a plain character, as for
+            // the program's own reading of the line.
+            if (line[pos] == '"' && (quoted || line.find('"', pos + 1) != std::string_view::npos))
                 quoted = !quoted;
             else
                 word.Name += line[pos];
