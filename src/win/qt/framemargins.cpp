@@ -1,5 +1,5 @@
 #include "win/qt/framemargins.h"
-#include "win/qt/windowmanager.h"
+#include "win/qt/x11names.h"
 
 #include <QWindow>
 

@@ -22,7 +22,7 @@
 #include <string>
 
 #include "win/qt/nativeclass.h"
-#include "win/qt/windowmanager.h"
+#include "win/qt/x11names.h"
 #include "win/qt/windowwidget.h"
 
 namespace win::qt {
@@ -40,16 +40,6 @@ xcb_connection_t* Connection() {
         return nullptr;
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
     return x11 ? x11->connection() : nullptr;
-}
-
-xcb_atom_t AtomNamed(xcb_connection_t* c, const char* name) {
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, 0, std::uint16_t(std::strlen(name)), name), nullptr);
-    if (!reply)
-        return XCB_ATOM_NONE;
-    const xcb_atom_t atom = reply->atom;
-    std::free(reply);
-    return atom;
 }
 
 // How a window manager's keyboard move goes, where its name tells more

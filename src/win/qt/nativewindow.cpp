@@ -27,6 +27,7 @@
 #include "win/toolkit/nativetesting.h"
 #include "win/qt/storepush.h"
 #include "win/qt/x11push.h"
+#include "win/qt/x11names.h"
 #include "win/toolkit/nativeevents.h"
 #include "win/qt/framemargins.h"
 #include "win/qt/windowwidget.h"
@@ -68,8 +69,6 @@ xcb_connection_t* XConnection() {
     return x11 ? x11->connection() : nullptr;
 }
 
-xcb_atom_t Atom(xcb_connection_t* connection, const char* name);
-
 // Stay-on-top is asked for as _NET_WM_STATE_ABOVE alone. Qt's hint for it
 // would add _NET_WM_STATE_STAYS_ON_TOP, which no window manager standard
 // defines (xfwm4 logs it as unknown). A window the window manager has not
@@ -79,8 +78,8 @@ void AskStayOnTop(QWidget* w, bool above) {
     xcb_connection_t* c = XConnection();
     if (!c || !w->internalWinId())
         return;
-    static const xcb_atom_t state = Atom(c, "_NET_WM_STATE");
-    static const xcb_atom_t aboveAtom = Atom(c, "_NET_WM_STATE_ABOVE");
+    static const xcb_atom_t state = AtomNamed(c, "_NET_WM_STATE");
+    static const xcb_atom_t aboveAtom = AtomNamed(c, "_NET_WM_STATE_ABOVE");
     if (state == XCB_ATOM_NONE || aboveAtom == XCB_ATOM_NONE)
         return;
     const auto window = static_cast<xcb_window_t>(w->internalWinId());
@@ -222,7 +221,7 @@ bool QueryNativeGeometry(const NativeWindow* native, int& x, int& y, int& width,
     xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     if (!screen)
         return false;
-    static const xcb_atom_t extentsAtom = Atom(c, "_NET_FRAME_EXTENTS");
+    static const xcb_atom_t extentsAtom = AtomNamed(c, "_NET_FRAME_EXTENTS");
     // All three asked at once: one round trip.
     auto where = xcb_translate_coordinates(c, window, screen->root, 0, 0);
     auto size = xcb_get_geometry(c, window);
@@ -497,19 +496,9 @@ bool StartNativeSystemMove(NativeWindow* native) {
 
 namespace {
 
-xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(name)), name), nullptr);
-    if (!reply)
-        return XCB_ATOM_NONE;
-    xcb_atom_t atom = reply->atom;
-    std::free(reply);
-    return atom;
-}
-
 // Whether the window manager lists `atom` in _NET_SUPPORTED.
 bool WindowManagerSupports(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t atom) {
-    xcb_atom_t supported = Atom(connection, "_NET_SUPPORTED");
+    xcb_atom_t supported = AtomNamed(connection, "_NET_SUPPORTED");
     xcb_get_property_reply_t* reply = xcb_get_property_reply(
         connection, xcb_get_property(connection, 0, root, supported, XCB_ATOM_ATOM, 0, 4096), nullptr);
     if (!reply)
@@ -541,7 +530,7 @@ bool StartKeyboardMoveResize(NativeWindow* native, std::uint32_t direction) {
     xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
     if (!screen)
         return false;
-    const xcb_atom_t moveResize = Atom(connection, "_NET_WM_MOVERESIZE");
+    const xcb_atom_t moveResize = AtomNamed(connection, "_NET_WM_MOVERESIZE");
     if (moveResize == XCB_ATOM_NONE || !WindowManagerSupports(connection, screen->root, moveResize))
         return false;
     constexpr std::uint32_t FromApplication = 1;
@@ -566,7 +555,7 @@ bool StartKeyboardMoveResize(NativeWindow* native, std::uint32_t direction) {
     // older than the menu's grab (xfwm4 without its compositor sees few
     // events): the grab then fails and the move ends before it began. A
     // property changed on the window hands it an event of now.
-    const xcb_atom_t stamp = Atom(connection, "_TICKWELL_TIMESTAMP");
+    const xcb_atom_t stamp = AtomNamed(connection, "_TICKWELL_TIMESTAMP");
     xcb_change_property(connection, XCB_PROP_MODE_APPEND, event.window, stamp, XCB_ATOM_CARDINAL, 32,
                         0, nullptr);
     xcb_delete_property(connection, event.window, stamp);

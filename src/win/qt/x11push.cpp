@@ -10,6 +10,7 @@
 // be a second copy of the whole window. Such a window paints on the screen
 // (windowwidget.cpp), and its exposes come here too.
 #include "win/qt/x11push.h"
+#include "win/qt/x11names.h"
 
 #include "win/qt/storepush.h"
 
@@ -117,14 +118,6 @@ bool DepthFits(X11& x11, xcb_window_t window) {
     return it->second == x11.Depth;
 }
 
-xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(name)), name), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return atom;
-}
-
 xcb_window_t WindowOf(QWidget* widget) {
     return xcb_window_t(widget->windowHandle()->winId());
 }
@@ -192,9 +185,9 @@ void DropResizeSync(QWidget* widget) {
     if (!x11 || !widget || !widget->windowHandle())
         return;
     xcb_connection_t* c = x11->Connection;
-    static const xcb_atom_t protocols = Atom(c, "WM_PROTOCOLS");
-    static const xcb_atom_t sync = Atom(c, "_NET_WM_SYNC_REQUEST");
-    static const xcb_atom_t counter = Atom(c, "_NET_WM_SYNC_REQUEST_COUNTER");
+    static const xcb_atom_t protocols = AtomNamed(c, "WM_PROTOCOLS");
+    static const xcb_atom_t sync = AtomNamed(c, "_NET_WM_SYNC_REQUEST");
+    static const xcb_atom_t counter = AtomNamed(c, "_NET_WM_SYNC_REQUEST_COUNTER");
     if (protocols == XCB_ATOM_NONE || sync == XCB_ATOM_NONE)
         return;
     const xcb_window_t window = WindowOf(widget);

@@ -1,5 +1,5 @@
-// The running window manager, as X11 names it, for the few places where
-// its name tells more than what can be seen of it from here.
+// What the X server names: atoms, and the running window manager, for the
+// few places where its name tells more than what can be seen of it.
 #pragma once
 
 #include <xcb/xcb.h>
@@ -7,6 +7,9 @@
 #include <string>
 
 namespace win::qt {
+
+// The atom of `name` on `c`, XCB_ATOM_NONE when the server gives none.
+xcb_atom_t AtomNamed(xcb_connection_t* c, const char* name);
 
 // _NET_WM_NAME of the window manager's check window on `c`; "" when there
 // is none to ask.

@@ -1,4 +1,4 @@
-#include "win/qt/windowmanager.h"
+#include "win/qt/x11names.h"
 
 #include <QtGui/qguiapplication_platform.h>
 
@@ -8,7 +8,6 @@
 #include <cstring>
 
 namespace win::qt {
-namespace {
 
 xcb_atom_t AtomNamed(xcb_connection_t* c, const char* name) {
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
@@ -19,8 +18,6 @@ xcb_atom_t AtomNamed(xcb_connection_t* c, const char* name) {
     std::free(reply);
     return atom;
 }
-
-} // namespace
 
 std::string WindowManagerName(xcb_connection_t* c) {
     xcb_screen_t* screen = c ? xcb_setup_roots_iterator(xcb_get_setup(c)).data : nullptr;
