@@ -44,6 +44,15 @@ folder_of() { # a file or include path, relative to src
     esac
 }
 
+# folder_of for awk.
+folder_awk='
+    function folder(p,   d) {
+        if (p == "win/types.h" || p == "win/rect.h") return ""
+        if (p == "win/windows.h") return "win/api"
+        if (p == "win/main.cpp") return "win/main"
+        d = p; sub(/\/[^\/]*$/, "", d); return d
+    }'
+
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 find . -name '*.cpp' -o -name '*.h' | sed 's|^\./||' | sort > "$work/files"
@@ -81,26 +90,14 @@ awk '
     }' "$work/direct" | sort -u > "$work/reached"
 
 # Folder edges, "from to file header", for every header a file reaches.
-awk '
-    function folder(p,   d) {
-        if (p == "win/types.h" || p == "win/rect.h") return ""
-        if (p == "win/windows.h") return "win/api"
-        if (p == "win/main.cpp") return "win/main"
-        d = p; sub(/\/[^\/]*$/, "", d); return d
-    }
+awk "$folder_awk"'
     { from = folder($1); to = folder($2); if (to != "" && to != from) print from, to, $1, $2 }
 ' "$work/reached" > "$work/edges"
 
 # The layer's graph, drawn from the direct includes: each folder and the
 # folders it includes, the umbrella (api) standing as a folder of its own.
 layer_graph() {
-    awk '
-        function folder(p,   d) {
-            if (p == "win/types.h" || p == "win/rect.h") return ""
-            if (p == "win/windows.h") return "win/api"
-            if (p == "win/main.cpp") return "win/main"
-            d = p; sub(/\/[^\/]*$/, "", d); return d
-        }
+    awk "$folder_awk"'
         { from = folder($1); to = folder($2) }
         to != "" && to != from && from ~ /^win\// { sub(/^win\//, "", from); sub(/^win\//, "", to); print from, to }
     ' "$work/direct" | sort -u |
@@ -120,13 +117,7 @@ done
 # A header a file reaches in another folder is allowed when the rules let
 # the file include it, or when it comes with a header they let it include
 # (a public header's own includes, surface.h's for the seam).
-awk -v offers="$offers" -v qtfiles="$work/qt" '
-    function folder(p,   d) {
-        if (p == "win/types.h" || p == "win/rect.h") return ""
-        if (p == "win/windows.h") return "win/api"
-        if (p == "win/main.cpp") return "win/main"
-        d = p; sub(/\/[^\/]*$/, "", d); return d
-    }
+awk -v offers="$offers" -v qtfiles="$work/qt" "$folder_awk"'
     function base(p) { sub(/.*\//, "", p); return p }
     # May a file of folder `from` include header `h` itself?
     function may(from, h,   to) {
