@@ -5,6 +5,7 @@
 
 #include "win/kernel/check.h"
 #include "win/kernel/kernel.h"
+#include "win/kernel/timesource.h"
 #include "win/rect.h"
 #include "win/toolkit/nativeevents.h"
 #include "win/user/windowclass.h"
@@ -100,7 +101,13 @@ void ShowNative(HWND hwnd, bool activate) {
         // it was placed.
         if ((w = Find(hwnd)) && w->Decorated && !w->IsChild()) {
             StartSettlingAfterFrameChange(w);
-            w->SettleKeepClient = EqualRect(w->Margins, RECT{}) && !(w->Style & WS_THICKFRAME);
+            // Placed before any frame was known, it waits for its frame as
+            // long as a busy window manager may take to give it.
+            if (EqualRect(w->Margins, RECT{})) {
+                w->SettleKeepClient = !(w->Style & WS_THICKFRAME);
+                w->SettleAwaitsFrame = true;
+                w->SettleUntil = win::kernel::MonotonicMilliseconds() + 10000;
+            }
         }
     }
     if (activate && !w->IsChild() && Find(hwnd)) {

@@ -112,6 +112,7 @@ void StartSettling(WindowRecord* w, const RECT& from) {
     w->SettleTries = 0;
     w->SettleRestore = false;
     w->SettleKeepClient = false;
+    w->SettleAwaitsFrame = false;
 }
 
 // Native changes closer together than this are one burst (a maximize the
@@ -332,6 +333,10 @@ void NativeGeometryChanged(HWND hwnd, int x, int y, int width, int height, const
     // An iconified X window keeps its normal geometry: nothing to learn.
     if (w->Minimized() || state == NativeStateChange::Minimized)
         return;
+    if (w->SettleUntil && w->SettleAwaitsFrame && !EqualRect(reported, RECT{})) {
+        w->SettleAwaitsFrame = false;
+        w->SettleUntil = win::kernel::MonotonicMilliseconds() + 2000;
+    }
     if (w->SettleUntil) {
         if (w->SettleKeepClient) {
             const RECT& client = w->SettleFrom;

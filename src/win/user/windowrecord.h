@@ -65,6 +65,9 @@ struct WindowRecord {
     // Settling a dialog placed before any frame was known: it was sized by
     // its client area, which it keeps; the frame's corner stays put.
     bool SettleKeepClient = false;
+    // Shown before any frame was known: the settling time runs from the
+    // frame's coming, however late a busy window manager gives it.
+    bool SettleAwaitsFrame = false;
     // A window manager that maximizes (or restores) a window may resize it
     // a moment before it says so: the rectangle and frame the window had
     // before such a burst of native changes began, and when the last came.
