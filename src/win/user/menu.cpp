@@ -7,6 +7,8 @@
 #include <map>
 #include <string>
 
+#include "win/kernel/warn.h"
+
 
 namespace win::user {
 namespace {
@@ -34,6 +36,15 @@ std::uintptr_t NextMenu = MenuTag;
 Menu* MenuOf(HMENU menu) {
     auto it = Menus().find(reinterpret_cast<std::uintptr_t>(menu));
     return it == Menus().end() ? nullptr : &it->second;
+}
+
+// The menu a call was given; a handle that names none is told on the
+// warning channel under the call's name.
+Menu* MenuArgument(HMENU menu, const char* call = __builtin_FUNCTION()) {
+    Menu* found = MenuOf(menu);
+    if (!found)
+        win::kernel::WarnBadArgument(call, "HMENU %p is no menu", static_cast<void*>(menu));
+    return found;
 }
 
 HMENU FindSystemMenu(HWND hwnd) {
@@ -126,7 +137,7 @@ HMENU GetSystemMenu(HWND hwnd, BOOL revert) {
 }
 
 BOOL InsertMenu(HMENU handle, UINT position, UINT flags, UINT idNewItem, LPCSTR text) {
-    Menu* menu = MenuOf(handle);
+    Menu* menu = MenuArgument(handle);
     if (!menu)
         return FALSE;
     Item item;
@@ -149,12 +160,12 @@ BOOL InsertMenu(HMENU handle, UINT position, UINT flags, UINT idNewItem, LPCSTR 
 }
 
 int GetMenuItemCount(HMENU handle) {
-    Menu* menu = MenuOf(handle);
+    Menu* menu = MenuArgument(handle);
     return menu ? static_cast<int>(menu->Items.size()) : -1;
 }
 
 UINT GetMenuItemID(HMENU handle, int position) {
-    Menu* menu = MenuOf(handle);
+    Menu* menu = MenuArgument(handle);
     if (!menu || position < 0 || position >= static_cast<int>(menu->Items.size()) ||
         menu->Items[std::size_t(position)].Separator())
         return static_cast<UINT>(-1);
@@ -162,7 +173,7 @@ UINT GetMenuItemID(HMENU handle, int position) {
 }
 
 int GetMenuString(HMENU handle, UINT item, LPSTR buffer, int size, UINT flags) {
-    Menu* menu = MenuOf(handle);
+    Menu* menu = MenuArgument(handle);
     if (!menu)
         return 0;
     int index = IndexOf(*menu, item, flags);

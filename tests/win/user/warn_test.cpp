@@ -54,6 +54,7 @@ TEST_F(Warnings, ABadHandleWritesOneLineNamingTheCallAndTheHandle) {
     ReleaseDC(nullptr, released);
     HBRUSH deleted = CreateSolidBrush(RGB(1, 2, 3));
     ASSERT_TRUE(DeleteObject(deleted));
+    const HMENU noMenu = reinterpret_cast<HMENU>(std::uintptr_t(0x12345));
     HDC screen = GetDC(nullptr);
 
     struct Case {
@@ -75,6 +76,8 @@ TEST_F(Warnings, ABadHandleWritesOneLineNamingTheCallAndTheHandle) {
              EXPECT_FALSE(GetWindowRect(gone, &r));
          }},
         {"SetWindowPos", gone, [&] { EXPECT_FALSE(SetWindowPos(gone, nullptr, 0, 0, 5, 5, 0)); }},
+        {"InsertMenu", noMenu,
+         [&] { EXPECT_FALSE(InsertMenu(noMenu, 0, MF_BYPOSITION | MF_SEPARATOR, 0, nullptr)); }},
     };
     for (const Case& c : cases) {
         const size_t before = LinesOf(Path).size();
