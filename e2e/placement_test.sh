@@ -66,7 +66,10 @@ has_state "$CLOCK_WIN" _NET_WM_STATE_HIDDEN && ok "_NET_WM_STATE_HIDDEN" ||
 
 check "restored, it has the stored rectangle"
 xdotool windowactivate "$CLOCK_WIN" >/dev/null 2>&1 || xdotool windowmap "$CLOCK_WIN"
-wait_until 10 "the clock to be restored" mapped "$CLOCK_WIN"
+# Restored is what the window manager says: mutter keeps a minimized
+# window mapped, and says Normal some time after it has taken the request.
+restored() { mapped "$1" && ! iconic "$1"; }
+wait_until 10 "the clock to be restored" restored "$CLOCK_WIN"
 if poll_until 10 outer_is "$CLOCK_WIN" 200 100 150 120; then
     ok "at $(outer_str)"
 else

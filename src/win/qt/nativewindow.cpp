@@ -15,6 +15,7 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QStyleHints>
+#include <algorithm>
 #include <QPointer>
 #include <QRegion>
 #include <QScreen>
@@ -47,6 +48,11 @@ struct NativeWindow {
 std::optional<RECT>& TestMargins() {
     static std::optional<RECT> margins;
     return margins;
+}
+
+std::optional<NativeState>& TestServerState() {
+    static std::optional<NativeState> state;
+    return state;
 }
 
 namespace {
@@ -255,6 +261,55 @@ bool QueryNativeGeometry(const NativeWindow* native, int& x, int& y, int& width,
     std::free(geometry);
     std::free(frame);
     return ok;
+}
+
+bool QueryNativeState(const NativeWindow* native, NativeState& state) {
+    if (!native || !native->Widget || !native->Widget->isWindow())
+        return false;
+    if (TestServerState()) {
+        state = *TestServerState();
+        return true;
+    }
+    xcb_connection_t* c = XConnection();
+    const auto window = static_cast<xcb_window_t>(native->Widget->internalWinId());
+    if (!c || !window)
+        return false;
+    static const xcb_atom_t wmState = AtomNamed(c, "WM_STATE");
+    static const xcb_atom_t netState = AtomNamed(c, "_NET_WM_STATE");
+    static const xcb_atom_t vert = AtomNamed(c, "_NET_WM_STATE_MAXIMIZED_VERT");
+    static const xcb_atom_t horz = AtomNamed(c, "_NET_WM_STATE_MAXIMIZED_HORZ");
+    // Both asked at once: one round trip. The map state and the keyboard
+    // tell nothing: mutter keeps a minimized window mapped, and may leave
+    // it the keyboard.
+    auto iconic = xcb_get_property(c, 0, window, wmState, wmState, 0, 2);
+    auto states = xcb_get_property(c, 0, window, netState, XCB_ATOM_ATOM, 0, 64);
+    xcb_generic_error_t* errors[2] = {nullptr, nullptr};
+    xcb_get_property_reply_t* wm = xcb_get_property_reply(c, iconic, &errors[0]);
+    xcb_get_property_reply_t* net = xcb_get_property_reply(c, states, &errors[1]);
+    for (xcb_generic_error_t* e : errors)
+        std::free(e);
+    // ICCCM: 1 NormalState, 3 IconicState; a window the window manager
+    // has withdrawn, or never managed, tells nothing.
+    constexpr std::uint32_t NormalState = 1, IconicState = 3;
+    std::uint32_t wmValue = 0;
+    if (wm && wm->format == 32 && xcb_get_property_value_length(wm) >= 4)
+        wmValue = *static_cast<const std::uint32_t*>(xcb_get_property_value(wm));
+    bool maximized = false;
+    if (net && net->format == 32 && net->type == XCB_ATOM_ATOM) {
+        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(net));
+        const int n = xcb_get_property_value_length(net) / 4;
+        const bool v = std::find(atoms, atoms + n, vert) != atoms + n;
+        const bool h = std::find(atoms, atoms + n, horz) != atoms + n;
+        maximized = v && h;
+    }
+    std::free(wm);
+    std::free(net);
+    if (wmValue != NormalState && wmValue != IconicState)
+        return false;
+    state = wmValue == IconicState ? NativeState::Minimized
+            : maximized            ? NativeState::Maximized
+                                   : NativeState::Normal;
+    return true;
 }
 
 // Windows knows its frame before a window is shown; X11 only once the

@@ -169,6 +169,13 @@ void SetFrameMarginsForTest(const RECT* margins) {
         TestMargins().reset();
 }
 
+void SetServerStateForTest(const NativeState* state) {
+    if (state)
+        TestServerState() = *state;
+    else
+        TestServerState().reset();
+}
+
 // --- the scale and the pictures on screen
 
 void SetDeviceScaleForTest(int scale) {

@@ -28,6 +28,9 @@ struct NativeWindowInfo {
 NativeWindowInfo NativeInfoOf(const NativeWindow* native);
 // Replaces the window manager's frame of every decorated window; null: the real one.
 void SetFrameMarginsForTest(const RECT* margins);
+// Replaces the state the X server has each top-level window in (what
+// QueryNativeState answers); null: the server's own.
+void SetServerStateForTest(const NativeState* state);
 
 enum class NativeMouse { Press, Release, Move };
 // x, y in native coordinates (the layer's border included). Send delivers

@@ -44,6 +44,12 @@ RECT NativeFrameMargins(const NativeWindow* native);
 // whose frame the server does not tell.
 bool QueryNativeGeometry(const NativeWindow* native, int& x, int& y, int& width, int& height,
                          RECT& margins);
+// A top-level window's state as the X server has it now: iconic by its
+// WM_STATE, maximized by its _NET_WM_STATE, whatever of the window
+// manager's news the toolkit has processed; false where there is no
+// server to ask or no window manager has said.
+enum class NativeState { Normal, Minimized, Maximized };
+bool QueryNativeState(const NativeWindow* native, NativeState& state);
 // The margins a decorated window of this kind has: the best guess for a
 // window about to get decorations.
 RECT KnownDecorationMargins(bool resizable);
@@ -54,7 +60,6 @@ void SetNativeText(NativeWindow* native, const char* text);
 // Decorations, resizability and the stay-on-top hint, switched in place.
 void SetNativeFrame(NativeWindow* native, bool decorated, bool resizable, bool topMost);
 void SetNativeMinimumSize(NativeWindow* native, int width, int height);
-enum class NativeState { Normal, Minimized, Maximized };
 void SetNativeState(NativeWindow* native, NativeState state);
 void RaiseNative(NativeWindow* native, bool activate);
 void FocusNative(NativeWindow* native);

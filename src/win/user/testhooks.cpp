@@ -182,5 +182,8 @@ RECT ButtonCaptionForTest(HWND control) { return win::qt::NativeButtonCaptionFor
 std::vector<DWORD> ControlPictureForTest(HWND control, int width, int* height) {
     return win::qt::NativeControlPictureForTest(control, width, height);
 }
+void SetServerStateForTest(const NativeState* state) {
+    win::qt::SetServerStateForTest(state);
+}
 
 } // namespace win::user

@@ -57,6 +57,11 @@ NativeWindowInfo NativeInfoForTest(HWND hwnd);
 // Pretends the window manager puts this frame around every decorated
 // window (null: what it really does). The offscreen platform has none.
 void SetFrameMarginsForTest(const RECT* margins);
+// Pretends the X server has every top-level window in this state, whatever
+// the toolkit has told (null: what the server says; the offscreen platform
+// says nothing).
+using NativeState = win::qt::NativeState;
+void SetServerStateForTest(const NativeState* state);
 // The pixel of the window's retained image (native coordinates).
 DWORD ImagePixelForTest(HWND hwnd, int x, int y);
 DWORD IconPixelForTest(HWND hwnd, int x, int y);

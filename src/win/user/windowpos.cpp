@@ -397,7 +397,22 @@ void NativeGeometryChanged(HWND hwnd, int x, int y, int width, int height, const
 
 void LearnPlaceOnScreen(HWND hwnd) {
     WindowRecord* w = Find(hwnd);
-    if (!w || w->IsChild() || w->IsIconCaption || w->Destroying || !w->Native || w->Minimized())
+    if (!w || w->IsChild() || w->IsIconCaption || w->Destroying || !w->Native)
+        return;
+    // A restore or a minimize may be on the server before the toolkit has
+    // told us of it (mutter sets WM_STATE a moment after it has sent a
+    // close): what the close saves is the state the server has now.
+    win::qt::NativeState state{};
+    if (win::qt::QueryNativeState(w->Native, state) &&
+        (state == win::qt::NativeState::Minimized) != w->Minimized()) {
+        NativeStateChanged(hwnd,
+                           state == win::qt::NativeState::Minimized   ? NativeStateChange::Minimized
+                           : state == win::qt::NativeState::Maximized ? NativeStateChange::Maximized
+                                                                      : NativeStateChange::Normal);
+        if (!(w = Find(hwnd)) || w->Destroying)
+            return;
+    }
+    if (w->Minimized())
         return;
     int x = 0, y = 0, width = 0, height = 0;
     RECT margins{};

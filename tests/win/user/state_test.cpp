@@ -164,6 +164,53 @@ TEST_F(StateTest, ACloseFromTheWindowManagerAsksTheProcedure) {
     EXPECT_FALSE(IsWindow(hwnd)) << "DefWindowProc destroyed it";
 }
 
+// The window manager's restore or minimize may not have reached the
+// toolkit when a close comes: the state at the close is the server's.
+TEST_F(StateTest, ACloseTakesTheStateTheServerHasTheWindowIn) {
+    using win::user::NativeState;
+    struct Case {
+        const char* What;
+        bool MinimizedBefore;
+        const NativeState* Server;
+        bool IconicAtClose;
+    };
+    const NativeState normal = NativeState::Normal, minimized = NativeState::Minimized;
+    const Case cases[] = {
+        {"restored on the server, not yet told", true, &normal, false},
+        {"minimized on the server, not yet told", false, &minimized, true},
+        {"the server agrees", true, &minimized, true},
+        {"no server to ask", true, nullptr, true},
+    };
+    for (const Case& c : cases) {
+        win::user::SetServerStateForTest(nullptr);
+        HWND hwnd = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 30, 40, 150, 120, "IconRecorder");
+        if (c.MinimizedBefore)
+            ShowWindow(hwnd, SW_MINIMIZE);
+        win::user::PumpMessagesForTest();
+        int iconicAtClose = -1;
+        RECT rectAtClose{};
+        OnMessage() = [&](HWND h, UINT m, WPARAM, LPARAM, LRESULT*) {
+            if (m == WM_CLOSE && h == hwnd) {
+                iconicAtClose = IsIconic(hwnd) ? 1 : 0;
+                GetWindowRect(hwnd, &rectAtClose);
+            }
+            return false;
+        };
+        win::user::SetServerStateForTest(c.Server);
+        SendMessage(hwnd, WM_CLOSE, 0, 0);
+        win::user::SetServerStateForTest(nullptr);
+        OnMessage() = nullptr;
+        EXPECT_EQ(iconicAtClose, c.IconicAtClose ? 1 : 0) << c.What;
+        if (!c.IconicAtClose) {
+            EXPECT_EQ(rectAtClose.right - rectAtClose.left, 150)
+                << c.What << ": the normal rectangle";
+            EXPECT_EQ(rectAtClose.bottom - rectAtClose.top, 120)
+                << c.What << ": the normal rectangle";
+        }
+        EXPECT_FALSE(IsWindow(hwnd)) << c.What;
+    }
+}
+
 TEST_F(StateTest, SystemCommandsCarryOutTheStandardActions) {
     HWND hwnd = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
     SendMessage(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
