@@ -116,7 +116,9 @@ void WatchFrames() {
     if (installed || QGuiApplication::platformName() != QLatin1String("xcb"))
         return;
     installed = true;
-    qApp->installNativeEventFilter(new TFrameWatch);
+    // Held for the run, like the application's other native filters.
+    static auto* watch = new TFrameWatch;
+    qApp->installNativeEventFilter(watch);
 }
 
 } // namespace
