@@ -9,9 +9,10 @@
 // With a fourth argument, "cold", each tick starts with the caches
 // emptied, as after a second asleep on a machine that others share, and
 // only the ticks are collected. Run it with the cache simulation on
-//   valgrind --tool=callgrind --cache-sim=yes --LL=33554432,16,64 \
-//            --instr-atstart=no --collect-atstart=no \
+//   valgrind --tool=callgrind --cache-sim=yes --LL=33554432,16,64
+//            --instr-atstart=no --collect-atstart=no
 //            tickwell_tickcount FACE W H cold
+// (one command line)
 // and the last level's misses are the cache lines a tick brings in from
 // memory, code and data, which after a sleep cost far more than the
 // instructions around them.

@@ -24,7 +24,8 @@ win::DialogTemplate Sized(int cx, int cy) {
     t.Cx = cx;
     t.Cy = cy;
     t.Items = {
-        {IDOK, "BUTTON", "&Ok", Child | BS_DEFPUSHBUTTON | WS_TABSTOP, cx - 44, cy - 18, 40, 14},
+        {IDOK, "BUTTON", "&Ok", Child | BS_DEFPUSHBUTTON | WS_TABSTOP, short(cx - 44),
+         short(cy - 18), 40, 14},
     };
     return t;
 }
