@@ -228,19 +228,29 @@ bool QueryNativeGeometry(const NativeWindow* native, int& x, int& y, int& width,
     if (!screen)
         return false;
     static const xcb_atom_t extentsAtom = AtomNamed(c, "_NET_FRAME_EXTENTS");
-    // All three asked at once: one round trip.
+    // All four asked at once: one round trip.
     auto where = xcb_translate_coordinates(c, window, screen->root, 0, 0);
     auto size = xcb_get_geometry(c, window);
     auto extents = xcb_get_property(c, 0, window, extentsAtom, XCB_ATOM_CARDINAL, 0, 4);
+    auto attributes = xcb_get_window_attributes(c, window);
     // A window another client destroyed answers with errors, taken here so
     // that they do not reach the toolkit's log.
-    xcb_generic_error_t* errors[3] = {nullptr, nullptr, nullptr};
+    xcb_generic_error_t* errors[4] = {nullptr, nullptr, nullptr, nullptr};
     xcb_translate_coordinates_reply_t* at = xcb_translate_coordinates_reply(c, where, &errors[0]);
     xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(c, size, &errors[1]);
     xcb_get_property_reply_t* frame = xcb_get_property_reply(c, extents, &errors[2]);
+    xcb_get_window_attributes_reply_t* mapped =
+        xcb_get_window_attributes_reply(c, attributes, &errors[3]);
     for (xcb_generic_error_t* e : errors)
         std::free(e);
-    bool ok = at && geometry;
+    // A window the window manager has not shown yet is nowhere on the
+    // screen: the server still has the size it was created at (the
+    // toolkit's default, the requests to place it held by the window
+    // manager), or the client inside a frame built around it where it
+    // stood, which the first framing is going to move (mutter frames a
+    // window before it maps it). What the layer placed it at is the answer.
+    bool ok = at && geometry && mapped && mapped->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(mapped);
     if (ok) {
         // The server counts device pixels; the program counts the
         // toolkit's.

@@ -40,8 +40,9 @@ void SetNativeGeometry(NativeWindow* native, int x, int y, int width, int height
 RECT NativeFrameMargins(const NativeWindow* native);
 // A top-level window's client area and frame as the X server has them
 // now, whatever of the window manager's news the toolkit has processed;
-// false where there is no server to ask. `margins` is zero for a window
-// whose frame the server does not tell.
+// false where there is no server to ask, or where the window is not on the
+// screen (the window manager has not shown it yet). `margins` is zero for a
+// window whose frame the server does not tell.
 bool QueryNativeGeometry(const NativeWindow* native, int& x, int& y, int& width, int& height,
                          RECT& margins);
 // A top-level window's state as the X server has it now: iconic by its
