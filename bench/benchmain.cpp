@@ -11,9 +11,9 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    win::qt::StartPlatform(argc, argv);
+    win::toolkit::StartPlatform(argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    win::qt::StopPlatform();
+    win::toolkit::StopPlatform();
     return 0;
 }

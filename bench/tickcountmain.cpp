@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
     }
     const int face = std::atoi(argv[1]), w = std::atoi(argv[2]), h = std::atoi(argv[3]);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    win::qt::StartPlatform(argc, argv);
+    win::toolkit::StartPlatform(argc, argv);
     int status = 0;
     {
         bench::TBenchClock clock(face, true, w, h);
@@ -66,6 +66,6 @@ int main(int argc, char** argv) {
             win::user::TakePushedRectsForTest();
         }
     }
-    win::qt::StopPlatform();
+    win::toolkit::StopPlatform();
     return status;
 }

@@ -11,7 +11,7 @@
 inline void StartLayerForFuzzing(int* argc, char*** argv) {
     MakeScratchDirs();
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    win::qt::StartPlatform(*argc, *argv);
+    win::toolkit::StartPlatform(*argc, *argv);
     // libFuzzer ends a finished run with exit(0) (every failure leaves
     // through _Exit); the layer takes an exit with the toolkit still up for
     // the X server going away and ends with 1, and tearing Qt down this

@@ -60,9 +60,9 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    win::qt::StartPlatform(argc, argv);
+    win::toolkit::StartPlatform(argc, argv);
     char empty[] = "";
     int status = WinMain(GetCurrentInstance(), nullptr, empty, show);
-    win::qt::StopPlatform();
+    win::toolkit::StopPlatform();
     return status;
 }

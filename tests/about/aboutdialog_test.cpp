@@ -95,11 +95,11 @@ TEST(AboutBox, IgnoresTheTemplatePosition) {
 TEST(AboutBox, CentresOnTheMonitorOfTheClock) {
     const RECT frame{4, 22, 4, 4};
     win::user::SetFrameMarginsForTest(&frame);
-    const std::vector<win::qt::NativeMonitor> monitors{
+    const std::vector<win::toolkit::NativeMonitor> monitors{
         {RECT{1280, 0, 2560, 600}, RECT{1280, 0, 2560, 600}}, // primary, on the right
         {RECT{0, 0, 1280, 1024}, RECT{0, 0, 1280, 1024}},
     };
-    win::qt::SetMonitorsForTest(&monitors);
+    win::toolkit::SetMonitorsForTest(&monitors);
     struct Case {
         const char* Name;
         RECT Clock; // none when empty
@@ -135,7 +135,7 @@ TEST(AboutBox, CentresOnTheMonitorOfTheClock) {
             delete clock;
         }
     }
-    win::qt::SetMonitorsForTest(nullptr);
+    win::toolkit::SetMonitorsForTest(nullptr);
     win::user::SetFrameMarginsForTest(nullptr);
 }
 

@@ -441,7 +441,7 @@ TEST_F(Custom, EachColourEntryIsReadWithItsColour) {
     ClockSettings.FaceType = 2;
     ClockColors = DefaultClockColors;
     auto spoken = [](TScriptedConfig& d, int i) {
-        return win::qt::AccessibleListItemNameForTest(GetDlgItem(d.HWindow, IdColorList), i);
+        return win::toolkit::AccessibleListItemNameForTest(GetDlgItem(d.HWindow, IdColorList), i);
     };
     Run([&](TScriptedConfig& d) {
         const struct {
@@ -456,7 +456,8 @@ TEST_F(Custom, EachColourEntryIsReadWithItsColour) {
         d.Click(IdCustom); // red
         EXPECT_EQ(spoken(d, 3), "Border Shadow, red");
         d.Click(IdReset);
-        EXPECT_EQ(spoken(d, 3), "Border Shadow, " + win::qt::AccessibleColorName(DefaultClockColors.Shadow));
+        EXPECT_EQ(spoken(d, 3),
+                  "Border Shadow, " + win::toolkit::AccessibleColorName(DefaultClockColors.Shadow));
         d.Click(IdAnalog); // the analog face's entries, with their colours
         EXPECT_EQ(spoken(d, 0), "Background, light grey");
         d.PressCancel();

@@ -10,6 +10,7 @@
 #  - a folder reaches of another only the headers that folder offers, and
 #    what those include of their own folder;
 #  - no two folders include each other, however far round;
+#  - nothing outside src/win/qt names win::qt (the interface is win::toolkit);
 #  - docs/architecture.md draws the layer's graph as --graph prints it.
 # Usage: layers_test.sh SOURCE_DIR [--graph]
 set -u
@@ -151,6 +152,12 @@ awk -v offers="$offers" -v qtfiles="$work/qt" "$folder_awk"'
         }
     }' "$work/reached" | sort > "$work/breaches"
 while IFS= read -r line; do complain "${line#FAIL: }"; done < "$work/breaches"
+
+# The interface is named for its role: nothing outside the seam names
+# its implementation's namespace.
+for file in $(grep -v '^win/qt/' "$work/files" | xargs grep -lE 'win::qt\b'); do
+    complain "$file names win::qt; the toolkit interface is win::toolkit"
+done
 
 # Qt headers only in the seam.
 while IFS= read -r file; do

@@ -11,10 +11,10 @@
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    win::qt::StartPlatform(argc, argv);
-    win::qt::QuietOffscreenNoticesForTest();
+    win::toolkit::StartPlatform(argc, argv);
+    win::toolkit::QuietOffscreenNoticesForTest();
     win::user::RecordPushesForTest(true);
     int result = RUN_ALL_TESTS();
-    win::qt::StopPlatform();
+    win::toolkit::StopPlatform();
     return result;
 }

@@ -34,8 +34,8 @@ TEST_F(ClockTest, EachPaintDescribesTheWindowByTheMinuteItShows) {
         ClockSettings.ShowSeconds = step.ShowSeconds;
         Now = step.Now;
         SendMessage(clock->HWindow, step.Message, step.Message == WM_TIMER ? TickTimer : 0, 0);
-        EXPECT_EQ(win::qt::AccessibleDescriptionForTest(clock->HWindow), step.Description);
-        EXPECT_EQ(win::qt::AccessibleNameForTest(clock->HWindow), "Tikwel");
+        EXPECT_EQ(win::toolkit::AccessibleDescriptionForTest(clock->HWindow), step.Description);
+        EXPECT_EQ(win::toolkit::AccessibleNameForTest(clock->HWindow), "Tikwel");
     }
 }
 

@@ -243,14 +243,14 @@ class TwoMonitors : public ClockTest, public ::testing::WithParamInterface<Monit
 protected:
     void SetUp() override {
         ClockTest::SetUp();
-        const std::vector<win::qt::NativeMonitor> monitors{
+        const std::vector<win::toolkit::NativeMonitor> monitors{
             {RECT{0, 0, 1280, 1024}, RECT{0, 0, 1280, 1000}},
             {RECT{1280, 0, 2560, 600}, RECT{1280, 0, 2560, 600}},
         };
-        win::qt::SetMonitorsForTest(&monitors);
+        win::toolkit::SetMonitorsForTest(&monitors);
     }
     void TearDown() override {
-        win::qt::SetMonitorsForTest(nullptr);
+        win::toolkit::SetMonitorsForTest(nullptr);
         ClockTest::TearDown();
     }
 };

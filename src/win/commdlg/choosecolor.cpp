@@ -13,7 +13,9 @@ namespace win::commdlg {
 
 void SetChooseColorHook(ChooseColorHook hook) { Hook = hook; }
 
-BOOL CancelChooseColor() { return win::qt::CancelColorDialog() ? TRUE : FALSE; }
+BOOL CancelChooseColor() {
+    return win::toolkit::CancelColorDialog() ? TRUE : FALSE;
+}
 
 } // namespace win::commdlg
 
@@ -24,7 +26,7 @@ BOOL ChooseColor(CHOOSECOLOR* cc) {
         return FALSE;
     if (Hook)
         return Hook(cc);
-    win::qt::ColorChoice choice;
+    win::toolkit::ColorChoice choice;
     choice.Initial = (cc->Flags & CC_RGBINIT) ? cc->rgbResult : 0;
     if (cc->lpCustColors)
         for (int i = 0; i < 16; ++i)
@@ -37,7 +39,7 @@ BOOL ChooseColor(CHOOSECOLOR* cc) {
     // owner's first control (Ok, where Space would close the dialog) or on
     // nothing at all.
     HWND focus = GetFocus();
-    const bool ok = win::qt::RunColorDialog(cc->hwndOwner, choice, chosen);
+    const bool ok = win::toolkit::RunColorDialog(cc->hwndOwner, choice, chosen);
     if (focus && IsWindow(focus) && IsWindowVisible(focus) && IsWindowEnabled(focus))
         SetFocus(focus);
     if (cc->lpCustColors)

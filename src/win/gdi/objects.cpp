@@ -46,7 +46,7 @@ struct Tables {
         pen(NULL_PEN, PS_NULL, 0x000000);
         // The system font: a plain sans face of the default size.
         FontObject system;
-        system.Log.lfHeight = -qt::DefaultFontPixels;
+        system.Log.lfHeight = -toolkit::DefaultFontPixels;
         system.Log.lfWeight = FW_NORMAL;
         system.Log.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
         system.Stock = true;
@@ -133,7 +133,7 @@ int QtFontOf(HFONT handle) {
     if (!font)
         return 0;
     if (!font->QtFont)
-        font->QtFont = qt::CreateQtFont(font->Log);
+        font->QtFont = toolkit::CreateQtFont(font->Log);
     return font->QtFont;
 }
 
@@ -304,7 +304,7 @@ BOOL DeleteObject(HGDIOBJ object) {
             // Drawing kept for later on a memory bitmap may still use it.
             Surface::FinishDrawingWith(font->QtFont);
             ForgetTailsWith(font->QtFont);
-            win::qt::ReleaseQtFont(font->QtFont);
+            win::toolkit::ReleaseQtFont(font->QtFont);
             t.Fonts.Remove(object);
         }
         return TRUE;

@@ -27,8 +27,8 @@ struct Ink {
 };
 
 // A laid-out line as the toolkit draws it, in the context's ink.
-win::qt::TextRun RunOf(const Line& line, const Ink& ink) {
-    win::qt::TextRun run;
+win::toolkit::TextRun RunOf(const Line& line, const Ink& ink) {
+    win::toolkit::TextRun run;
     run.Text = line.Text.data();
     run.Length = int(line.Text.size());
     run.Underline = line.Underline;
@@ -48,7 +48,8 @@ void DrawLines(Surface& target, DeviceContext* dc, const RECT& clip, int font, c
         return;
     RECT touched{};
     for (const Line& line : lines) {
-        touched = UnionRect(touched, win::qt::DrawTextRun(target, clip, font, RunOf(line, ink)));
+        touched =
+            UnionRect(touched, win::toolkit::DrawTextRun(target, clip, font, RunOf(line, ink)));
     }
     if (IsEmpty(touched))
         return;
@@ -64,7 +65,7 @@ bool KeyLines(const Surface& target, const RECT& clip, int font, const Ink& ink,
     if (IsEmpty(area))
         return true;
     for (const Line& line : lines) {
-        if (!win::qt::KeyTextRun(area, font, RunOf(line, ink), key))
+        if (!win::toolkit::KeyTextRun(area, font, RunOf(line, ink), key))
             return false;
     }
     return true;
@@ -126,11 +127,11 @@ int DrawText(HDC handle, LPCSTR text, int count, RECT* rect, UINT format) {
         return 0;
     int length = count < 0 ? int(std::strlen(text)) : int(strnlen(text, std::size_t(count)));
     int font = QtFontOf(dc->Font);
-    win::qt::QtFontMetrics metrics = win::qt::MetricsOf(font);
+    win::toolkit::QtFontMetrics metrics = win::toolkit::MetricsOf(font);
     Split(text, length, format);
     int width = 0;
     for (Line& line : Lines) {
-        line.Width = win::qt::TextWidth(font, line.Text.data(), int(line.Text.size()));
+        line.Width = win::toolkit::TextWidth(font, line.Text.data(), int(line.Text.size()));
         width = std::max(width, line.Width);
     }
     int lineHeight = metrics.Height;
@@ -187,7 +188,7 @@ BOOL GetTextMetrics(HDC handle, TEXTMETRIC* metrics) {
     DeviceContext* dc = FindDC(handle);
     if (!dc || !metrics)
         return FALSE;
-    const win::qt::QtFontMetrics m = win::qt::MetricsOf(QtFontOf(dc->Font));
+    const win::toolkit::QtFontMetrics m = win::toolkit::MetricsOf(QtFontOf(dc->Font));
     *metrics = TEXTMETRIC{};
     metrics->tmHeight = m.Height;
     metrics->tmAscent = m.Ascent;
@@ -205,8 +206,8 @@ DWORD GetGlyphOutline(HDC handle, UINT character, UINT format, GLYPHMETRICS* met
     // FIXME: no outlines and no transform; the one caller asks for the box.
     if (!dc || !metrics || format != GGO_METRICS)
         return GDI_ERROR;
-    win::qt::GlyphInk ink;
-    if (!win::qt::InkOf(QtFontOf(dc->Font), character, ink))
+    win::toolkit::GlyphInk ink;
+    if (!win::toolkit::InkOf(QtFontOf(dc->Font), character, ink))
         return GDI_ERROR;
     metrics->gmBlackBoxX = UINT(ink.Right - ink.Left);
     metrics->gmBlackBoxY = UINT(ink.Bottom - ink.Top);
@@ -220,15 +221,15 @@ int EnumFontFamilies(HDC handle, LPCSTR family, FONTENUMPROC proc, LPARAM data) 
     if (!FindDC(handle) || !proc)
         return 0;
     // No family: one call a family. A family: one call for each of its styles.
-    std::vector<win::qt::FontFace> faces =
-        family && *family ? win::qt::FontStyles(family) : win::qt::FontFamilies();
+    std::vector<win::toolkit::FontFace> faces =
+        family && *family ? win::toolkit::FontStyles(family) : win::toolkit::FontFamilies();
     int result = 0;
-    for (const win::qt::FontFace& face : faces) {
+    for (const win::toolkit::FontFace& face : faces) {
         ENUMLOGFONT elf;
         CopyName(elf.elfLogFont.lfFaceName, LF_FACESIZE, face.Family);
         CopyName(elf.elfFullName, LF_FULLFACESIZE, face.FullName);
         CopyName(elf.elfStyle, LF_FACESIZE, face.Style);
-        elf.elfLogFont.lfHeight = -win::qt::DefaultFontPixels;
+        elf.elfLogFont.lfHeight = -win::toolkit::DefaultFontPixels;
         elf.elfLogFont.lfWeight = face.Weight;
         elf.elfLogFont.lfItalic = face.Italic ? 1 : 0;
         elf.elfLogFont.lfCharSet = ANSI_CHARSET;

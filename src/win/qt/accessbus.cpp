@@ -21,7 +21,7 @@
 #include <cstdlib>
 #include <string>
 
-namespace win::qt {
+namespace win::toolkit {
 namespace {
 
 bool Set(const char* name) {
@@ -56,4 +56,4 @@ void ChooseSessionBus() {
     setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
 }
 
-} // namespace win::qt
+} // namespace win::toolkit

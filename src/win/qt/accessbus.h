@@ -3,7 +3,7 @@
 // bus nor starts one.
 #pragma once
 
-namespace win::qt {
+namespace win::toolkit {
 
 // Before the application object exists. With no session bus address the
 // bus library would launch a bus daemon of its own through X11 (seconds
@@ -12,4 +12,4 @@ namespace win::qt {
 // otherwise an address that fails at once, for this process only.
 void ChooseSessionBus();
 
-} // namespace win::qt
+} // namespace win::toolkit

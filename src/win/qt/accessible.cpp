@@ -33,7 +33,7 @@
 #include "win/qt/nativeclass.h"
 #include "win/qt/windowwidget.h"
 
-namespace win::qt {
+namespace win::toolkit {
 namespace {
 
 // "&Font:" is read "Font": the mnemonic marks and the colon are for the eye.
@@ -555,4 +555,4 @@ std::string AccessibleColorName(DWORD color) {
     return text;
 }
 
-} // namespace win::qt
+} // namespace win::toolkit

@@ -5,7 +5,7 @@
 
 class QWidget;
 
-namespace win::qt {
+namespace win::toolkit {
 
 // On every shade: its caption ("" for none).
 constexpr const char* ShadeProperty = "tickwell.shadeCaption";
@@ -16,4 +16,4 @@ constexpr const char* ShadeLineProperty = "tickwell.shadeLine";
 // the shades must be there already (a template lists them first).
 void NameByCaption(QWidget* control);
 
-} // namespace win::qt
+} // namespace win::toolkit

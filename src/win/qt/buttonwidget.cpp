@@ -12,7 +12,7 @@
 #include "win/toolkit/nativeevents.h"
 #include "win/windows.h"
 
-namespace win::qt {
+namespace win::toolkit {
 
 namespace {
 
@@ -160,4 +160,4 @@ bool NativeButtonContains(HWND hwnd, int x, int y) {
     return button && button->rect().contains(x, y);
 }
 
-} // namespace win::qt
+} // namespace win::toolkit

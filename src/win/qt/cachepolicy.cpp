@@ -1,10 +1,10 @@
 #include "win/qt/cachepolicy.h"
 
-namespace win::qt {
+namespace win::toolkit {
 
 FastPathCounts& FastPaths() {
     static FastPathCounts counts;
     return counts;
 }
 
-} // namespace win::qt
+} // namespace win::toolkit

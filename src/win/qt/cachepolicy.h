@@ -11,7 +11,7 @@
 
 #include <cstddef>
 
-namespace win::qt {
+namespace win::toolkit {
 
 class WarmUp {
 public:
@@ -63,4 +63,4 @@ struct FastPathCounts {
 };
 FastPathCounts& FastPaths();
 
-} // namespace win::qt
+} // namespace win::toolkit

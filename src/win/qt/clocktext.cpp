@@ -6,7 +6,7 @@
 
 #include "win/qt/fontstore.h"
 
-namespace win::qt {
+namespace win::toolkit {
 namespace {
 
 constexpr int FirstCharacter = 0x20, LastCharacter = 0x7E;
@@ -125,4 +125,4 @@ bool ClockText::Compose(const QFont& font, std::string_view text, QList<QGlyphRu
     return true;
 }
 
-} // namespace win::qt
+} // namespace win::toolkit

@@ -14,7 +14,7 @@
 
 #include "win/qt/cachepolicy.h"
 
-namespace win::qt {
+namespace win::toolkit {
 
 // Shaping a text gives each character's glyph at the sum of the advances
 // before it, unless the font kerns or joins neighbours. For a font that does
@@ -53,4 +53,4 @@ private:
     qreal Ascent = 0;
 };
 
-} // namespace win::qt
+} // namespace win::toolkit

@@ -8,7 +8,7 @@
 #include "win/qt/nativeclass.h"
 #include "win/windows.h"
 
-namespace win::qt {
+namespace win::toolkit {
 
 namespace {
 
@@ -110,4 +110,4 @@ bool CancelColorDialog() {
     return true;
 }
 
-} // namespace win::qt
+} // namespace win::toolkit

@@ -13,7 +13,7 @@
 #include "win/toolkit/nativeevents.h"
 #include "win/windows.h"
 
-namespace win::qt {
+namespace win::toolkit {
 
 namespace {
 
@@ -74,4 +74,4 @@ void SetUpControl(QWidget* widget, const NativeCreate& create) {
     widget->setVisible(create.Style & WS_VISIBLE);
 }
 
-} // namespace win::qt
+} // namespace win::toolkit

@@ -4,7 +4,7 @@
 
 #include "win/qt/nativeclass.h"
 
-namespace win::qt {
+namespace win::toolkit {
 
 // Common set-up of a control widget made by a factory: geometry, enabled
 // and visible from the style, and the key handling that hands dialog keys
@@ -16,4 +16,4 @@ void SetUpControl(QWidget* widget, const NativeCreate& create);
 // WS_GROUP ends it.
 constexpr const char* GroupProperty = "tickwell.radioGroup";
 
-} // namespace win::qt
+} // namespace win::toolkit

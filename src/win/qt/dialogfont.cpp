@@ -10,7 +10,7 @@
 
 #include "win/qt/nativeclass.h"
 
-namespace win::qt {
+namespace win::toolkit {
 
 namespace {
 
@@ -81,4 +81,4 @@ void UseDialogFont(HWND dialog, const char* faceName, int pointSize, int percent
         widget->setFont(DialogQFont(faceName, pointSize, percent));
 }
 
-} // namespace win::qt
+} // namespace win::toolkit

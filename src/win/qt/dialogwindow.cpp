@@ -8,7 +8,7 @@
 #include "win/qt/windowwidget.h"
 #include "win/windows.h"
 
-namespace win::qt {
+namespace win::toolkit {
 
 // An explicit enable of a window holds even under a disabled parent.
 void KeepDialogEnabled(HWND dialog) {
@@ -88,4 +88,4 @@ bool ShiftPressed() {
     return (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier) != 0;
 }
 
-} // namespace win::qt
+} // namespace win::toolkit

@@ -18,7 +18,7 @@
 #include "win/qt/windowwidget.h"
 #include "win/toolkit/nativeevents.h"
 
-namespace win::qt {
+namespace win::toolkit {
 namespace {
 
 xcb_connection_t* Connection = nullptr;
@@ -122,4 +122,4 @@ void WatchDisplay() {
     CheckConnection();
 }
 
-} // namespace win::qt
+} // namespace win::toolkit

@@ -3,11 +3,11 @@
 // destroyed by another client.
 #pragma once
 
-namespace win::qt {
+namespace win::toolkit {
 
 // Once the QApplication is up. Ends the process with status 1 when the
 // connection to the X server breaks, whatever loop runs then; hands a
 // window that another client destroyed to USER as gone.
 void WatchDisplay();
 
-} // namespace win::qt
+} // namespace win::toolkit

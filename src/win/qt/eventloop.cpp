@@ -7,7 +7,7 @@
 #include "win/toolkit/nativewindow.h"
 #include "win/qt/windowwidget.h"
 
-namespace win::qt {
+namespace win::toolkit {
 namespace {
 
 // One precise single-shot timer wakes the loop for the layer's timers.
@@ -47,4 +47,4 @@ void WaitNativeEvents(int ms) {
     RunDeferred();
 }
 
-} // namespace win::qt
+} // namespace win::toolkit

@@ -26,7 +26,7 @@
 #include "win/qt/fontstore.h"
 #include "win/qt/glyphmasks.h"
 
-namespace win::qt {
+namespace win::toolkit {
 namespace {
 
 struct Entry {
@@ -389,4 +389,4 @@ std::vector<FontFace> FontStyles(const std::string& family) {
     return faces;
 }
 
-} // namespace win::qt
+} // namespace win::toolkit

@@ -9,7 +9,7 @@
 #include <QString>
 #include <QTextLayout>
 
-namespace win::qt {
+namespace win::toolkit {
 
 class GlyphMasks;
 
@@ -39,4 +39,4 @@ GlyphMasks* MasksOf(int font);
 // text, see clocktext.h) rather than shaped whole: for tests.
 bool ComposedFromGlyphs(int font, const char* text, int length);
 
-} // namespace win::qt
+} // namespace win::toolkit

@@ -3,7 +3,7 @@
 
 #include <QWindow>
 
-namespace win::qt {
+namespace win::toolkit {
 namespace {
 
 // Asked once: the frame is asked for at every change of geometry, and a
@@ -21,4 +21,4 @@ QMargins FrameMarginsOf(const QWindow* window) {
     return window->frameMargins();
 }
 
-} // namespace win::qt
+} // namespace win::toolkit

@@ -6,7 +6,7 @@
 
 class QWindow;
 
-namespace win::qt {
+namespace win::toolkit {
 
 // The toolkit's frame margins, except where the window manager's frame
 // window is mostly an invisible shadow and it tells no extents (weston's
@@ -15,4 +15,4 @@ namespace win::qt {
 // shadow at every start.
 QMargins FrameMarginsOf(const QWindow* window);
 
-} // namespace win::qt
+} // namespace win::toolkit

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <set>
 
-namespace win::qt {
+namespace win::toolkit {
 namespace {
 
 // x * a / 255 on each byte, rounded as the toolkit's painter rounds it.
@@ -381,4 +381,4 @@ bool GlyphMasks::Blend(gdi::Surface& surface, const QRect& clip, const QList<QGl
     return true;
 }
 
-} // namespace win::qt
+} // namespace win::toolkit

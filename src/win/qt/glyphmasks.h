@@ -19,7 +19,7 @@
 #include "win/gdi/surface.h"
 #include "win/qt/cachepolicy.h"
 
-namespace win::qt {
+namespace win::toolkit {
 
 // The toolkit's painter blends each glyph on its own, in order: where the
 // glyph covers a pixel by a/255 it puts the pen's colour times a over the
@@ -140,4 +140,4 @@ private:
     OverOne& OverFor(std::uint32_t pen);
 };
 
-} // namespace win::qt
+} // namespace win::toolkit

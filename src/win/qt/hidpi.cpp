@@ -11,7 +11,7 @@
 #include "win/qt/nativeclass.h"
 #include "win/qt/standins.h"
 
-namespace win::qt {
+namespace win::toolkit {
 
 int& TestScale() {
     static int scale = 0;
@@ -29,4 +29,4 @@ int DeviceScaleOf(HWND hwnd) {
     return std::clamp(int(std::lround(ratio)), 1, gdi::MaxSurfaceScale);
 }
 
-} // namespace win::qt
+} // namespace win::toolkit

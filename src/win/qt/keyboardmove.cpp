@@ -25,7 +25,7 @@
 #include "win/qt/x11names.h"
 #include "win/qt/windowwidget.h"
 
-namespace win::qt {
+namespace win::toolkit {
 namespace {
 
 // A key moves the window, or its corner, this far, as the keyboard moves
@@ -305,4 +305,4 @@ void RunNativeKeyboardMoveSize(NativeWindow* native, bool size, void (*pump)()) 
     own.Run(pump);
 }
 
-} // namespace win::qt
+} // namespace win::toolkit

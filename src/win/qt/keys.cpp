@@ -2,7 +2,7 @@
 
 #include <QKeyEvent>
 
-namespace win::qt {
+namespace win::toolkit {
 
 UINT VirtualKeyOf(int key) {
     if (key >= Qt::Key_A && key <= Qt::Key_Z)
@@ -45,4 +45,4 @@ unsigned char CharacterOf(const QKeyEvent* event) {
     return c < 256 ? static_cast<unsigned char>(c) : 0;
 }
 
-} // namespace win::qt
+} // namespace win::toolkit

@@ -11,7 +11,7 @@
 #include "win/toolkit/nativeevents.h"
 #include "win/windows.h"
 
-namespace win::qt {
+namespace win::toolkit {
 
 namespace {
 
@@ -226,4 +226,4 @@ bool NativeTextStartsWith(const char* text, const char* prefix) {
         .startsWith(QString::fromUtf8(prefix ? prefix : ""), Qt::CaseInsensitive);
 }
 
-} // namespace win::qt
+} // namespace win::toolkit

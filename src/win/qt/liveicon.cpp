@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QPixmap>
 
-namespace win::qt {
+namespace win::toolkit {
 namespace {
 
 class PictureEngine final : public QIconEngine {
@@ -43,4 +43,4 @@ QIcon LiveIcon(const QImage& picture) {
     return QIcon(new PictureEngine(QPixmap::fromImage(picture.copy())));
 }
 
-} // namespace win::qt
+} // namespace win::toolkit

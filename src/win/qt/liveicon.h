@@ -5,7 +5,7 @@
 #include <QIcon>
 #include <QImage>
 
-namespace win::qt {
+namespace win::toolkit {
 
 // An icon that hands out the picture it was made from and keeps nothing
 // else. Qt's own icons from pixmaps put each size they are asked for into
@@ -13,4 +13,4 @@ namespace win::qt {
 // every second filled that cache (10 MB) in eleven minutes.
 QIcon LiveIcon(const QImage& picture);
 
-} // namespace win::qt
+} // namespace win::toolkit

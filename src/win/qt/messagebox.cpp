@@ -10,7 +10,7 @@
 #include "win/toolkit/popuptesting.h"
 #include "win/qt/windowwidget.h"
 
-namespace win::qt {
+namespace win::toolkit {
 namespace {
 
 bool& AutoAnswer() {
@@ -52,4 +52,4 @@ void CloseMessageBox(void* handle) {
     box->close();
 }
 
-} // namespace win::qt
+} // namespace win::toolkit

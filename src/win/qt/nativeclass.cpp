@@ -7,7 +7,7 @@
 
 #include "win/windows.h"
 
-namespace win::qt {
+namespace win::toolkit {
 namespace {
 
 std::map<const QWidget*, HWND>& Handles() {
@@ -59,4 +59,4 @@ HWND HandleOf(const QWidget* widget) {
     return nullptr;
 }
 
-} // namespace win::qt
+} // namespace win::toolkit

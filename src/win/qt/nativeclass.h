@@ -7,7 +7,7 @@
 #include "win/toolkit/nativecontrols.h"
 #include "win/types.h"
 
-namespace win::qt {
+namespace win::toolkit {
 
 struct NativeWindow;
 class WindowWidget;
@@ -29,4 +29,4 @@ void RegisterWidget(QWidget* widget, HWND hwnd);
 void UnregisterWidget(QWidget* widget);
 void KeepTabOrder(QWidget* parent, QWidget* child);
 
-} // namespace win::qt
+} // namespace win::toolkit

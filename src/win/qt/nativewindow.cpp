@@ -33,7 +33,7 @@
 #include "win/qt/framemargins.h"
 #include "win/qt/windowwidget.h"
 
-namespace win::qt {
+namespace win::toolkit {
 
 struct NativeWindow {
     HWND Hwnd = nullptr;
@@ -741,4 +741,4 @@ NativeWindowInfo NativeInfoOf(const NativeWindow* native) {
 
 WindowWidget* WindowWidgetOfNative(const NativeWindow* native) { return WindowWidgetOf(native); }
 
-} // namespace win::qt
+} // namespace win::toolkit

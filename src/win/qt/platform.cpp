@@ -29,7 +29,7 @@
 #include "win/toolkit/nativeevents.h"
 #include "win/toolkit/text.h"
 
-namespace win::qt {
+namespace win::toolkit {
 namespace {
 
 QApplication* App = nullptr;
@@ -188,4 +188,4 @@ void StopPlatform() {
     App = nullptr;
 }
 
-} // namespace win::qt
+} // namespace win::toolkit

@@ -15,7 +15,7 @@
 #include "win/toolkit/nativewindow.h"
 #include "win/toolkit/popuptesting.h"
 
-namespace win::qt {
+namespace win::toolkit {
 namespace {
 
 // Home and End go to the first and the last entry that can be chosen, as
@@ -128,4 +128,4 @@ void CloseOpenPopup() {
         OpenMenu()->close();
 }
 
-} // namespace win::qt
+} // namespace win::toolkit

@@ -9,7 +9,7 @@
 
 #include "win/toolkit/nativewindow.h"
 
-namespace win::qt {
+namespace win::toolkit {
 
 std::optional<RECT>& TestMargins();
 std::optional<std::vector<NativeMonitor>>& TestMonitors();
@@ -18,4 +18,4 @@ int& TestScale();
 // The state the X server has every top-level window in.
 std::optional<NativeState>& TestServerState();
 
-} // namespace win::qt
+} // namespace win::toolkit

@@ -22,7 +22,7 @@
 #include <QtGlobal>
 #include <xcb/xcb.h>
 
-namespace win::qt {
+namespace win::toolkit {
 namespace {
 
 // What the clock holds open at its busiest (the colour chooser over the
@@ -383,4 +383,4 @@ ToolkitStartGuard::~ToolkitStartGuard() {
     StartingDisplay = nullptr;
 }
 
-} // namespace win::qt
+} // namespace win::toolkit

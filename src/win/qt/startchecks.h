@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace win::qt {
+namespace win::toolkit {
 
 // Before the toolkit makes its first descriptor: below the number the
 // clock needs, raises the soft limit when the hard one allows, else says
@@ -27,4 +27,4 @@ public:
 // ..."), or empty when it opens now.
 std::string WhyDisplayFails(const char* display);
 
-} // namespace win::qt
+} // namespace win::toolkit

@@ -16,7 +16,7 @@
 #include "win/qt/controlwidgets.h"
 #include "win/windows.h"
 
-namespace win::qt {
+namespace win::toolkit {
 
 namespace {
 
@@ -174,4 +174,4 @@ bool NativeControlEnabled(HWND hwnd) {
     return widget && widget->isEnabled();
 }
 
-} // namespace win::qt
+} // namespace win::toolkit

@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <cstdint>
 
-namespace win::qt {
+namespace win::toolkit {
 namespace {
 
 // A region of many thin bands costs more to build than their pixels cost
@@ -110,4 +110,4 @@ bool PushThroughBackingStore(QWidget* widget, const gdi::Surface& image,
     return true;
 }
 
-} // namespace win::qt
+} // namespace win::toolkit

@@ -8,7 +8,7 @@
 
 #include "win/gdi/surface.h"
 
-namespace win::qt {
+namespace win::toolkit {
 
 // Whether the image can go into the top-level widget's backing store as it
 // is: not for a child widget, a window with visible children, a window not
@@ -25,4 +25,4 @@ QRegion CopyIntoBackingStore(QWidget* widget, const gdi::Surface& image,
 bool PushThroughBackingStore(QWidget* widget, const gdi::Surface& image,
                              const std::vector<RECT>& rects);
 
-} // namespace win::qt
+} // namespace win::toolkit

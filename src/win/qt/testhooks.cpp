@@ -31,7 +31,7 @@
 #include "win/toolkit/hidpi.h"
 #include "win/toolkit/nativetesting.h"
 
-namespace win::qt {
+namespace win::toolkit {
 
 namespace {
 
@@ -250,4 +250,4 @@ std::string AccessibleListItemNameForTest(HWND list, int index) {
     return name.toStdString();
 }
 
-} // namespace win::qt
+} // namespace win::toolkit

@@ -16,7 +16,7 @@
 #include "win/qt/fontstore.h"
 #include "win/qt/glyphmasks.h"
 
-namespace win::qt {
+namespace win::toolkit {
 namespace {
 
 // The image over the surface drawn on last. An image makes its paint
@@ -201,4 +201,4 @@ RECT DrawTextRun(gdi::Surface& surface, const RECT& clip, int font, const TextRu
     return RECT{touched.left(), touched.top(), touched.right() + 1, touched.bottom() + 1};
 }
 
-} // namespace win::qt
+} // namespace win::toolkit

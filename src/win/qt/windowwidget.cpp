@@ -25,7 +25,7 @@
 #include "win/toolkit/nativeevents.h"
 #include "win/qt/framemargins.h"
 
-namespace win::qt {
+namespace win::toolkit {
 namespace {
 
 std::deque<std::function<void()>>& Pending() {
@@ -362,4 +362,4 @@ void WindowWidget::focusInEvent(QFocusEvent*) {
     Defer([=] { user::NativeFocused(hwnd); });
 }
 
-} // namespace win::qt
+} // namespace win::toolkit

@@ -9,7 +9,7 @@
 
 #include "win/types.h"
 
-namespace win::qt {
+namespace win::toolkit {
 
 class WindowWidget : public QWidget {
     Q_OBJECT
@@ -63,4 +63,4 @@ void RunDeferred();
 // The left button as our windows last saw it.
 bool LeftButtonDown();
 
-} // namespace win::qt
+} // namespace win::toolkit

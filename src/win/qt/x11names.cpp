@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace win::qt {
+namespace win::toolkit {
 
 xcb_atom_t AtomNamed(xcb_connection_t* c, const char* name) {
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
@@ -50,4 +50,4 @@ std::string WindowManagerName() {
     return WindowManagerName(x11 ? x11->connection() : nullptr);
 }
 
-} // namespace win::qt
+} // namespace win::toolkit

@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace win::qt {
+namespace win::toolkit {
 
 // The atom of `name` on `c`, XCB_ATOM_NONE when the server gives none.
 xcb_atom_t AtomNamed(xcb_connection_t* c, const char* name);
@@ -17,4 +17,4 @@ std::string WindowManagerName(xcb_connection_t* c);
 // The same on the application's own X connection ("" off X11).
 std::string WindowManagerName();
 
-} // namespace win::qt
+} // namespace win::toolkit

@@ -27,7 +27,7 @@
 #include <memory>
 #include <unordered_map>
 
-namespace win::qt {
+namespace win::toolkit {
 namespace {
 
 constexpr std::size_t Header = 24; // a PutImage request before its pixels
@@ -271,4 +271,4 @@ bool PaintOnX11(QWidget* widget, const gdi::Surface* image, const QRegion& area)
     return true;
 }
 
-} // namespace win::qt
+} // namespace win::toolkit

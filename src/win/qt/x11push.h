@@ -8,7 +8,7 @@
 
 #include "win/gdi/surface.h"
 
-namespace win::qt {
+namespace win::toolkit {
 
 // Whether a top-level widget's X window can take all its pixels from us,
 // with no backing store behind it: on X11 with 32-bit pixels of the
@@ -41,4 +41,4 @@ bool PushToX11(QWidget* widget, const gdi::Surface& image, const std::vector<REC
 // cannot take it so (see X11TakesWindow; a scaled image).
 bool PaintOnX11(QWidget* widget, const gdi::Surface* image, const QRegion& area);
 
-} // namespace win::qt
+} // namespace win::toolkit

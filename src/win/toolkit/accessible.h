@@ -7,7 +7,7 @@
 
 #include "win/types.h"
 
-namespace win::qt {
+namespace win::toolkit {
 
 // Installs the roles, names and relations below; the platform calls it once
 // the application object exists.
@@ -34,4 +34,4 @@ std::string AccessibleDescriptionForTest(HWND hwnd);
 // What QAccessible reports as the name of a list's entry ("" for none).
 std::string AccessibleListItemNameForTest(HWND list, int index);
 
-} // namespace win::qt
+} // namespace win::toolkit

@@ -3,7 +3,7 @@
 
 #include "win/types.h"
 
-namespace win::qt {
+namespace win::toolkit {
 
 struct ColorChoice {
     COLORREF Initial = 0;
@@ -17,4 +17,4 @@ bool RunColorDialog(HWND owner, ColorChoice& choice, COLORREF& chosen);
 // Closes an open chooser as its Cancel button would; false when none is open.
 bool CancelColorDialog();
 
-} // namespace win::qt
+} // namespace win::toolkit

@@ -3,7 +3,7 @@
 
 #include "win/types.h"
 
-namespace win::qt {
+namespace win::toolkit {
 
 // The base units of a dialog font: the average character width (of the 52
 // letters, rounded) and the character height. A dialog unit is a quarter
@@ -19,4 +19,4 @@ DialogBaseUnits DialogFontUnits(const char* faceName, int pointSize, int percent
 // Gives the dialog's widget that font, so that its controls inherit it.
 void UseDialogFont(HWND dialog, const char* faceName, int pointSize, int percent = 100);
 
-} // namespace win::qt
+} // namespace win::toolkit

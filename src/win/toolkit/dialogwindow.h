@@ -3,7 +3,7 @@
 
 #include "win/types.h"
 
-namespace win::qt {
+namespace win::toolkit {
 
 // Keeps a dialog usable while its owner is disabled: the toolkit would
 // otherwise disable the owner's windows with it, which Windows does not.
@@ -15,4 +15,4 @@ void KeepDialogReachable(HWND dialog, HWND owner);
 // Whether the toolkit last saw a Shift key held down.
 bool ShiftPressed();
 
-} // namespace win::qt
+} // namespace win::toolkit

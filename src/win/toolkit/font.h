@@ -7,7 +7,7 @@
 
 #include "win/types.h"
 
-namespace win::qt {
+namespace win::toolkit {
 
 // Makes the toolkit font a LOGFONT asks for and returns its id (> 0), or 0
 // when no toolkit is running. Height: negative is the em height in pixels,
@@ -60,4 +60,4 @@ struct FontFace {
 std::vector<FontFace> FontFamilies(); // one entry a family, its regular style
 std::vector<FontFace> FontStyles(const std::string& family); // one entry a style
 
-} // namespace win::qt
+} // namespace win::toolkit

@@ -7,7 +7,7 @@
 
 #include "win/types.h"
 
-namespace win::qt {
+namespace win::toolkit {
 
 // Device pixels per program pixel for the window's image: the ratio of its
 // screen (the primary one before it has a widget), rounded to a whole
@@ -36,4 +36,4 @@ PaintedImage ScreenImageForTest(HWND hwnd);
 // The ratio the toolkit gives the primary screen.
 double ScreenRatioForTest();
 
-} // namespace win::qt
+} // namespace win::toolkit

@@ -20,7 +20,7 @@
 
 #include "win/types.h"
 
-namespace win::qt {
+namespace win::toolkit {
 
 struct NativeCreate {
     HWND Hwnd;
@@ -97,4 +97,4 @@ void SetNativeLabelImage(HWND label, const std::uint32_t* argb, int width, int h
 enum class NativeShade { Group, HorizontalDip, VerticalDip, HorizontalBump, VerticalBump };
 void SetNativeShade(HWND shade, NativeShade look);
 
-} // namespace win::qt
+} // namespace win::toolkit

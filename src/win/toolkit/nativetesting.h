@@ -9,7 +9,7 @@
 
 #include "win/toolkit/nativewindow.h"
 
-namespace win::qt {
+namespace win::toolkit {
 
 struct NativeWindowInfo {
     bool Exists = false;
@@ -53,4 +53,4 @@ std::vector<DWORD> NativeControlPictureForTest(HWND control, int width, int* hei
 // failed. Drops those notices; every other message goes where it went.
 void QuietOffscreenNoticesForTest();
 
-} // namespace win::qt
+} // namespace win::toolkit

@@ -16,7 +16,7 @@ namespace win::user {
 struct WindowRecord;
 }
 
-namespace win::qt {
+namespace win::toolkit {
 
 struct NativeWindow;
 struct NativeFactory;
@@ -133,4 +133,4 @@ void* OpenMessageBox(NativeWindow* owner, const char* text, const char* caption,
                      void (*done)(int result, void* data), void* data);
 void CloseMessageBox(void* box);
 
-} // namespace win::qt
+} // namespace win::toolkit

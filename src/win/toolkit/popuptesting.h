@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace win::qt {
+namespace win::toolkit {
 
 struct PopupItem {
     std::string Text;
@@ -20,4 +20,4 @@ void CloseOpenPopup();
 // Message boxes answer themselves at once (the box is still shown).
 void SetMessageBoxAutoAnswer(bool on);
 
-} // namespace win::qt
+} // namespace win::toolkit

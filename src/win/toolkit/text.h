@@ -10,7 +10,7 @@ namespace win::gdi {
 class Surface;
 }
 
-namespace win::qt {
+namespace win::toolkit {
 
 struct TextRun {
     const char* Text = nullptr;
@@ -37,4 +37,4 @@ bool KeyTextRun(const RECT& clip, int font, const TextRun& run, std::string& key
 // the toolkit's shutdown.
 void ReleaseTextImage();
 
-} // namespace win::qt
+} // namespace win::toolkit

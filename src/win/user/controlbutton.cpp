@@ -19,9 +19,9 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     const DWORD kind = ButtonKind(static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)));
     switch (message) {
     case BM_GETCHECK:
-        return win::qt::NativeButtonChecked(hwnd) ? 1 : 0;
+        return win::toolkit::NativeButtonChecked(hwnd) ? 1 : 0;
     case BM_SETCHECK:
-        win::qt::SetNativeButtonChecked(hwnd, wParam != 0);
+        win::toolkit::SetNativeButtonChecked(hwnd, wParam != 0);
         return 0;
     case BM_SETSTYLE: {
         // Only a push button's kind changes here: default or not.
@@ -30,20 +30,20 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         if ((kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON) &&
             (wanted == BS_PUSHBUTTON || wanted == BS_DEFPUSHBUTTON)) {
             SetWindowLong(hwnd, GWL_STYLE, LONG((style & ~DWORD(0x0F)) | wanted));
-            win::qt::SetNativeButtonDefault(hwnd, wanted == BS_DEFPUSHBUTTON);
+            win::toolkit::SetNativeButtonDefault(hwnd, wanted == BS_DEFPUSHBUTTON);
         }
         return 0;
     }
     case BM_CLICK:
-        win::qt::ClickNativeButton(hwnd);
+        win::toolkit::ClickNativeButton(hwnd);
         return 0;
     case WM_LBUTTONUP:
-        if (win::qt::NativeButtonContains(hwnd, LOWORD(DWORD(lParam)), HIWORD(DWORD(lParam))))
-            win::qt::ClickNativeButton(hwnd);
+        if (win::toolkit::NativeButtonContains(hwnd, LOWORD(DWORD(lParam)), HIWORD(DWORD(lParam))))
+            win::toolkit::ClickNativeButton(hwnd);
         return 0;
     case WM_KEYDOWN:
         if (wParam == VK_SPACE)
-            win::qt::ClickNativeButton(hwnd);
+            win::toolkit::ClickNativeButton(hwnd);
         return 0;
     case WM_GETDLGCODE:
         switch (kind) {

@@ -9,9 +9,9 @@ namespace win::user {
 
 LRESULT DefControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_SETTEXT)
-        win::qt::SetNativeControlText(hwnd, reinterpret_cast<const char*>(lParam));
+        win::toolkit::SetNativeControlText(hwnd, reinterpret_cast<const char*>(lParam));
     else if (message == WM_ENABLE)
-        win::qt::EnableNativeControl(hwnd, wParam != 0);
+        win::toolkit::EnableNativeControl(hwnd, wParam != 0);
     return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
@@ -20,9 +20,9 @@ void RegisterControlClasses() {
     if (done)
         return;
     done = true;
-    RegisterNativeClass("BUTTON", ButtonProc, win::qt::ButtonWidgets());
-    RegisterNativeClass("LISTBOX", ListBoxProc, win::qt::ListWidgets());
-    RegisterNativeClass("STATIC", StaticProc, win::qt::LabelWidgets());
+    RegisterNativeClass("BUTTON", ButtonProc, win::toolkit::ButtonWidgets());
+    RegisterNativeClass("LISTBOX", ListBoxProc, win::toolkit::ListWidgets());
+    RegisterNativeClass("STATIC", StaticProc, win::toolkit::LabelWidgets());
 }
 
 // BWCC's buttons are the standard ones with BWCC's names: the desktop's
@@ -34,10 +34,10 @@ void RegisterBorlandClasses() {
         return;
     done = true;
     RegisterControlClasses();
-    RegisterNativeClass("BorBtn", ButtonProc, win::qt::ButtonWidgets());
-    RegisterNativeClass("BorRadio", ButtonProc, win::qt::ButtonWidgets());
-    RegisterNativeClass("BorCheck", ButtonProc, win::qt::ButtonWidgets());
-    RegisterNativeClass("BorShade", ShadeProc, win::qt::ShadeWidgets());
+    RegisterNativeClass("BorBtn", ButtonProc, win::toolkit::ButtonWidgets());
+    RegisterNativeClass("BorRadio", ButtonProc, win::toolkit::ButtonWidgets());
+    RegisterNativeClass("BorCheck", ButtonProc, win::toolkit::ButtonWidgets());
+    RegisterNativeClass("BorShade", ShadeProc, win::toolkit::ShadeWidgets());
     win::dlg::RegisterDialogClass("BorDlg");
 }
 

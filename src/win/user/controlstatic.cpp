@@ -23,7 +23,7 @@ bool IsIcon(HWND hwnd) { return (GetWindowLong(hwnd, GWL_STYLE) & 0x0F) == SS_IC
 void ShowIcon(HWND hwnd, const char* name) {
     const win::IconImage* icon = name ? win::FindIconResource(name) : nullptr;
     if (!icon || icon->Width <= 0 || icon->Height <= 0) {
-        win::qt::SetNativeLabelImage(hwnd, nullptr, 0, 0);
+        win::toolkit::SetNativeLabelImage(hwnd, nullptr, 0, 0);
         return;
     }
     std::vector<std::uint32_t> argb(std::size_t(icon->Width) * icon->Height);
@@ -32,21 +32,21 @@ void ShowIcon(HWND hwnd, const char* name) {
         const std::uint8_t index = i < icon->Indices.size() ? icon->Indices[i] & 0x0F : 0;
         argb[i] = clear ? 0u : (0xFF000000u | icon->Palette[index]);
     }
-    win::qt::SetNativeLabelImage(hwnd, argb.data(), icon->Width, icon->Height);
+    win::toolkit::SetNativeLabelImage(hwnd, argb.data(), icon->Width, icon->Height);
 }
 
-win::qt::NativeShade ShadeLook(DWORD style) {
+win::toolkit::NativeShade ShadeLook(DWORD style) {
     switch (style & 0x0F) {
     case BSS_HDIP:
-        return win::qt::NativeShade::HorizontalDip;
+        return win::toolkit::NativeShade::HorizontalDip;
     case BSS_VDIP:
-        return win::qt::NativeShade::VerticalDip;
+        return win::toolkit::NativeShade::VerticalDip;
     case BSS_HBUMP:
-        return win::qt::NativeShade::HorizontalBump;
+        return win::toolkit::NativeShade::HorizontalBump;
     case BSS_VBUMP:
-        return win::qt::NativeShade::VerticalBump;
+        return win::toolkit::NativeShade::VerticalBump;
     default:
-        return win::qt::NativeShade::Group;
+        return win::toolkit::NativeShade::Group;
     }
 }
 
@@ -82,10 +82,11 @@ LRESULT ShadeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_GETDLGCODE:
         return DLGC_STATIC;
     case WM_CREATE:
-        win::qt::SetNativeShade(hwnd, ShadeLook(static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE))));
+        win::toolkit::SetNativeShade(hwnd,
+                                     ShadeLook(static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE))));
         break;
     case WM_SETTEXT:
-        win::qt::SetNativeControlText(hwnd, reinterpret_cast<const char*>(lParam));
+        win::toolkit::SetNativeControlText(hwnd, reinterpret_cast<const char*>(lParam));
         break;
     default:
         break;

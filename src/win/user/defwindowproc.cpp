@@ -60,20 +60,20 @@ void Move(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     // button is up by now, so the keyboard moves the window, as the desktop
     // does it, or as the layer does where the desktop does not.
     if ((wParam & 0x000F) == 0) {
-        win::qt::RunNativeKeyboardMoveSize(t->Native, false, PumpOnce);
+        win::toolkit::RunNativeKeyboardMoveSize(t->Native, false, PumpOnce);
         return;
     }
     // A press that is already over was a click: a move started now would
     // follow the pointer with no button to end it.
-    if (!win::qt::MoveButtonDown())
+    if (!win::toolkit::MoveButtonDown())
         return;
-    if (win::qt::StartNativeSystemMove(t->Native))
+    if (win::toolkit::StartNativeSystemMove(t->Native))
         return;
     // No window manager move: follow the pointer ourselves until the
     // button goes up, as Windows' own move loop does.
     POINT grab{static_cast<short>(LOWORD(static_cast<DWORD>(lParam))) + w->Border(),
                static_cast<short>(HIWORD(static_cast<DWORD>(lParam))) + w->Border()};
-    win::qt::RunManualMove(w->Native, grab, PumpOnce);
+    win::toolkit::RunManualMove(w->Native, grab, PumpOnce);
 }
 
 LRESULT SysCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
@@ -83,9 +83,9 @@ LRESULT SysCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
         // From the menu, as Move: the button is up, the keyboard sizes.
         if (WindowRecord* w = Find(hwnd); w && !w->Minimized()) {
             if ((wParam & 0x000F) != 0)
-                win::qt::StartNativeSystemResize(w->Native);
+                win::toolkit::StartNativeSystemResize(w->Native);
             else
-                win::qt::RunNativeKeyboardMoveSize(w->Native, true, PumpOnce);
+                win::toolkit::RunNativeKeyboardMoveSize(w->Native, true, PumpOnce);
         }
         break;
     case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); break;
@@ -114,7 +114,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETTEXT: {
         w->Text = lParam ? reinterpret_cast<const char*>(lParam) : "";
         if (!w->IsChild())
-            win::qt::SetNativeText(w->Native, w->Text.c_str());
+            win::toolkit::SetNativeText(w->Native, w->Text.c_str());
         return TRUE;
     }
     case WM_GETTEXT: {
@@ -171,7 +171,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             ShiftBeforeKey = true;
             return 0;
         }
-        const bool shift = ShiftBeforeKey || win::qt::ShiftPressed();
+        const bool shift = ShiftBeforeKey || win::toolkit::ShiftPressed();
         ShiftBeforeKey = false;
         const bool hasMenu = !w->IsChild() && (w->Style & WS_SYSMENU);
         if (lParam & AltFlag) {

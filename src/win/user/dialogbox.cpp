@@ -115,7 +115,8 @@ int FittingFontPercent(const char* face, int points, int cx, int cy, const RECT&
     const int roomY = (area.bottom - area.top) * 90 / 100;
     int percent = 100;
     for (; percent > SmallestPercent; percent -= 10) {
-        const win::qt::DialogBaseUnits units = win::qt::DialogFontUnits(face, points, percent);
+        const win::toolkit::DialogBaseUnits units =
+            win::toolkit::DialogFontUnits(face, points, percent);
         if (MulDiv(cx, units.CharWidth, 4) <= roomX && MulDiv(cy, units.CharHeight, 8) <= roomY)
             break;
     }
@@ -143,7 +144,8 @@ HWND MakeDialog(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC pro
                             ? 100
                             : FittingFontPercent(face, points, dialog->Cx, dialog->Cy,
                                                  WorkAreaFor(owner));
-    const win::qt::DialogBaseUnits units = win::qt::DialogFontUnits(face, points, percent);
+    const win::toolkit::DialogBaseUnits units =
+        win::toolkit::DialogFontUnits(face, points, percent);
     auto toX = [&](int du) { return MulDiv(du, units.CharWidth, 4); };
     auto toY = [&](int du) { return MulDiv(du, units.CharHeight, 8); };
 
@@ -168,7 +170,7 @@ HWND MakeDialog(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC pro
     SizeClientArea(hwnd, toX(dialog->Cx), toY(dialog->Cy));
     if (!(style & WS_CHILD))
         PlaceByTemplate(hwnd, owner, toX(dialog->X), toY(dialog->Y));
-    win::qt::UseDialogFont(hwnd, face, points, percent);
+    win::toolkit::UseDialogFont(hwnd, face, points, percent);
 
     for (const DialogItem& item : dialog->Items) {
         HWND control = CreateWindowEx(
@@ -305,9 +307,9 @@ int DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND parent, DLGPROC
     const bool disableOwner = owner && IsWindowEnabled(owner);
     if (disableOwner) {
         EnableWindow(owner, FALSE);
-        win::qt::KeepDialogEnabled(hwnd);
+        win::toolkit::KeepDialogEnabled(hwnd);
     }
-    win::qt::KeepDialogReachable(hwnd, owner);
+    win::toolkit::KeepDialogReachable(hwnd, owner);
     if (!state->Ended)
         ShowWindow(hwnd, SW_SHOWNORMAL);
 

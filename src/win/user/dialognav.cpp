@@ -239,7 +239,7 @@ BOOL IsDialogMessage(HWND dialog, MSG* msg) {
     case WM_KEYDOWN: {
         // A Shift seen in the message stream holds for the next key only:
         // not every source of keys reports its release.
-        const bool shift = ShiftDown() || win::qt::ShiftPressed();
+        const bool shift = ShiftDown() || win::toolkit::ShiftPressed();
         if (msg->wParam != VK_SHIFT)
             SetShiftDown(false);
         switch (msg->wParam) {

@@ -77,7 +77,7 @@ void PushClassIcon(HWND hwnd) {
     for (std::size_t i = 0; i < argb.size() && i < image->Indices.size(); ++i)
         if (!(i < image->Transparent.size() && image->Transparent[i]))
             argb[i] = 0xFF000000u | image->Palette[image->Indices[i] & 15];
-    win::qt::SetNativeIcon(w->Native, argb.data(), image->Width, image->Height, true);
+    win::toolkit::SetNativeIcon(w->Native, argb.data(), image->Width, image->Height, true);
 }
 
 } // namespace win::user

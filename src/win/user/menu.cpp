@@ -87,7 +87,7 @@ void ShowSystemMenu(HWND hwnd, bool fromKeyboard) {
     Menu* menu = MenuOf(handle);
     if (!w || !menu)
         return;
-    std::vector<win::qt::MenuEntry> entries;
+    std::vector<win::toolkit::MenuEntry> entries;
     for (const Item& item : menu->Items) {
         if (item.Separator()) {
             entries.push_back({nullptr, 0, false});
@@ -111,8 +111,8 @@ void ShowSystemMenu(HWND hwnd, bool fromKeyboard) {
     }
     // Opened from the keyboard, the menu drops from the window's corner:
     // the pointer may be anywhere, even on another screen.
-    win::qt::PopupMenu(hwnd, entries.data(), static_cast<int>(entries.size()), Chosen,
-                       w->Text.c_str(), fromKeyboard);
+    win::toolkit::PopupMenu(hwnd, entries.data(), static_cast<int>(entries.size()), Chosen,
+                            w->Text.c_str(), fromKeyboard);
 }
 
 } // namespace win::user

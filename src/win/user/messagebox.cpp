@@ -32,14 +32,15 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT flags) {
         Observed.MessageBoxShown(owner, text, caption, flags);
     WindowRecord* o = Find(owner);
     BoxState state;
-    void* box = win::qt::OpenMessageBox(o ? o->Native : nullptr, text, caption, flags, Answered, &state);
+    void* box = win::toolkit::OpenMessageBox(o ? o->Native : nullptr, text, caption, flags,
+                                             Answered, &state);
     win::user::ModalLoopScope modal;
     while (!state.Done) {
         MSG msg;
         if (!GetMessage(&msg, nullptr, 0, 0)) {
             // The program is ending: take the box away and let the outer
             // loop see the quit too.
-            win::qt::CloseMessageBox(box);
+            win::toolkit::CloseMessageBox(box);
             PostQuitMessage(static_cast<int>(msg.wParam));
             return IDCANCEL;
         }

@@ -107,7 +107,7 @@ bool TakePaint(MSG* msg, HWND filter, UINT first, UINT last, bool remove) {
 // `native`: the toolkit's events are taken in first.
 bool Take(MSG* msg, HWND filter, UINT first, UINT last, bool remove, bool native) {
     if (native)
-        win::qt::ProcessNativeEvents();
+        win::toolkit::ProcessNativeEvents();
     if (TakePosted(msg, filter, first, last, remove))
         return true;
     Queue& q = TheQueue();
@@ -186,7 +186,7 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT first, UINT last) {
         // A simulated clock does not wake anybody: look at it often.
         if (wait >= 0 && win::kernel::TimeIsSimulated())
             wait = 1;
-        win::qt::WaitNativeEvents(wait);
+        win::toolkit::WaitNativeEvents(wait);
     }
 }
 

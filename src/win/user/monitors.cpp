@@ -29,7 +29,7 @@ long long Distance2(const RECT& a, const RECT& b) {
 }
 
 HMONITOR Choose(const RECT& rect, DWORD flags) {
-    const std::vector<win::qt::NativeMonitor> monitors = win::qt::Monitors();
+    const std::vector<win::toolkit::NativeMonitor> monitors = win::toolkit::Monitors();
     std::size_t best = 0;
     long long most = 0;
     for (std::size_t i = 0; i < monitors.size(); ++i)
@@ -66,7 +66,7 @@ HMONITOR Choose(const RECT& rect, DWORD flags) {
 // learns it is (and saves it from). Maximized and minimized windows are
 // the window manager's to place.
 void NativeMonitorsChanged() {
-    const std::vector<win::qt::NativeMonitor> monitors = win::qt::Monitors();
+    const std::vector<win::toolkit::NativeMonitor> monitors = win::toolkit::Monitors();
     for (HWND hwnd : AllWindows()) {
         WindowRecord* w = Find(hwnd);
         if (!w || w->IsChild() || w->Destroying || w->IsIconCaption || !(w->Style & WS_VISIBLE) ||
@@ -77,7 +77,7 @@ void NativeMonitorsChanged() {
             continue;
         const long long area = (long long)(r.right - r.left) * (r.bottom - r.top);
         long long most = 0;
-        for (const win::qt::NativeMonitor& m : monitors)
+        for (const win::toolkit::NativeMonitor& m : monitors)
             most = std::max(most, Overlap(r, m.Rect));
         if (2 * most >= area)
             continue;
@@ -121,7 +121,7 @@ HMONITOR MonitorFromPoint(POINT point, DWORD flags) {
 
 BOOL GetMonitorInfo(HMONITOR monitor, MONITORINFO* info) {
     const auto index = reinterpret_cast<std::uintptr_t>(monitor);
-    const std::vector<win::qt::NativeMonitor> monitors = win::qt::Monitors();
+    const std::vector<win::toolkit::NativeMonitor> monitors = win::toolkit::Monitors();
     if (!info || index == 0 || index > monitors.size())
         return FALSE;
     info->rcMonitor = monitors[index - 1].Rect;

@@ -73,7 +73,7 @@ void Push(HWND hwnd, const RECT& rect, bool icon) {
         PushIcon(hwnd);
         return;
     }
-    win::qt::PushNativeRect(w->Native, rect);
+    win::toolkit::PushNativeRect(w->Native, rect);
 }
 
 // Pushes what was drawn on the window's picture since the last push: the
@@ -89,7 +89,7 @@ void PushDamage(HWND hwnd) {
     if (Observed.Pushed)
         for (const RECT& r : damage)
             Observed.Pushed(hwnd, r, false);
-    win::qt::PushNativeRects(w->Native, damage);
+    win::toolkit::PushNativeRects(w->Native, damage);
 }
 
 } // namespace
@@ -146,7 +146,8 @@ void ReleaseAllDCs(HWND hwnd) {
 void PushIcon(HWND hwnd) {
     WindowRecord* w = Find(hwnd);
     if (w && w->Minimized())
-        win::qt::SetNativeIcon(w->Native, w->Icon.Bits(), w->Icon.Width(), w->Icon.Height(), false);
+        win::toolkit::SetNativeIcon(w->Native, w->Icon.Bits(), w->Icon.Width(), w->Icon.Height(),
+                                    false);
 }
 
 } // namespace win::user

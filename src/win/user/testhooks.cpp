@@ -124,15 +124,21 @@ DWORD IconPixelForTest(HWND hwnd, int x, int y) {
 
 std::vector<PopupItemForTest> OpenPopupForTest() {
     std::vector<PopupItemForTest> out;
-    for (const auto& item : win::qt::OpenPopupItems())
+    for (const auto& item : win::toolkit::OpenPopupItems())
         out.push_back({item.Text, item.Separator, item.Enabled});
     return out;
 }
 
-bool ChoosePopupItemForTest(int position) { return win::qt::TriggerOpenPopupItem(position); }
-void ClosePopupForTest() { win::qt::CloseOpenPopup(); }
+bool ChoosePopupItemForTest(int position) {
+    return win::toolkit::TriggerOpenPopupItem(position);
+}
+void ClosePopupForTest() {
+    win::toolkit::CloseOpenPopup();
+}
 
-void AutoAnswerMessageBoxesForTest(bool on) { win::qt::SetMessageBoxAutoAnswer(on); }
+void AutoAnswerMessageBoxesForTest(bool on) {
+    win::toolkit::SetMessageBoxAutoAnswer(on);
+}
 
 std::vector<MessageBoxRecord> TakeMessageBoxesForTest() {
     std::vector<MessageBoxRecord> out;
@@ -146,44 +152,49 @@ void SendMouseForTest(HWND hwnd, MouseAction action, int x, int y, bool right, u
     WindowRecord* w = Find(hwnd);
     if (!w || !w->Native)
         return;
-    win::qt::SendNativeMouseForTest(w->Native, action, x + w->Border(), y + w->Border(), right, time);
+    win::toolkit::SendNativeMouseForTest(w->Native, action, x + w->Border(), y + w->Border(), right,
+                                         time);
 }
 
 void PostMouseForTest(HWND hwnd, MouseAction action, int x, int y) {
     WindowRecord* w = Find(hwnd);
     if (!w || !w->Native)
         return;
-    win::qt::PostNativeMouseForTest(w->Native, action, x + w->Border(), y + w->Border());
+    win::toolkit::PostNativeMouseForTest(w->Native, action, x + w->Border(), y + w->Border());
 }
 
 void SendKeyForTest(HWND hwnd, int key, const char* text, bool alt) {
-    win::qt::SendNativeKeyForTest(hwnd, key, text, alt);
+    win::toolkit::SendNativeKeyForTest(hwnd, key, text, alt);
 }
 
 void RequestCloseForTest(HWND hwnd) {
     WindowRecord* w = Find(hwnd);
-    win::qt::CloseNativeForTest(w ? w->Native : nullptr);
+    win::toolkit::CloseNativeForTest(w ? w->Native : nullptr);
 }
 
 void MinimizeNativelyForTest(HWND hwnd) {
     WindowRecord* w = Find(hwnd);
-    win::qt::MinimizeNativeForTest(w ? w->Native : nullptr);
+    win::toolkit::MinimizeNativeForTest(w ? w->Native : nullptr);
 }
 
 NativeWindowInfo NativeInfoForTest(HWND hwnd) {
     WindowRecord* w = Find(hwnd);
-    return w ? win::qt::NativeInfoOf(w->Native) : NativeWindowInfo{};
+    return w ? win::toolkit::NativeInfoOf(w->Native) : NativeWindowInfo{};
 }
 
-void SetFrameMarginsForTest(const RECT* margins) { win::qt::SetFrameMarginsForTest(margins); }
+void SetFrameMarginsForTest(const RECT* margins) {
+    win::toolkit::SetFrameMarginsForTest(margins);
+}
 
-RECT ButtonCaptionForTest(HWND control) { return win::qt::NativeButtonCaptionForTest(control); }
+RECT ButtonCaptionForTest(HWND control) {
+    return win::toolkit::NativeButtonCaptionForTest(control);
+}
 
 std::vector<DWORD> ControlPictureForTest(HWND control, int width, int* height) {
-    return win::qt::NativeControlPictureForTest(control, width, height);
+    return win::toolkit::NativeControlPictureForTest(control, width, height);
 }
 void SetServerStateForTest(const NativeState* state) {
-    win::qt::SetServerStateForTest(state);
+    win::toolkit::SetServerStateForTest(state);
 }
 
 } // namespace win::user

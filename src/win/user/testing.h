@@ -40,7 +40,7 @@ std::vector<PushedRect> TakePushedRectsForTest();
 void RecordPushesForTest(bool on);
 
 // --- input as the toolkit delivers it to the window's widget
-using MouseAction = win::qt::NativeMouse;
+using MouseAction = win::toolkit::NativeMouse;
 // x, y in client coordinates; `time` is the event's timestamp (ms).
 void SendMouseForTest(HWND hwnd, MouseAction action, int x, int y, bool right, unsigned long time);
 // The same, queued in the toolkit: delivered by its next event processing.
@@ -52,7 +52,7 @@ void RequestCloseForTest(HWND hwnd);
 void MinimizeNativelyForTest(HWND hwnd);
 
 // --- the native window
-using NativeWindowInfo = win::qt::NativeWindowInfo;
+using NativeWindowInfo = win::toolkit::NativeWindowInfo;
 NativeWindowInfo NativeInfoForTest(HWND hwnd);
 // Pretends the window manager puts this frame around every decorated
 // window (null: what it really does). The offscreen platform has none.
@@ -60,7 +60,7 @@ void SetFrameMarginsForTest(const RECT* margins);
 // Pretends the X server has every top-level window in this state, whatever
 // the toolkit has told (null: what the server says; the offscreen platform
 // says nothing).
-using NativeState = win::qt::NativeState;
+using NativeState = win::toolkit::NativeState;
 void SetServerStateForTest(const NativeState* state);
 // The pixel of the window's retained image (native coordinates).
 DWORD ImagePixelForTest(HWND hwnd, int x, int y);

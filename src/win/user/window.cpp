@@ -16,7 +16,7 @@ namespace {
 // Where CW_USEDEFAULT windows go: a cascade, like Windows does it.
 RECT DefaultPlace(int x, int y, int width, int height) {
     static int cascade = 0;
-    RECT desk = win::qt::VirtualDesktop();
+    RECT desk = win::toolkit::VirtualDesktop();
     int dw = desk.right - desk.left, dh = desk.bottom - desk.top;
     if (x == CW_USEDEFAULT) {
         x = desk.left + 24 * (cascade % 8) + 24;
@@ -45,7 +45,7 @@ void DestroyRecordOnly(HWND hwnd) {
     PurgeMessages(hwnd);
     FreeSystemMenu(hwnd);
     ForgetFocus(hwnd);
-    win::qt::DestroyNativeWindow(w->Native);
+    win::toolkit::DestroyNativeWindow(w->Native);
     w->Native = nullptr;
     if (WindowRecord* parent = w->IsChild() ? Find(w->Parent) : nullptr)
         parent->Children.erase(std::remove(parent->Children.begin(), parent->Children.end(), hwnd),
@@ -88,7 +88,7 @@ void ShowNative(HWND hwnd, bool activate) {
     w->Style |= WS_VISIBLE;
     if (w->IsIconCaption)
         return;
-    win::qt::SetNativeVisible(w->Native, true, activate);
+    win::toolkit::SetNativeVisible(w->Native, true, activate);
     if (!wasShown) {
         SendMessage(hwnd, WM_SHOWWINDOW, TRUE, 0);
         if (!Find(hwnd))
@@ -161,20 +161,23 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, 
     w->NormalOuter = w->Outer;
     ApplyFrame(w);
 
-    win::qt::NativeWindow* parentNative = (style & WS_CHILD) ? parentRecord->Native : nullptr;
+    win::toolkit::NativeWindow* parentNative = (style & WS_CHILD) ? parentRecord->Native : nullptr;
     if (cls->Factory) {
         int b = parentRecord ? parentRecord->Border() : 0;
-        w->Native = win::qt::CreateNativeControl(hwnd, parentNative, cls->Factory, w->Text.c_str(), style, w->Id,
-                                                 x + b, y + b, width, height, param);
+        w->Native =
+            win::toolkit::CreateNativeControl(hwnd, parentNative, cls->Factory, w->Text.c_str(),
+                                              style, w->Id, x + b, y + b, width, height, param);
     } else if (!(style & WS_CHILD) || parentNative) {
-        win::qt::NativeWindow* owner = (!(style & WS_CHILD) && parentRecord) ? parentRecord->Native : nullptr;
-        w->Native = win::qt::CreateNativeWindow(hwnd, parentNative, owner, !(style & WS_CHILD) && IsDialogFrame(style),
-                                                w->Decorated);
+        win::toolkit::NativeWindow* owner =
+            (!(style & WS_CHILD) && parentRecord) ? parentRecord->Native : nullptr;
+        w->Native = win::toolkit::CreateNativeWindow(
+            hwnd, parentNative, owner, !(style & WS_CHILD) && IsDialogFrame(style), w->Decorated);
     }
     if (!(style & WS_CHILD)) {
         ZInsert(hwnd, HWND_TOP);
-        win::qt::SetNativeText(w->Native, w->Text.c_str());
-        win::qt::SetNativeFrame(w->Native, w->Decorated, (w->Style & WS_THICKFRAME) != 0, w->TopMost);
+        win::toolkit::SetNativeText(w->Native, w->Text.c_str());
+        win::toolkit::SetNativeFrame(w->Native, w->Decorated, (w->Style & WS_THICKFRAME) != 0,
+                                     w->TopMost);
         PushClassIcon(hwnd);
     }
     RECT outer = w->Outer;
@@ -183,7 +186,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, 
         // before anything else and is created within them, however small,
         // negative or huge the size it was given. By default a window may be
         // larger than the desktop, within bounds.
-        RECT desk = win::qt::VirtualDesktop();
+        RECT desk = win::toolkit::VirtualDesktop();
         MINMAXINFO info{};
         info.ptMaxSize = POINT{desk.right - desk.left, desk.bottom - desk.top};
         info.ptMinTrackSize = POINT{1, 1};
@@ -260,7 +263,7 @@ BOOL DestroyWindow(HWND hwnd) {
     }
     if (!(w = Find(hwnd)))
         return TRUE;
-    win::qt::SetNativeVisible(w->Native, false, false);
+    win::toolkit::SetNativeVisible(w->Native, false, false);
     DestroyTree(hwnd);
     return TRUE;
 }
@@ -297,7 +300,7 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
     if (bool(enable) == !wasDisabled)
         return wasDisabled;
     SetStyleBit(w, WS_DISABLED, !enable);
-    win::qt::SetNativeEnabled(w->Native, enable != FALSE);
+    win::toolkit::SetNativeEnabled(w->Native, enable != FALSE);
     if (!enable && (GetFocus() == hwnd || IsDescendant(hwnd, GetFocus())))
         SetFocus(nullptr);
     SendMessage(hwnd, WM_ENABLE, enable ? TRUE : FALSE, 0);
@@ -313,7 +316,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
     case SW_HIDE:
         if (wasVisible) {
             w->Style &= ~WS_VISIBLE;
-            win::qt::SetNativeVisible(w->Native, false, false);
+            win::toolkit::SetNativeVisible(w->Native, false, false);
             SendMessage(hwnd, WM_SHOWWINDOW, FALSE, 0);
             if (GetFocus() == hwnd || IsDescendant(hwnd, GetFocus()))
                 SetFocus(nullptr);

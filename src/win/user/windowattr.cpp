@@ -64,7 +64,7 @@ bool ForwardToPopup(WindowRecord* w) {
         return false;
     if (HWND popup = EnabledPopupOf(w->Handle)) {
         ZBringToTop(popup);
-        win::qt::RaiseNative(Find(popup)->Native, true);
+        win::toolkit::RaiseNative(Find(popup)->Native, true);
     }
     return true;
 }
@@ -104,9 +104,10 @@ void NativeMouse(HWND hwnd, UINT message, int x, int y, WPARAM keys, long long t
     y -= b;
     if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN) {
         // The second press of a double-click, for a class that asks for it.
-        bool dbl = w->LastPressButton == message && time - w->LastPressTime <= win::qt::DoubleClickTime() &&
-                   std::abs(x - w->LastPressX) <= win::qt::DoubleClickDistance() &&
-                   std::abs(y - w->LastPressY) <= win::qt::DoubleClickDistance();
+        bool dbl = w->LastPressButton == message &&
+                   time - w->LastPressTime <= win::toolkit::DoubleClickTime() &&
+                   std::abs(x - w->LastPressX) <= win::toolkit::DoubleClickDistance() &&
+                   std::abs(y - w->LastPressY) <= win::toolkit::DoubleClickDistance();
         bool wants = w->Class && (w->Class->Info.style & CS_DBLCLKS);
         if (dbl && wants) {
             message = message == WM_LBUTTONDOWN ? WM_LBUTTONDBLCLK : WM_RBUTTONDOWN + 2;
@@ -216,7 +217,7 @@ BOOL EnumWindows(WNDENUMPROC proc, LPARAM data) {
 }
 
 int GetSystemMetrics(int index) {
-    RECT desk = win::qt::VirtualDesktop();
+    RECT desk = win::toolkit::VirtualDesktop();
     switch (index) {
     case SM_CXSCREEN: return desk.right - desk.left;
     case SM_CYSCREEN: return desk.bottom - desk.top;
@@ -236,7 +237,7 @@ HWND SetFocus(HWND hwnd) {
     if (hwnd && Focus == hwnd && Find(hwnd)) {
         if (HWND top = TopLevelOf(hwnd))
             Active = top;
-        win::qt::FocusNative(Find(hwnd)->Native);
+        win::toolkit::FocusNative(Find(hwnd)->Native);
         SendMessage(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
     }
     return old;

@@ -65,9 +65,8 @@ BOOL GetClassInfo(HINSTANCE, LPCSTR className, WNDCLASS* wc) {
     return TRUE;
 }
 
-
 void win::user::RegisterNativeClass(const char* className, WNDPROC proc,
-                                    const win::qt::NativeFactory* factory) {
+                                    const win::toolkit::NativeFactory* factory) {
     WindowClass* c = FindMutable(className);
     if (!c) {
         WNDCLASS wc;

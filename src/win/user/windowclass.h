@@ -12,11 +12,12 @@ struct WindowClass {
     std::string Name;
     WNDCLASS Info{};
     // Classes whose windows are real toolkit widgets (see win/toolkit/nativecontrols.h).
-    const win::qt::NativeFactory* Factory = nullptr;
+    const win::toolkit::NativeFactory* Factory = nullptr;
 };
 
 const WindowClass* FindClass(LPCSTR name);
 // A class whose windows are widgets made by `factory`; messages go to `proc`.
-void RegisterNativeClass(const char* className, WNDPROC proc, const win::qt::NativeFactory* factory);
+void RegisterNativeClass(const char* className, WNDPROC proc,
+                         const win::toolkit::NativeFactory* factory);
 
 } // namespace win::user

@@ -20,8 +20,10 @@ constexpr WPARAM SIZE_RESTORED = 0, SIZE_MINIMIZED = 1, SIZE_MAXIMIZED = 2;
 RECT MarginsFor(const WindowRecord* w) {
     if (w->IsChild() || !w->Decorated)
         return RECT{};
-    RECT m = win::qt::NativeFrameMargins(w->Native);
-    return EqualRect(m, RECT{}) ? win::qt::KnownDecorationMargins((w->Style & WS_THICKFRAME) != 0) : m;
+    RECT m = win::toolkit::NativeFrameMargins(w->Native);
+    return EqualRect(m, RECT{})
+               ? win::toolkit::KnownDecorationMargins((w->Style & WS_THICKFRAME) != 0)
+               : m;
 }
 
 // The native client rectangle for an outer rectangle.
@@ -96,11 +98,11 @@ void ResizeImage(WindowRecord* w, int width, int height) {
     // given (a control of a dialog template, a size from a program): its
     // image stops there, so that no size can take all memory. Drawing past
     // it is clipped, and the toolkit shows white there.
-    const RECT desk = win::qt::VirtualDesktop();
+    const RECT desk = win::toolkit::VirtualDesktop();
     width = std::min(w->NativeWidth, std::max(1, int(desk.right - desk.left)));
     height = std::min(w->NativeHeight, std::max(1, int(desk.bottom - desk.top)));
     // HiDPI: the image holds the device pixels of the window's screen.
-    w->Image.SetScale(win::qt::DeviceScaleOf(w->Handle));
+    w->Image.SetScale(win::toolkit::DeviceScaleOf(w->Handle));
     if (w->Image.Width() != width || w->Image.Height() != height)
         w->Image.Resize(width, height);
 }
@@ -171,19 +173,19 @@ void PlaceWindow(HWND hwnd, const RECT& requested) {
     if (!w->Maximized())
         w->NormalOuter = outer;
     ResizeImage(w, nw, nh);
-    win::qt::SetNativeGeometry(w->Native, native.left, native.top, nw, nh);
+    win::toolkit::SetNativeGeometry(w->Native, native.left, native.top, nw, nh);
     // Children sit inside the client area, which moves with the border.
     for (HWND child : w->Children)
         if (WindowRecord* c = Find(child)) {
             RECT r = NativeRectFor(c, c->Outer, RECT{});
-            win::qt::SetNativeGeometry(c->Native, r.left, r.top, r.right - r.left,
-                                       r.bottom - r.top);
+            win::toolkit::SetNativeGeometry(c->Native, r.left, r.top, r.right - r.left,
+                                            r.bottom - r.top);
         }
     Tell(hwnd, before);
 }
 
 POINT DefaultMaxTrackSize() {
-    const RECT desk = win::qt::VirtualDesktop();
+    const RECT desk = win::toolkit::VirtualDesktop();
     return POINT{2 * std::max(1, int(desk.right - desk.left)), 2 * std::max(1, int(desk.bottom - desk.top))};
 }
 
@@ -191,7 +193,7 @@ void QueryMinMax(HWND hwnd) {
     WindowRecord* w = Find(hwnd);
     if (!w || w->IsChild())
         return;
-    RECT desk = win::qt::VirtualDesktop();
+    RECT desk = win::toolkit::VirtualDesktop();
     MINMAXINFO info;
     info.ptMaxSize = POINT{desk.right - desk.left, desk.bottom - desk.top};
     info.ptMaxPosition = POINT{0, 0};
@@ -202,8 +204,8 @@ void QueryMinMax(HWND hwnd) {
         return;
     // The limit is on the outer rectangle; the native window is inside the frame.
     RECT m = MarginsFor(w);
-    win::qt::SetNativeMinimumSize(w->Native, info.ptMinTrackSize.x - m.left - m.right,
-                                  info.ptMinTrackSize.y - m.top - m.bottom);
+    win::toolkit::SetNativeMinimumSize(w->Native, info.ptMinTrackSize.x - m.left - m.right,
+                                       info.ptMinTrackSize.y - m.top - m.bottom);
 }
 
 void EnterMinimized(HWND hwnd, bool fromNative) {
@@ -217,7 +219,7 @@ void EnterMinimized(HWND hwnd, bool fromNative) {
     w->Outer = RECT{w->NormalOuter.left, w->NormalOuter.top, w->NormalOuter.left + IconSize,
                     w->NormalOuter.top + IconSize};
     if (!fromNative)
-        win::qt::SetNativeState(w->Native, win::qt::NativeState::Minimized);
+        win::toolkit::SetNativeState(w->Native, win::toolkit::NativeState::Minimized);
     if (GetFocus() == hwnd || IsDescendant(hwnd, GetFocus()))
         SetFocus(nullptr);
     CreateIconCaption(hwnd);
@@ -257,7 +259,7 @@ void EnterMaximized(HWND hwnd, bool fromNative) {
         w->Outer = w->NormalOuter;
     }
     if (!fromNative)
-        win::qt::SetNativeState(w->Native, win::qt::NativeState::Maximized);
+        win::toolkit::SetNativeState(w->Native, win::toolkit::NativeState::Maximized);
     // The size arrives from the native window; tell the state now.
     if ((w = Find(hwnd))) {
         InvalidateAll(hwnd, true);
@@ -277,15 +279,15 @@ void EnterNormal(HWND hwnd, bool fromNative) {
         PushClassIcon(hwnd);
     }
     if (!fromNative)
-        win::qt::SetNativeState(w->Native, win::qt::NativeState::Normal);
+        win::toolkit::SetNativeState(w->Native, win::toolkit::NativeState::Normal);
     RECT outer = w->NormalOuter;
     RECT margins = MarginsFor(w);
     RECT native = NativeRectFor(w, outer, margins);
     w->Outer = outer;
     w->Margins = margins;
     ResizeImage(w, native.right - native.left, native.bottom - native.top);
-    win::qt::SetNativeGeometry(w->Native, native.left, native.top, native.right - native.left,
-                               native.bottom - native.top);
+    win::toolkit::SetNativeGeometry(w->Native, native.left, native.top, native.right - native.left,
+                                    native.bottom - native.top);
     // Restoring, the window manager puts back the client rectangle it had
     // before maximizing, framed by the frame of now, some time after it
     // says the window is restored (xfwm4 by way of the maximized client's
@@ -310,7 +312,7 @@ void NativeScreenChanged(HWND hwnd) {
     WindowRecord* w = Find(hwnd);
     if (!w || w->Destroying || w->IsIconCaption)
         return;
-    const int scale = win::qt::DeviceScaleOf(hwnd);
+    const int scale = win::toolkit::DeviceScaleOf(hwnd);
     if (scale == w->Image.Scale())
         return;
     // The old picture, resampled, stands until the paint replaces it.
@@ -329,7 +331,7 @@ void NativeGeometryChanged(HWND hwnd, int x, int y, int width, int height, const
     // frame; the frame it is going to get is the better answer.
     RECT margins = reported;
     if (!w->IsChild() && w->Decorated && EqualRect(margins, RECT{}))
-        margins = win::qt::KnownDecorationMargins((w->Style & WS_THICKFRAME) != 0);
+        margins = win::toolkit::KnownDecorationMargins((w->Style & WS_THICKFRAME) != 0);
     // An iconified X window keeps its normal geometry: nothing to learn.
     if (w->Minimized() || state == NativeStateChange::Minimized)
         return;
@@ -359,8 +361,8 @@ void NativeGeometryChanged(HWND hwnd, int x, int y, int width, int height, const
                 w->Outer = w->SettleOuter;
                 w->NormalOuter = w->Outer;
                 ResizeImage(w, want.right - want.left, want.bottom - want.top);
-                win::qt::SetNativeGeometry(w->Native, want.left, want.top, want.right - want.left,
-                                           want.bottom - want.top);
+                win::toolkit::SetNativeGeometry(w->Native, want.left, want.top,
+                                                want.right - want.left, want.bottom - want.top);
                 Tell(hwnd, before);
                 return;
             }
@@ -402,13 +404,13 @@ void LearnPlaceOnScreen(HWND hwnd) {
     // A restore or a minimize may be on the server before the toolkit has
     // told us of it (mutter sets WM_STATE a moment after it has sent a
     // close): what the close saves is the state the server has now.
-    win::qt::NativeState state{};
-    if (win::qt::QueryNativeState(w->Native, state) &&
-        (state == win::qt::NativeState::Minimized) != w->Minimized()) {
-        NativeStateChanged(hwnd,
-                           state == win::qt::NativeState::Minimized   ? NativeStateChange::Minimized
-                           : state == win::qt::NativeState::Maximized ? NativeStateChange::Maximized
-                                                                      : NativeStateChange::Normal);
+    win::toolkit::NativeState state{};
+    if (win::toolkit::QueryNativeState(w->Native, state) &&
+        (state == win::toolkit::NativeState::Minimized) != w->Minimized()) {
+        NativeStateChanged(
+            hwnd, state == win::toolkit::NativeState::Minimized   ? NativeStateChange::Minimized
+                  : state == win::toolkit::NativeState::Maximized ? NativeStateChange::Maximized
+                                                                  : NativeStateChange::Normal);
         if (!(w = Find(hwnd)) || w->Destroying)
             return;
     }
@@ -416,7 +418,7 @@ void LearnPlaceOnScreen(HWND hwnd) {
         return;
     int x = 0, y = 0, width = 0, height = 0;
     RECT margins{};
-    if (!win::qt::QueryNativeGeometry(w->Native, x, y, width, height, margins))
+    if (!win::toolkit::QueryNativeGeometry(w->Native, x, y, width, height, margins))
         return;
     // A frame the server does not tell is the one the layer knows.
     if (w->Decorated && EqualRect(margins, RECT{}))
@@ -470,22 +472,22 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int width, int height, UI
             ZInsert(hwnd, HWND_BOTTOM);
         } else if (after == HWND_TOP || !Find(after)) {
             ZInsert(hwnd, HWND_TOP);
-            win::qt::RaiseNative(w->Native, !(flags & SWP_NOACTIVATE));
+            win::toolkit::RaiseNative(w->Native, !(flags & SWP_NOACTIVATE));
         } else {
             ZInsert(hwnd, after);
         }
         if (w->IconCaption && Find(w->IconCaption))
             ZInsert(w->IconCaption, hwnd);
         if (topChanged)
-            win::qt::SetNativeFrame(w->Native, w->Decorated, (w->Style & WS_THICKFRAME) != 0,
-                                    w->TopMost);
+            win::toolkit::SetNativeFrame(w->Native, w->Decorated, (w->Style & WS_THICKFRAME) != 0,
+                                         w->TopMost);
     }
     if (flags & SWP_FRAMECHANGED) {
         bool wasDecorated = w->Decorated, hadBorder = w->LayerBorder;
         ApplyFrame(w);
         if (!w->IsChild())
-            win::qt::SetNativeFrame(w->Native, w->Decorated, (w->Style & WS_THICKFRAME) != 0,
-                                    w->TopMost);
+            win::toolkit::SetNativeFrame(w->Native, w->Decorated, (w->Style & WS_THICKFRAME) != 0,
+                                         w->TopMost);
         frameChanged = wasDecorated != w->Decorated || hadBorder != w->LayerBorder;
     }
     RECT outer = w->Minimized() ? w->NormalOuter : w->Outer;

@@ -8,7 +8,7 @@
 #include "win/gdi/surface.h"
 #include "win/user/user.h"
 
-namespace win::qt {
+namespace win::toolkit {
 struct NativeWindow;
 }
 
@@ -88,7 +88,7 @@ struct WindowRecord {
     int LastPressX = 0, LastPressY = 0;
     UINT LastPressButton = 0;
 
-    win::qt::NativeWindow* Native = nullptr;
+    win::toolkit::NativeWindow* Native = nullptr;
 
     bool IsChild() const { return (Style & WS_CHILD) != 0; }
     bool Minimized() const { return (Style & WS_MINIMIZE) != 0; }

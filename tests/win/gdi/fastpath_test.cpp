@@ -57,7 +57,7 @@ TEST_P(FastPathTest, EngagesAfterTheWarmUpAndOnlyThen) {
     const FastPathCase& c = GetParam();
     HFONT font = PlainFont(c.Height, c.Face, FIXED_PITCH);
     ASSERT_NE(font, nullptr);
-    const win::qt::FastPathCounts before = win::qt::FastPaths();
+    const win::toolkit::FastPathCounts before = win::toolkit::FastPaths();
     for (const char* text : c.Texts) {
         Open(400, 100);
         HGDIOBJ old = SelectObject(Dc, font);
@@ -67,7 +67,7 @@ TEST_P(FastPathTest, EngagesAfterTheWarmUpAndOnlyThen) {
         SelectObject(Dc, old);
     }
     Close();
-    const win::qt::FastPathCounts& after = win::qt::FastPaths();
+    const win::toolkit::FastPathCounts& after = win::toolkit::FastPaths();
     const long composed = after.Composed - before.Composed;
     const long blended = after.Blended - before.Blended;
     const long drawn = long(c.Texts.size());
@@ -94,7 +94,7 @@ TEST_F(SurfaceTest, ComposedWordsMatchTheToolkit) {
         SCOPED_TRACE(f.Face);
         HFONT font = PlainFont(f.Height, f.Face);
         ASSERT_NE(font, nullptr);
-        const long composedBefore = win::qt::FastPaths().Composed;
+        const long composedBefore = win::toolkit::FastPaths().Composed;
         for (const char* text : texts) {
             SCOPED_TRACE(text);
             Open(W, H, 0x204060);
@@ -105,7 +105,7 @@ TEST_F(SurfaceTest, ComposedWordsMatchTheToolkit) {
             DrawText(Dc, text, -1, &box, DT_SINGLELINE);
             SelectObject(Dc, old);
             Close();
-            const QFont* qfont = win::qt::QtFont(win::gdi::QtFontOf(font));
+            const QFont* qfont = win::toolkit::QtFont(win::gdi::QtFontOf(font));
             ASSERT_NE(qfont, nullptr);
             QImage want(W, H, QImage::Format_RGB32);
             want.fill(QColor::fromRgb(0x204060));
@@ -123,7 +123,7 @@ TEST_F(SurfaceTest, ComposedWordsMatchTheToolkit) {
             EXPECT_EQ(differing, 0);
         }
         if (std::string(f.Face) == "DejaVu Sans Mono") {
-            EXPECT_GT(win::qt::FastPaths().Composed, composedBefore);
+            EXPECT_GT(win::toolkit::FastPaths().Composed, composedBefore);
         }
         DeleteObject(font);
     }
@@ -151,8 +151,8 @@ TEST_F(SurfaceTest, LargeBlendedTextMatchesTheToolkit) {
         SCOPED_TRACE(c.Text);
         HFONT font = PlainFont(c.Height, c.Face);
         ASSERT_NE(font, nullptr);
-        const long blendedBefore = win::qt::FastPaths().Blended;
-        const long sharedBefore = win::qt::FastPaths().SharedMasks;
+        const long blendedBefore = win::toolkit::FastPaths().Blended;
+        const long sharedBefore = win::toolkit::FastPaths().SharedMasks;
         for (int round = 0; round < 4; ++round) {
             SCOPED_TRACE(round);
             Open(W, H, 0x204060);
@@ -166,7 +166,7 @@ TEST_F(SurfaceTest, LargeBlendedTextMatchesTheToolkit) {
             DrawText(Dc, c.Text, -1, &box, DT_SINGLELINE);
             SelectObject(Dc, old);
             Close();
-            const QFont* qfont = win::qt::QtFont(win::gdi::QtFontOf(font));
+            const QFont* qfont = win::toolkit::QtFont(win::gdi::QtFontOf(font));
             ASSERT_NE(qfont, nullptr);
             QImage want(W, H, QImage::Format_RGB32);
             want.fill(QColor::fromRgb(0x204060));
@@ -185,10 +185,10 @@ TEST_F(SurfaceTest, LargeBlendedTextMatchesTheToolkit) {
                     differing += Pixels.Pixel(x, y) != (want.pixel(x, y) & 0xFFFFFFu) ? 1 : 0;
             EXPECT_EQ(differing, 0);
         }
-        EXPECT_EQ(win::qt::FastPaths().Blended > blendedBefore, c.Blends);
+        EXPECT_EQ(win::toolkit::FastPaths().Blended > blendedBefore, c.Blends);
         // The shadow is the same glyphs whole pixels away: most of its
         // masks are the text's own.
-        EXPECT_GT(win::qt::FastPaths().SharedMasks, sharedBefore);
+        EXPECT_GT(win::toolkit::FastPaths().SharedMasks, sharedBefore);
         DeleteObject(font);
     }
 }
@@ -259,9 +259,9 @@ TEST_F(SurfaceTest, BlendedGlyphsCutByTheClipMatchTheWholeOnes) {
             for (int depth : depths) {
                 SCOPED_TRACE(std::string(cut.Name) + " by " + std::to_string(depth));
                 const RECT clip = cut.Clip(ink, depth);
-                const long blendedBefore = win::qt::FastPaths().Blended;
+                const long blendedBefore = win::toolkit::FastPaths().Blended;
                 draw(font, clip);
-                EXPECT_EQ(win::qt::FastPaths().Blended - blendedBefore, 2)
+                EXPECT_EQ(win::toolkit::FastPaths().Blended - blendedBefore, 2)
                     << "both copies blended from masks";
                 int differing = 0, inkInside = 0, inkCut = 0;
                 for (int y = 0; y < H; ++y)
@@ -295,7 +295,7 @@ TEST_F(SurfaceTest, APenKeepsTheColoursBelowItsTextAndLearnsANewBackground) {
     auto ticks = [&](COLORREF background) {
         std::vector<long> taken;
         for (const char* text : texts) {
-            const long before = win::qt::FastPaths().ColoursTaken;
+            const long before = win::toolkit::FastPaths().ColoursTaken;
             Open(240, 60, background);
             HGDIOBJ old = SelectObject(Dc, font);
             SetBkMode(Dc, TRANSPARENT);
@@ -310,7 +310,7 @@ TEST_F(SurfaceTest, APenKeepsTheColoursBelowItsTextAndLearnsANewBackground) {
             }
             SelectObject(Dc, old);
             Close();
-            taken.push_back(win::qt::FastPaths().ColoursTaken - before);
+            taken.push_back(win::toolkit::FastPaths().ColoursTaken - before);
         }
         return taken;
     };

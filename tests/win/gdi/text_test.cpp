@@ -20,12 +20,12 @@ HFONT MakeFont(int height, const char* face = "DejaVu Sans", int weight = FW_NOR
                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH | FF_DONTCARE, face);
 }
 
-win::qt::ResolvedFont Resolved(HFONT font) {
-    return win::qt::DescribeFont(QtFontOf(font));
+win::toolkit::ResolvedFont Resolved(HFONT font) {
+    return win::toolkit::DescribeFont(QtFontOf(font));
 }
 
 bool HasFamily(const std::string& family) {
-    for (const win::qt::FontFace& f : win::qt::FontFamilies())
+    for (const win::toolkit::FontFace& f : win::toolkit::FontFamilies())
         if (f.Family == family)
             return true;
     return false;
@@ -67,7 +67,7 @@ TEST_F(TextTest, HeightsAskForTheEmOrTheCell) {
     const struct {
         int Height;
         int PixelSize;
-    } cases[] = {{-37, 37}, {-9, 9}, {-120, 120}, {0, win::qt::DefaultFontPixels}};
+    } cases[] = {{-37, 37}, {-9, 9}, {-120, 120}, {0, win::toolkit::DefaultFontPixels}};
     for (const auto& c : cases) {
         HFONT font = MakeFont(c.Height);
         EXPECT_EQ(Resolved(font).PixelSize, c.PixelSize) << c.Height;
@@ -76,7 +76,7 @@ TEST_F(TextTest, HeightsAskForTheEmOrTheCell) {
     // A positive height is the cell: one line of text is that high, give or take one.
     for (int cell : {20, 48}) {
         HFONT font = MakeFont(cell);
-        win::qt::QtFontMetrics m = win::qt::MetricsOf(QtFontOf(font));
+        win::toolkit::QtFontMetrics m = win::toolkit::MetricsOf(QtFontOf(font));
         EXPECT_NEAR(m.Height, cell, 1) << cell;
         EXPECT_LT(Resolved(font).PixelSize, cell);
         DeleteObject(font);
@@ -85,15 +85,15 @@ TEST_F(TextTest, HeightsAskForTheEmOrTheCell) {
 
 TEST_F(TextTest, WeightAndItalicReachTheFont) {
     HFONT bold = CreateFont(-20, 0, 0, 0, FW_BOLD, 1, 0, 0, 0, 0, 0, 0, 0, "DejaVu Sans");
-    win::qt::ResolvedFont r = Resolved(bold);
+    win::toolkit::ResolvedFont r = Resolved(bold);
     EXPECT_GE(r.Weight, FW_BOLD);
     EXPECT_TRUE(r.Italic);
     DeleteObject(bold);
 }
 
 TEST_F(TextTest, TheSystemFontIsASansFontOfTheDefaultSize) {
-    win::qt::ResolvedFont r = Resolved(static_cast<HFONT>(GetStockObject(SYSTEM_FONT)));
-    EXPECT_EQ(r.PixelSize, win::qt::DefaultFontPixels);
+    win::toolkit::ResolvedFont r = Resolved(static_cast<HFONT>(GetStockObject(SYSTEM_FONT)));
+    EXPECT_EQ(r.PixelSize, win::toolkit::DefaultFontPixels);
     EXPECT_FALSE(r.Family.empty());
     EXPECT_EQ(r.Family.find("Mono"), std::string::npos) << r.Family;
     EXPECT_NE(r.Family.find("Sans"), std::string::npos) << r.Family;

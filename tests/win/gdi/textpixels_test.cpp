@@ -65,7 +65,7 @@ TEST_P(TextPixelsTest, DrawTextMatchesTheToolkitAndReportsWhatItChanged) {
     RECT touched = ReleaseSurfaceDC(Dc);
     Dc = nullptr;
 
-    const QFont* qfont = win::qt::QtFont(QtFontOf(font));
+    const QFont* qfont = win::toolkit::QtFont(QtFontOf(font));
     ASSERT_NE(qfont, nullptr);
     QImage want(W, H, QImage::Format_RGB32);
     want.fill(QColor(255, 255, 255));
@@ -159,9 +159,9 @@ TEST_P(ClockTextTest, EveryTextMatchesTheToolkitTickAfterTick) {
         Dc = nullptr;
 
         const int id = QtFontOf(font);
-        const QFont* qfont = win::qt::QtFont(id);
+        const QFont* qfont = win::toolkit::QtFont(id);
         ASSERT_NE(qfont, nullptr);
-        composed += win::qt::ComposedFromGlyphs(id, text, int(std::strlen(text))) ? 1 : 0;
+        composed += win::toolkit::ComposedFromGlyphs(id, text, int(std::strlen(text))) ? 1 : 0;
         const QString qtext = QString::fromLatin1(text);
         EXPECT_EQ(measured.right, QFontMetrics(*qfont).horizontalAdvance(qtext));
         QImage want(W, H, QImage::Format_RGB32);

@@ -35,7 +35,7 @@ BOOL Proc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG;
 TEST(DialogFit, ADialogLargerThanItsScreenIsLaidOutSmallerToFitIt) {
     const int screenW = GetSystemMetrics(SM_CXSCREEN);
     const int screenH = GetSystemMetrics(SM_CYSCREEN);
-    const win::qt::DialogBaseUnits units = win::qt::DialogFontUnits("helv", 8);
+    const win::toolkit::DialogBaseUnits units = win::toolkit::DialogFontUnits("helv", 8);
     ASSERT_GT(units.CharWidth, 0);
     // One and a half screens wide, then high, in the template's own font.
     static const win::DialogTemplate wide = Sized(screenW * 6 / units.CharWidth, 40);

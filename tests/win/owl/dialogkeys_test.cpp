@@ -73,7 +73,7 @@ protected:
 int MulDivRounded(int a, int b, int c) { return (a * b + c / 2) / c; }
 
 TEST_F(DialogKeys, ControlsAndTheClientAreaAreLaidOutInDialogUnitsOfTheDialogFont) {
-    const win::qt::DialogBaseUnits units = win::qt::DialogFontUnits("helv", 8);
+    const win::toolkit::DialogBaseUnits units = win::toolkit::DialogFontUnits("helv", 8);
     // 8 point helv is a small sans font, not the system font.
     EXPECT_GE(units.CharWidth, 4);
     EXPECT_LE(units.CharWidth, 8);

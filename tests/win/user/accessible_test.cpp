@@ -26,7 +26,7 @@ TEST_F(AccessibleName, FollowsEachNameSetAndFallsBackToTheTitle) {
     };
     for (const Step& step : steps) {
         EXPECT_TRUE(SetWindowAccessibleName(hwnd, step.Set));
-        EXPECT_EQ(win::qt::AccessibleNameForTest(hwnd), step.Reported)
+        EXPECT_EQ(win::toolkit::AccessibleNameForTest(hwnd), step.Reported)
             << "after setting " << (step.Set ? step.Set : "NULL");
     }
 }
@@ -38,8 +38,8 @@ TEST_F(AccessibleName, IsTheWindowsOwnAndNeedsAWindow) {
     ASSERT_NE(b, nullptr);
     SetWindowAccessibleName(a, "1:00");
     SetWindowAccessibleName(b, "2:00");
-    EXPECT_EQ(win::qt::AccessibleNameForTest(a), "1:00");
-    EXPECT_EQ(win::qt::AccessibleNameForTest(b), "2:00");
+    EXPECT_EQ(win::toolkit::AccessibleNameForTest(a), "1:00");
+    EXPECT_EQ(win::toolkit::AccessibleNameForTest(b), "2:00");
     DestroyWindow(a);
     EXPECT_FALSE(SetWindowAccessibleName(a, "3:00"));
     EXPECT_FALSE(SetWindowAccessibleName(nullptr, "3:00"));
@@ -59,8 +59,8 @@ TEST_F(AccessibleName, TheDescriptionFollowsEachTextSetAndCanBeCleared) {
     } steps[] = {{"10:08", "10:08"}, {"10:09", "10:09"}, {"", ""}, {"1:00", "1:00"}, {nullptr, ""}};
     for (const auto& step : steps) {
         EXPECT_TRUE(SetWindowAccessibleDescription(hwnd, step.Set));
-        EXPECT_EQ(win::qt::AccessibleDescriptionForTest(hwnd), step.Reported);
-        EXPECT_EQ(win::qt::AccessibleNameForTest(hwnd), "Clock");
+        EXPECT_EQ(win::toolkit::AccessibleDescriptionForTest(hwnd), step.Reported);
+        EXPECT_EQ(win::toolkit::AccessibleNameForTest(hwnd), "Clock");
     }
     DestroyWindow(hwnd);
     EXPECT_FALSE(SetWindowAccessibleDescription(hwnd, "2:00"));
@@ -84,7 +84,7 @@ TEST_F(AccessibleName, AColourIsReadByItsNameOrItsParts) {
     };
     for (const auto& c : cases) {
         EXPECT_TRUE(SetWindowAccessibleColor(hwnd, c.Color));
-        EXPECT_EQ(win::qt::AccessibleNameForTest(hwnd), c.Name) << std::hex << c.Color;
+        EXPECT_EQ(win::toolkit::AccessibleNameForTest(hwnd), c.Name) << std::hex << c.Color;
     }
 }
 

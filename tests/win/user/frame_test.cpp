@@ -239,7 +239,7 @@ TEST_F(FrameTest, ChildRectanglesAreInScreenCoordinates) {
 // program's mistake) is the window's size all the same, but its retained
 // image stops at the desktop's size instead of taking gigabytes.
 TEST_F(FrameTest, AHugeWindowKeepsItsSizeAndAnImageNoLargerThanTheDesktop) {
-    const RECT desk = win::qt::VirtualDesktop();
+    const RECT desk = win::toolkit::VirtualDesktop();
     const int deskW = desk.right - desk.left, deskH = desk.bottom - desk.top;
     HWND parent = Make(WS_POPUP | WS_VISIBLE, 0, 0, 200, 100);
     ASSERT_NE(parent, nullptr);

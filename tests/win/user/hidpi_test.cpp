@@ -66,7 +66,7 @@ void PaintSlopeOnPaint() {
 }
 
 // Device pixels of the painted picture that differ from the image's.
-int DifferingPixels(const win::qt::PaintedImage& painted, const win::gdi::Surface& image) {
+int DifferingPixels(const win::toolkit::PaintedImage& painted, const win::gdi::Surface& image) {
     int wrong = 0;
     for (int y = 0; y < painted.Height; ++y)
         for (int x = 0; x < painted.Width; ++x)
@@ -78,12 +78,12 @@ class HiDpiWindow : public UserTest {
 protected:
     void TearDown() override {
         UserTest::TearDown();
-        win::qt::SetDeviceScaleForTest(0);
+        win::toolkit::SetDeviceScaleForTest(0);
     }
 };
 
 TEST_F(HiDpiWindow, KeepsItsSizesInProgramPixelsAndItsImageInDevicePixels) {
-    win::qt::SetDeviceScaleForTest(2);
+    win::toolkit::SetDeviceScaleForTest(2);
     HWND hwnd = Make(WS_POPUP | WS_BORDER | WS_VISIBLE, 10, 20, 100, 80);
     ASSERT_NE(hwnd, nullptr);
     RECT client;
@@ -110,7 +110,7 @@ TEST_F(HiDpiWindow, KeepsItsSizesInProgramPixelsAndItsImageInDevicePixels) {
 }
 
 TEST_F(HiDpiWindow, AResizedWindowKeepsItsScale) {
-    win::qt::SetDeviceScaleForTest(2);
+    win::toolkit::SetDeviceScaleForTest(2);
     HWND hwnd = Make(WS_POPUP | WS_VISIBLE, 10, 20, 60, 50);
     ASSERT_NE(hwnd, nullptr);
     SetWindowPos(hwnd, nullptr, 0, 0, 90, 70, SWP_NOMOVE | SWP_NOZORDER);
@@ -139,7 +139,7 @@ TEST_F(HiDpiWindow, MovedToAScreenOfAnotherRatioItIsPaintedAgainAtThatRatio) {
         GTEST_SKIP() << "this run has a scale factor of its own";
     PaintSlopeOnPaint();
     // The picture a window made on a screen of ratio 2 paints.
-    win::qt::SetDeviceScaleForTest(2);
+    win::toolkit::SetDeviceScaleForTest(2);
     HWND there = Make(WS_POPUP | WS_BORDER | WS_VISIBLE, 10, 20, 70, 50);
     ASSERT_NE(there, nullptr);
     win::user::PumpMessagesForTest();
@@ -147,7 +147,7 @@ TEST_F(HiDpiWindow, MovedToAScreenOfAnotherRatioItIsPaintedAgainAtThatRatio) {
     ASSERT_EQ(want.Scale(), 2);
     DestroyWindow(there);
 
-    win::qt::SetDeviceScaleForTest(1);
+    win::toolkit::SetDeviceScaleForTest(1);
     HWND hwnd = Make(WS_POPUP | WS_BORDER | WS_VISIBLE, 10, 20, 70, 50);
     ASSERT_NE(hwnd, nullptr);
     win::user::PumpMessagesForTest();
@@ -159,7 +159,7 @@ TEST_F(HiDpiWindow, MovedToAScreenOfAnotherRatioItIsPaintedAgainAtThatRatio) {
     win::user::PumpMessagesForTest();
     EXPECT_EQ(usertest::Count(hwnd, WM_PAINT), paints);
 
-    win::qt::SetDeviceScaleForTest(2);
+    win::toolkit::SetDeviceScaleForTest(2);
     win::user::NativeScreenChanged(hwnd);
     win::user::PumpMessagesForTest();
     EXPECT_GT(usertest::Count(hwnd, WM_PAINT), paints);
@@ -210,7 +210,7 @@ TEST_F(HiDpiWindow, UnderScaleFactorTwoTheScreenIsPaintedFromTheDevicePixels) {
                   0);
         return;
     }
-    ASSERT_DOUBLE_EQ(win::qt::ScreenRatioForTest(), 2.0);
+    ASSERT_DOUBLE_EQ(win::toolkit::ScreenRatioForTest(), 2.0);
     HWND hwnd = Make(WS_POPUP | WS_VISIBLE, 10, 20, 70, 50);
     ASSERT_NE(hwnd, nullptr);
     win::user::PumpMessagesForTest();
@@ -221,7 +221,7 @@ TEST_F(HiDpiWindow, UnderScaleFactorTwoTheScreenIsPaintedFromTheDevicePixels) {
     DrawSlope(hwnd);
     ASSERT_GT(MixedBlocks(*image), 0);
 
-    win::qt::PaintedImage painted = win::qt::PaintedImageForTest(hwnd);
+    win::toolkit::PaintedImage painted = win::toolkit::PaintedImageForTest(hwnd);
     EXPECT_DOUBLE_EQ(painted.Ratio, 2.0);
     ASSERT_EQ(painted.Width, image->DeviceWidth());
     ASSERT_EQ(painted.Height, image->DeviceHeight());
@@ -270,7 +270,7 @@ TEST_F(HiDpiWindow, MovedOntoAScreenOfRatioTwoItShowsItsDevicePixelsThere) {
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->Scale(), 2) << "the new screen's ratio did not reach the image";
     EXPECT_GT(MixedBlocks(*image), 0) << "not painted again at the new ratio";
-    win::qt::PaintedImage painted = win::qt::PaintedImageForTest(hwnd);
+    win::toolkit::PaintedImage painted = win::toolkit::PaintedImageForTest(hwnd);
     EXPECT_DOUBLE_EQ(painted.Ratio, 2.0);
     ASSERT_EQ(painted.Width, image->DeviceWidth());
     ASSERT_EQ(painted.Height, image->DeviceHeight());

@@ -40,8 +40,8 @@ protected:
 };
 
 TEST_F(InputTest, TheSecondPressOfADoubleClickComesAsDblClkOnlyForClassesThatAsk) {
-    int interval = win::qt::DoubleClickTime();
-    int distance = win::qt::DoubleClickDistance();
+    int interval = win::toolkit::DoubleClickTime();
+    int distance = win::toolkit::DoubleClickDistance();
     struct Case {
         const char* Class;
         int SecondAfter; // ms after the first press

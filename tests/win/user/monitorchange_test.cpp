@@ -12,14 +12,14 @@ namespace {
 class MonitorChange : public UserTest {
 protected:
     void TearDown() override {
-        win::qt::SetMonitorsForTest(nullptr);
+        win::toolkit::SetMonitorsForTest(nullptr);
         UserTest::TearDown();
     }
     static void Use(const std::vector<RECT>& rects) {
-        std::vector<win::qt::NativeMonitor> monitors;
+        std::vector<win::toolkit::NativeMonitor> monitors;
         for (const RECT& r : rects)
             monitors.push_back({r, r});
-        win::qt::SetMonitorsForTest(&monitors);
+        win::toolkit::SetMonitorsForTest(&monitors);
     }
 };
 

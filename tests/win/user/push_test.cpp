@@ -18,11 +18,11 @@ class Push : public UserTest {
 protected:
     void TearDown() override {
         UserTest::TearDown();
-        win::qt::SetDeviceScaleForTest(0);
+        win::toolkit::SetDeviceScaleForTest(0);
     }
 
     HWND Shown(int scale) {
-        win::qt::SetDeviceScaleForTest(scale);
+        win::toolkit::SetDeviceScaleForTest(scale);
         HWND hwnd = Make(WS_POPUP | WS_VISIBLE, 10, 20, 200, 160);
         win::user::PumpMessagesForTest();
         win::user::TakePushedRectsForTest();

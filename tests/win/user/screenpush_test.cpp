@@ -18,7 +18,7 @@ void Fill(HWND hwnd, const RECT& r, COLORREF color) {
     ReleaseDC(hwnd, dc);
 }
 
-std::uint32_t At(const win::qt::PaintedImage& p, int x, int y) {
+std::uint32_t At(const win::toolkit::PaintedImage& p, int x, int y) {
     return p.Pixels[std::size_t(y) * p.Width + x];
 }
 
@@ -34,7 +34,7 @@ TEST_F(ScreenPush, WhatAWindowDrawsIsWhatItsScreenShows) {
 
     const win::gdi::Surface* image = win::user::ImageOf(hwnd);
     ASSERT_NE(image, nullptr);
-    win::qt::PaintedImage shown = win::qt::ScreenImageForTest(hwnd);
+    win::toolkit::PaintedImage shown = win::toolkit::ScreenImageForTest(hwnd);
     if (shown.Width == 0)
         GTEST_SKIP() << "this platform cannot show a window's screen pixels";
     ASSERT_EQ(shown.Width, image->DeviceWidth());
@@ -58,7 +58,7 @@ TEST_F(ScreenPush, APushOnAWindowLeavesTheControlsInsideItOnTheScreen) {
     // The parent's own picture covers the whole of it, the child's place too.
     Fill(parent, RECT{0, 0, 80, 60}, RGB(0, 255, 0));
 
-    win::qt::PaintedImage shown = win::qt::ScreenImageForTest(parent);
+    win::toolkit::PaintedImage shown = win::toolkit::ScreenImageForTest(parent);
     if (shown.Width == 0)
         GTEST_SKIP() << "this platform cannot show a window's screen pixels";
     ASSERT_GE(shown.Width, 80);

@@ -151,7 +151,8 @@ TEST_F(UserTest, StayOnTopChangesTheNativeFlagInPlace) {
 TEST_F(UserTest, ScreenMetricsAreTheVirtualDesktop) {
     EXPECT_GT(GetSystemMetrics(SM_CXSCREEN), 0);
     EXPECT_GT(GetSystemMetrics(SM_CYSCREEN), 0);
-    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), win::qt::VirtualDesktop().right - win::qt::VirtualDesktop().left);
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN),
+              win::toolkit::VirtualDesktop().right - win::toolkit::VirtualDesktop().left);
 }
 
 } // namespace
