@@ -80,4 +80,30 @@ wait_exit "$CLOCK_PID" 15
 ini_has "$INI" Clock Icon && soft_fail "Icon still in TIKWEL.INI after closing a normal window"
 ini_parses "$INI" || soft_fail "TIKWEL.INI does not parse"
 
+# A busy window manager frames the clock late: it is stopped as the clock
+# starts and goes on two seconds later, long after the layer's own looks at
+# the window's geometry. Framed then, the clock keeps its stored outer
+# rectangle; the frame is not added to it.
+_clock_on_server() { [ -n "$(xdotool search --pid "$CLOCK_PID" --name '^Tikwel$' 2>/dev/null)" ]; }
+for wait in 2 4; do
+    check "titled, stored at (200,150) 160x140, framed ${wait}s late: it keeps that rectangle"
+    new_clock_profile Title=1 X=200 Y=150 Width=160 Height=140
+    kill -STOP "$E2E_WM_PID"
+    start_clock
+    wait_until 20 "the clock's window on the server" _clock_on_server
+    sleep "$wait"
+    kill -CONT "$E2E_WM_PID"
+    clock_window
+    wait_until 20 "the clock to be mapped" mapped "$CLOCK_WIN"
+    if poll_until 10 outer_is "$CLOCK_WIN" 200 150 160 140; then
+        ok "at $(outer_str)"
+    else
+        soft_fail "framed late, at $(outer_str), expected (200,150) 160x140"
+    fi
+    close_window "$CLOCK_WIN"
+    wait_exit "$CLOCK_PID" 15
+    expect_ini "$INI" Clock Width 160
+    expect_ini "$INI" Clock Height 140
+done
+
 e2e_finish

@@ -355,7 +355,14 @@ void NativeGeometryChanged(HWND hwnd, int x, int y, int width, int height, const
                 want.bottom - want.top != height) {
                 // The window manager reframed the window: keep its outer
                 // rectangle where the program put it.
-                ++w->SettleTries;
+                // The tries are for the window manager's answers to the
+                // frame. Before it has come, the reports are the toolkit's
+                // echoes of the unframed window's configures (a move and a
+                // resize told apart, queued), which pile up while a busy
+                // window manager takes its time: they spent the tries, and
+                // the frame, when it came, was added to the outer size.
+                if (!w->SettleAwaitsFrame)
+                    ++w->SettleTries;
                 Snapshot before = Take(w);
                 w->Margins = margins;
                 w->Outer = w->SettleOuter;
