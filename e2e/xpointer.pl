@@ -1,6 +1,6 @@
 #!/usr/bin/perl
 # What a click would reach now, asked of the X server directly over the
-# display's local socket, as xsend.pl does (xdotool names the window under
+# display's local socket, through XConn.pm as xsend.pl does (xdotool names the window under
 # the pointer differently under each window manager, and cannot tell a
 # grab at all).
 #
@@ -21,70 +21,23 @@
 # moment after its client has gone, a hot corner) takes it instead.
 use strict;
 use warnings;
-use IO::Socket::UNIX;
+use FindBin;
+use lib $FindBin::Bin;
+use XConn;
 
 my $what = $ARGV[0] // '';
 (@ARGV == 1 && $what =~ /^(path|grabbed)$/) || (@ARGV == 4 && $what eq 'click' && "@ARGV[1..3]" =~ /^\d+ \d+ \d+$/)
     or die "usage: $0 path | grabbed | click BUTTON COUNT GAP\n";
 
-my $display = $ENV{DISPLAY} // die "DISPLAY is not set\n";
-$display =~ /^(?:unix)?:(\d+)(?:\.\d+)?$/ or die "only local displays are supported: $display\n";
-my $sock = IO::Socket::UNIX->new(Type => SOCK_STREAM, Peer => "/tmp/.X11-unix/X$1")
-    or die "cannot connect to $display: $!\n";
-binmode $sock;
-
-sub readn {
-    my ($n) = @_;
-    my $buf = '';
-    while (length($buf) < $n) {
-        my $got = sysread($sock, $buf, $n - length($buf), length($buf));
-        die "connection closed by the X server\n" unless $got;
-    }
-    return $buf;
-}
-
-# Connection set-up, little-endian, no authorization (our Xvfb uses none).
-syswrite($sock, pack('a1 x S S S S x2', 'l', 11, 0, 0, 0));
-my ($status, $major, $minor, $extra) = unpack('C x S S S', readn(8));
-my $setup = readn($extra * 4);
-die "X server refused the connection\n" unless $status == 1;
-my ($vendorLen, $formats) = (unpack('x16 S x2 x C', $setup))[0, 1];
-my $pad = ($vendorLen + 3) & ~3;
-my $root = unpack('L', substr($setup, 32 + $pad + 8 * $formats, 4));
-
-my $seq = 0;
-
-sub request {
-    my ($bytes) = @_;
-    syswrite($sock, $bytes);
-    $seq++;
-}
-
-# Reads replies and events until the reply to request number $want;
-# undef for an error (a window destroyed while we look).
-sub reply_to {
-    my ($want) = @_;
-    while (1) {
-        my $pkt = readn(32);
-        my ($code, $detail, $s, $len) = unpack('C C S L', $pkt);
-        if ($code == 0) {
-            return undef if $s == $want;
-            next;
-        }
-        if ($code == 1) {
-            $pkt .= readn($len * 4) if $len;
-            return $pkt if $s == $want;
-        }
-    }
-}
+XConn::Connect();
 
 if ($what eq 'path') {
     # QueryPointer names the child of the asked window that holds the
     # pointer; asked again of that child, the next one down.
-    my $w = $root;
+    my $w = $XConn::Root;
     while (1) {
-        request(pack('C x S L', 38, 2, $w));
-        my $r = reply_to($seq) // last;
+        XConn::Request(pack('C x S L', 38, 2, $w));
+        my $r = XConn::ReplyTo($XConn::Seq) // last;
         my $child = unpack('x12 L', $r);
         last unless $child;
         printf "0x%x\n", $child;
@@ -97,8 +50,8 @@ if ($what eq 'click') {
     my (undef, $button, $count, $gap) = @ARGV;
     my $name = 'XTEST';
     my $p = (4 - length($name) % 4) % 4;
-    request(pack('C x S S x2 a*', 98, 2 + (length($name) + $p) / 4, length($name), $name . ("\0" x $p)));
-    my $r = reply_to($seq) // die "QueryExtension failed\n";
+    XConn::Request(pack('C x S S x2 a*', 98, 2 + (length($name) + $p) / 4, length($name), $name . ("\0" x $p)));
+    my $r = XConn::ReplyTo($XConn::Seq) // die "QueryExtension failed\n";
     my ($present, $major) = unpack('x8 C C', $r);
     die "the X server has no XTEST\n" unless $present;
     # XTestFakeInput: type, button, the delay before the server takes it.
@@ -107,10 +60,10 @@ if ($what eq 'click') {
     for my $i (1 .. $count) {
         $bytes .= $fake->(4, $i == 1 ? 0 : $gap) . $fake->(5, 0);
     }
-    syswrite($sock, $bytes);
-    $seq += 2 * $count;
-    request(pack('C x S', 43, 1));
-    reply_to($seq);
+    syswrite($XConn::Sock, $bytes);
+    $XConn::Seq += 2 * $count;
+    XConn::Request(pack('C x S', 43, 1));
+    XConn::ReplyTo($XConn::Seq);
     exit 0;
 }
 
@@ -118,12 +71,12 @@ if ($what eq 'click') {
 # AlreadyGrabbed (1) when someone else has it. A grab we got is let go at
 # once; the enter and leave it causes are marked as a grab's, which
 # clients ignore.
-request(pack('C C S L S C C L L L', 26, 0, 6, $root, 0, 1, 1, 0, 0, 0));
-my $r = reply_to($seq) // die "GrabPointer failed\n";
+XConn::Request(pack('C C S L S C C L L L', 26, 0, 6, $XConn::Root, 0, 1, 1, 0, 0, 0));
+my $r = XConn::ReplyTo($XConn::Seq) // die "GrabPointer failed\n";
 my $grab = unpack('x1 C', $r);
 if ($grab == 0) {
-    request(pack('C x S L', 27, 2, 0));
-    request(pack('C x S', 43, 1));
-    reply_to($seq);
+    XConn::Request(pack('C x S L', 27, 2, 0));
+    XConn::Request(pack('C x S', 43, 1));
+    XConn::ReplyTo($XConn::Seq);
 }
 exit($grab == 1 ? 0 : 1);
