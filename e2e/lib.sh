@@ -618,6 +618,22 @@ wait_exit() {
 }
 _gone() { ! pid_running "$1"; }
 
+# expect_clock_ends WHAT STATUS AFTER: a soft check that the clock
+# (CLOCK_PID) ends within 20 s AFTER something, with STATUS; returns 1 when
+# it did not end (it is killed then), so that nothing more is asked of it.
+expect_clock_ends() {
+    local what=$1 want=$2 after=$3
+    if ! poll_until 20 _gone "$CLOCK_PID"; then
+        soft_fail "$what: the clock still runs 20 s after $after"
+        pid_signal KILL "$CLOCK_PID"
+        return 1
+    fi
+    wait "$CLOCK_PID" 2>/dev/null
+    local status=$?
+    # 128 + SIGSEGV, SIGABRT, SIGTRAP... is a crash.
+    [ "$status" -eq "$want" ] && ok "$what: ended with status $want" || soft_fail "$what: ended with status $status"
+}
+
 # close_window WINDOW: asks the window manager to close it, as a user does
 # with Alt+F4 (openbox sends WM_DELETE_WINDOW).
 close_window() {

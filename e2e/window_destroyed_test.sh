@@ -52,14 +52,7 @@ state_colour() {
 # expect_closed WHAT: the clock ended with status 0, its place saved.
 expect_closed() {
     local what=$1
-    if ! poll_until 20 _gone "$CLOCK_PID"; then
-        soft_fail "$what: the clock still runs 20 s after its window was destroyed"
-        pid_signal KILL "$CLOCK_PID"
-        return
-    fi
-    wait "$CLOCK_PID" 2>/dev/null
-    local status=$?
-    [ "$status" -eq 0 ] && ok "$what: ended with status 0" || soft_fail "$what: ended with status $status"
+    expect_clock_ends "$what" 0 "its window was destroyed" || return
     local x y
     x=$(ini_get "$INI" Clock X) y=$(ini_get "$INI" Clock Y)
     if [ "$x,$y" = "200,150" ]; then

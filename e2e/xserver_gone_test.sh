@@ -72,19 +72,7 @@ kill_server() {
 # left no crash behind.
 expect_clean_end() {
     local what=$1
-    if ! poll_until 20 _gone "$CLOCK_PID"; then
-        soft_fail "$what: the clock still runs 20 s after its server died"
-        pid_signal KILL "$CLOCK_PID"
-        return
-    fi
-    wait "$CLOCK_PID" 2>/dev/null
-    local status=$?
-    if [ "$status" -eq 1 ]; then
-        ok "$what: ended with status 1"
-    else
-        # 128 + SIGSEGV, SIGABRT, SIGTRAP...: a crash; 0 would say all was well.
-        soft_fail "$what: ended with status $status"
-    fi
+    expect_clock_ends "$what" 1 "its server died" || return
     local crash='AddressSanitizer|LeakSanitizer|runtime error|Aborted|core dumped|Segmentation|terminate called'
     grep -Eiq "$crash" "$CLOCK_ERR" && soft_fail "$what: crash report: $(grep -Ei "$crash" "$CLOCK_ERR" | head -n 3)"
     if ls "$RUNDIR"/core* >/dev/null 2>&1; then
