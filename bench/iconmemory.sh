@@ -26,23 +26,10 @@ for tool in Xvfb openbox xdotool xprop xdpyinfo awk sort; do
 done
 
 TMP=$(mktemp -d "${TMPDIR:-/tmp}/tickwell-iconmem.XXXXXX")
-PIDS=()
 # shellcheck source=../tools/pids.sh
 source "$SRC/tools/pids.sh"
-track() {
-    PIDS+=("$1")
-    pid_remember "$1"
-}
 cleanup() {
-    local i pid n
-    for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do pid_signal TERM "${PIDS[i]}" || true; done
-    for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do
-        pid=${PIDS[i]}
-        n=0
-        while pid_running "$pid" && [ $n -lt 30 ]; do sleep 0.1; n=$((n + 1)); done
-        pid_signal KILL "$pid" || true
-    done
-    wait 2>/dev/null || true
+    stop_tracked
     rm -rf "$TMP"
 }
 trap cleanup EXIT

@@ -8,16 +8,7 @@ e2e_init "$@"
 TOLERANCE=3
 X0=100 Y0=100 SIZE=120
 
-new_profile
-write_ini "$INI" <<EOF
-[Clock]
-Top=1
-Version=544
-X=$X0
-Y=$Y0
-Width=$SIZE
-Height=$SIZE
-EOF
+new_clock_profile "X=$X0" "Y=$Y0" "Width=$SIZE" "Height=$SIZE"
 TRACE="$E2E_TMP/trace"
 start_clock TICKWELL_TRACE="$TRACE"
 clock_window

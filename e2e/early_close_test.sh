@@ -19,17 +19,7 @@ export PATH="$FAKE_BIN:$PATH"
 
 # profile TITLE: a profile of one clock at (300,200), 100 x 100 outside.
 profile() {
-    new_profile
-    write_ini "$INI" <<EOF_INI
-[Clock]
-Top=1
-Version=544
-Title=$1
-X=300
-Y=200
-Width=100
-Height=100
-EOF_INI
+    new_clock_profile "Title=$1" X=300 Y=200 Width=100 Height=100
 }
 
 # end_clock HOW PID WINDOW: ends the clock as a user or the session does.

@@ -184,20 +184,7 @@ for case in "1 0 200 200 analog" "1 1 200 200 analog-3d" "2 0 240 100 digital" "
     log "==== $picture: Type=$type 3DNumbers=$threeD ${width}x${height}"
     failed_before=$E2E_FAILED
     E2E_FAILED=0
-    new_profile
-    write_ini "$INI" <<EOF
-[Clock]
-Top=1
-Version=544
-Title=0
-Type=$type
-3DNumbers=$threeD
-ShowSeconds=1
-X=100
-Y=100
-Width=$width
-Height=$height
-EOF
+    new_clock_profile Title=0 "Type=$type" "3DNumbers=$threeD" ShowSeconds=1 X=100 Y=100 "Width=$width" "Height=$height"
     start_clock "${FAKE[@]}"
     clock_window
     wait_until 20 "the clock to be mapped" mapped "$CLOCK_WIN"

@@ -6,16 +6,7 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 
-new_profile
-write_ini "$INI" <<'EOF_INI'
-[Clock]
-Top=1
-Version=544
-X=300
-Y=200
-Width=120
-Height=120
-EOF_INI
+new_clock_profile X=300 Y=200 Width=120 Height=120
 start_clock
 clock_window
 wait_until 20 "the clock to be mapped" mapped "$CLOCK_WIN"

@@ -17,17 +17,7 @@ double_click_face() {
 while IFS='|' read -r title toggles; do
     [ -n "$title" ] || continue
     check "Title=$title, maximized, $toggles double-click(s): still maximized for the window manager"
-    new_profile
-    write_ini "$INI" <<EOF2
-[Clock]
-Top=1
-Version=544
-Title=$title
-X=200
-Y=150
-Width=160
-Height=140
-EOF2
+    new_clock_profile "Title=$title" X=200 Y=150 Width=160 Height=140
     start_clock
     clock_window
     wait_until 20 "the clock to be mapped" mapped "$CLOCK_WIN"

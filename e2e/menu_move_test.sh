@@ -7,17 +7,7 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 
-new_profile
-write_ini "$INI" <<'EOF2'
-[Clock]
-Top=1
-Version=544
-Title=1
-X=200
-Y=150
-Width=160
-Height=140
-EOF2
+new_clock_profile Title=1 X=200 Y=150 Width=160 Height=140
 start_clock
 clock_window
 wait_until 20 "the clock to be mapped" mapped "$CLOCK_WIN"

@@ -43,17 +43,7 @@ while IFS='|' read -r what change monitor_x; do
         xrandr --delmonitor M1 >/dev/null 2>&1
         xrandr --setmonitor M1 1720/430x1200/300+1280+0 none >/dev/null || fail "xrandr could not put the right monitor back"
     fi
-    new_profile
-    write_ini "$INI" <<'EOF2'
-[Clock]
-Top=1
-Version=544
-Title=0
-X=2800
-Y=900
-Width=150
-Height=150
-EOF2
+    new_clock_profile Title=0 X=2800 Y=900 Width=150 Height=150
     start_clock
     clock_window
     wait_until 20 "the clock to be mapped" mapped "$CLOCK_WIN"

@@ -24,17 +24,7 @@ close_and_expect_saved() {
 }
 
 start_titled() {
-    new_profile
-    write_ini "$INI" <<INI
-[Clock]
-Top=1
-Version=544
-Title=1
-X=$1
-Y=$2
-Width=$3
-Height=$4
-INI
+    new_clock_profile Title=1 "X=$1" "Y=$2" "Width=$3" "Height=$4"
     start_clock
     clock_window "$CLOCK_PID" 60
     wait_until 20 "the clock to be mapped" mapped "$CLOCK_WIN"
@@ -82,17 +72,7 @@ close_and_expect_saved
 set_monitors 1024x768+0+0 1024x400+1024+0
 for title in 1 0; do
     check "title $title: where the window manager puts a clock at its first map is saved"
-    new_profile
-    write_ini "$INI" <<INI
-[Clock]
-Top=1
-Version=544
-Title=$title
-X=1500
-Y=600
-Width=200
-Height=150
-INI
+    new_clock_profile "Title=$title" X=1500 Y=600 Width=200 Height=150
     start_clock
     clock_window "$CLOCK_PID" 60
     wait_until 20 "the clock to be mapped" mapped "$CLOCK_WIN"

@@ -8,17 +8,7 @@ e2e_init "$@"
 for round in 1 2; do
     check "start $round with a title, 200x150 saved: it saves 200x150 again"
     [ "$round" -eq 1 ] && {
-        new_profile
-        write_ini "$INI" <<'EOF2'
-[Clock]
-Top=1
-Version=544
-Title=1
-X=100
-Y=80
-Width=200
-Height=150
-EOF2
+        new_clock_profile Title=1 X=100 Y=80 Width=200 Height=150
     }
     start_clock
     clock_window

@@ -9,19 +9,7 @@ source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 start_a11y_bus
 
-new_profile
-write_ini "$INI" <<'EOF_INI'
-[Clock]
-Top=1
-Version=544
-X=200
-Y=150
-Width=160
-Height=80
-Type=2
-ShowSeconds=1
-TypeFace=DejaVu Sans
-EOF_INI
+new_clock_profile X=200 Y=150 Width=160 Height=80 Type=2 ShowSeconds=1 'TypeFace=DejaVu Sans'
 start_clock
 clock_window
 wait_until 20 "the clock to be mapped" mapped "$CLOCK_WIN"

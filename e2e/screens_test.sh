@@ -44,16 +44,7 @@ wait_exit "$CLOCK_PID" 15
 while IFS='|' read -r x y w h ox oy ow oh why; do
     [ -n "$x" ] || continue
     check "stored ($x,$y) ${w}x${h} opens at ($ox,$oy) ${ow}x${oh}: $why"
-    new_profile
-    write_ini "$INI" <<EOF2
-[Clock]
-Top=1
-Version=544
-X=$x
-Y=$y
-Width=$w
-Height=$h
-EOF2
+    new_clock_profile "X=$x" "Y=$y" "Width=$w" "Height=$h"
     start_clock
     clock_window
     wait_until 20 "the clock to be mapped" mapped "$CLOCK_WIN"

@@ -20,16 +20,7 @@ EOF_FAKE
 chmod +x "$FAKE_BIN/dbus-launch"
 export PATH="$FAKE_BIN:$PATH"
 
-new_profile
-write_ini "$INI" <<'EOF_INI'
-[Clock]
-Top=1
-Version=544
-X=120
-Y=90
-Width=100
-Height=100
-EOF_INI
+new_clock_profile X=120 Y=90 Width=100 Height=100
 
 check "no session bus: the clock comes up and launches no bus"
 [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] || fail "the test runs with a session bus: $DBUS_SESSION_BUS_ADDRESS"

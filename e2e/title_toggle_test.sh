@@ -19,17 +19,7 @@ double_click_face() {
 # rectangle, then double-clicks it twice.
 toggle_twice() {
     local start=$1 x=$2 y=$3 w=$4 h=$5
-    new_profile
-    write_ini "$INI" <<EOF2
-[Clock]
-Top=1
-Version=544
-Title=$start
-X=$x
-Y=$y
-Width=$w
-Height=$h
-EOF2
+    new_clock_profile "Title=$start" "X=$x" "Y=$y" "Width=$w" "Height=$h"
     start_clock
     clock_window
     wait_until 20 "the clock to be mapped" mapped "$CLOCK_WIN"

@@ -13,17 +13,7 @@ DLG_W=307 DLG_H=184 CUSTOM="161 130"
 # A clock moved to 200,150 (150x150, no title bar), so that the place
 # saved is not the one it started at.
 clock_up() {
-    new_profile
-    write_ini "$INI" <<'EOF'
-[Clock]
-Top=1
-Version=544
-Title=0
-X=30
-Y=100
-Width=150
-Height=150
-EOF
+    new_clock_profile Title=0 X=30 Y=100 Width=150 Height=150
     start_clock
     clock_window
     wait_until 20 "the clock to be mapped" mapped "$CLOCK_WIN"

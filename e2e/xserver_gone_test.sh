@@ -18,17 +18,7 @@ ulimit -c unlimited 2>/dev/null
 # A clock that has come up on the current server, ticking (its trace
 # shows timers); sets TRACE.
 clock_up() {
-    new_profile
-    write_ini "$INI" <<'EOF'
-[Clock]
-Top=1
-Version=544
-ShowSeconds=1
-X=30
-Y=100
-Width=150
-Height=150
-EOF
+    new_clock_profile ShowSeconds=1 X=30 Y=100 Width=150 Height=150
     TRACE="$E2E_TMP/trace-$E2E_CLOCKS"
     start_clock TICKWELL_TRACE="$TRACE"
     clock_window
@@ -118,12 +108,7 @@ for delay in before 0.01 0.03 0.06 0.1 0.2; do
     [ "$delay" = before ] && when="before the start"
     check "the server stops $when and dies: the clock is setting up"
     fresh_server
-    new_profile
-    write_ini "$INI" <<'EOF'
-[Clock]
-Top=1
-Version=544
-EOF
+    new_clock_profile
     if [ "$delay" = before ]; then
         pid_signal STOP "$E2E_XVFB_PID"
         start_clock

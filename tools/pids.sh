@@ -1,5 +1,5 @@
 # Processes a test harness started, told apart from later processes that
-# were given the same pid. Sourced by e2e/lib.sh and bench/run.sh.
+# were given the same pid. Sourced by e2e/lib.sh and the benchmarks.
 #
 # Pids come round again quickly: with the end-to-end tests in parallel the
 # kernel hands out a few hundred a second (over a thousand at peaks), so its
@@ -46,4 +46,25 @@ pid_running() {
 # process that was remembered.
 pid_signal() {
     pid_running "$2" && kill -"$1" "$2" 2>/dev/null
+}
+
+# track PID: remembered, and stopped by stop_tracked.
+TRACKED_PIDS=()
+track() {
+    TRACKED_PIDS+=("$1")
+    pid_remember "$1"
+}
+
+# stop_tracked: TERM to every tracked process, newest first (clients before
+# their servers), then KILL to any still there after 3 s.
+stop_tracked() {
+    local i pid n
+    for ((i = ${#TRACKED_PIDS[@]} - 1; i >= 0; i--)); do pid_signal TERM "${TRACKED_PIDS[i]}" || true; done
+    for ((i = ${#TRACKED_PIDS[@]} - 1; i >= 0; i--)); do
+        pid=${TRACKED_PIDS[i]}
+        n=0
+        while pid_running "$pid" && [ $n -lt 30 ]; do sleep 0.1; n=$((n + 1)); done
+        pid_signal KILL "$pid" || true
+    done
+    wait 2>/dev/null || true
 }
