@@ -73,9 +73,7 @@ write_ini "$INI" <<'EOF'
 Top=1
 Version=544
 EOF
-start_clock
-clock_window
-wait_until 20 "the clock to be mapped" mapped "$CLOCK_WIN"
+start_mapped_clock
 ok "clock running on $DISPLAY"
 
 e2e_finish

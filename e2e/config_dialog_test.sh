@@ -25,9 +25,7 @@ printf '[Desktop Entry]\nType=Application\nName=Other\nExec=/usr/bin/other-progr
 OTHER_SUM=$(md5sum <"$XDG_CONFIG_HOME/autostart/other.desktop")
 AUTOSTART="$XDG_CONFIG_HOME/autostart/tickwell.desktop"
 
-start_clock
-clock_window
-wait_until 20 "the clock to be mapped" mapped "$CLOCK_WIN"
+start_mapped_clock
 wait_outer 10 "$CLOCK_WIN" 40 40 150 150
 settled_shot analog "$CLOCK_WIN" 30 c0c0c0
 geometry "$CLOCK_WIN"

@@ -16,9 +16,7 @@ ANALOG="12 27" STAY_ON_TOP="65 26" SHOW_SECONDS="65 41" FIRST_COLOUR="30 92" CUS
 
 new_clock_profile Type=1 X=30 Y=100 Width=150 Height=150
 
-start_clock
-clock_window
-wait_until 20 "the clock to be mapped" mapped "$CLOCK_WIN"
+start_mapped_clock
 wait_outer 10 "$CLOCK_WIN" 30 100 150 150
 
 dialog_shown() { mapped "$DLG" && ! iconic "$DLG"; }

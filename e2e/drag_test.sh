@@ -10,9 +10,7 @@ X0=100 Y0=100 SIZE=120
 
 new_clock_profile "X=$X0" "Y=$Y0" "Width=$SIZE" "Height=$SIZE"
 TRACE="$E2E_TMP/trace"
-start_clock TICKWELL_TRACE="$TRACE"
-clock_window
-wait_until 20 "the clock to be mapped" mapped "$CLOCK_WIN"
+start_mapped_clock TICKWELL_TRACE="$TRACE"
 wait_outer 10 "$CLOCK_WIN" $X0 $Y0 $SIZE $SIZE
 ok "clock at $(outer_str)"
 

@@ -91,9 +91,7 @@ for title in 0 1; do
     for how in SIGTERM wm-close; do
         check "a clock stopped, moved, ended by $how and let go on (Title=$title)"
         profile "$title"
-        start_clock
-        clock_window
-        wait_until 20 "the clock to be mapped" mapped "$CLOCK_WIN"
+        start_mapped_clock
         kill -STOP "$CLOCK_PID"
         move_to "$CLOCK_WIN" 140 90
         end_clock "$how" "$CLOCK_PID" "$CLOCK_WIN"

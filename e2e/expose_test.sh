@@ -61,9 +61,7 @@ Y=100
 Width=300
 Height=240
 EOF2
-    start_clock "${FAKE[@]}"
-    clock_window
-    wait_until 20 "the clock to be mapped" mapped "$CLOCK_WIN"
+    start_mapped_clock "${FAKE[@]}"
     stable_geometry "$CLOCK_WIN"
     settled_shot start "$CLOCK_WIN" 20
     face_sum

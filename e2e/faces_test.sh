@@ -185,9 +185,7 @@ for case in "1 0 200 200 analog" "1 1 200 200 analog-3d" "2 0 240 100 digital" "
     failed_before=$E2E_FAILED
     E2E_FAILED=0
     new_clock_profile Title=0 "Type=$type" "3DNumbers=$threeD" ShowSeconds=1 X=100 Y=100 "Width=$width" "Height=$height"
-    start_clock "${FAKE[@]}"
-    clock_window
-    wait_until 20 "the clock to be mapped" mapped "$CLOCK_WIN"
+    start_mapped_clock "${FAKE[@]}"
     wait_outer 10 "$CLOCK_WIN" 100 100 "$width" "$height"
     settled_shot "$picture" "$CLOCK_WIN" 30 "$BACKGROUND"
     geometry "$CLOCK_WIN"

@@ -7,9 +7,7 @@ source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 
 new_clock_profile X=300 Y=200 Width=120 Height=120
-start_clock
-clock_window
-wait_until 20 "the clock to be mapped" mapped "$CLOCK_WIN"
+start_mapped_clock
 wait_outer 10 "$CLOCK_WIN" 300 200 120 120
 
 # open_by_key KEY: the pointer far from the clock, the clock focused.

@@ -522,6 +522,14 @@ start_clock() {
     log "started tickwell (pid $CLOCK_PID)"
 }
 
+# start_mapped_clock [VAR=VALUE...]: start_clock, then waits until its
+# window (CLOCK_WIN) is found and mapped.
+start_mapped_clock() {
+    start_clock "$@"
+    clock_window
+    wait_until 20 "the clock to be mapped" mapped "$CLOCK_WIN"
+}
+
 # faketime_env "YYYY-MM-DD hh:mm:ss": the variables that make a process see
 # that wall-clock time, frozen, while its monotonic clock (Qt's timers) runs.
 faketime_env() {

@@ -6,9 +6,7 @@ source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 
 new_clock_profile Type=1 ShowSeconds=1
-start_clock
-clock_window
-wait_until 20 "the clock to be mapped" mapped "$CLOCK_WIN"
+start_mapped_clock
 
 icon_words() { xprop -id "$CLOCK_WIN" -notype -f _NET_WM_ICON 32c _NET_WM_ICON 2>/dev/null | sed -n 's/^_NET_WM_ICON *= *//p'; }
 icon_sum() { icon_words | md5sum | cut -d' ' -f1; }

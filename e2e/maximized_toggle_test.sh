@@ -18,9 +18,7 @@ while IFS='|' read -r title toggles; do
     [ -n "$title" ] || continue
     check "Title=$title, maximized, $toggles double-click(s): still maximized for the window manager"
     new_clock_profile "Title=$title" X=200 Y=150 Width=160 Height=140
-    start_clock
-    clock_window
-    wait_until 20 "the clock to be mapped" mapped "$CLOCK_WIN"
+    start_mapped_clock
     wait_outer 10 "$CLOCK_WIN" 200 150 160 140
     stable_geometry "$CLOCK_WIN"
     # Past the first seconds, in which the clock keeps its rectangle while

@@ -8,9 +8,7 @@ source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 
 new_clock_profile Title=1 X=200 Y=150 Width=160 Height=140
-start_clock
-clock_window
-wait_until 20 "the clock to be mapped" mapped "$CLOCK_WIN"
+start_mapped_clock
 wait_outer 10 "$CLOCK_WIN" 200 150 160 140
 # The first seconds after a start, while the window manager frames the
 # clock, are not what this test is about.

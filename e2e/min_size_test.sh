@@ -5,9 +5,7 @@ source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 
 new_clock_profile Title=1 X=200 Y=200 Width=160 Height=160
-start_clock
-clock_window
-wait_until 20 "the clock to be mapped" mapped "$CLOCK_WIN"
+start_mapped_clock
 wait_until 10 "the clock's title bar" titled "$CLOCK_WIN"
 stable_geometry "$CLOCK_WIN"
 ok "clock at $(outer_str), client ${WW}x${WH}"

@@ -16,9 +16,7 @@ Y=20
 Width=600
 Height=500
 EOF2
-start_clock
-clock_window
-wait_until 20 "the clock to be mapped" mapped "$CLOCK_WIN"
+start_mapped_clock
 wait_outer 10 "$CLOCK_WIN" 20 20 600 500
 stable_geometry "$CLOCK_WIN"
 

@@ -44,9 +44,7 @@ while IFS='|' read -r what change monitor_x; do
         xrandr --setmonitor M1 1720/430x1200/300+1280+0 none >/dev/null || fail "xrandr could not put the right monitor back"
     fi
     new_clock_profile Title=0 X=2800 Y=900 Width=150 Height=150
-    start_clock
-    clock_window
-    wait_until 20 "the clock to be mapped" mapped "$CLOCK_WIN"
+    start_mapped_clock
     wait_outer 10 "$CLOCK_WIN" 2800 900 150 150
     stable_geometry "$CLOCK_WIN"
     # Unplugged, and for a replacement the new one plugged in at once.

@@ -112,9 +112,7 @@ TypeFace=DejaVu Sans
 EOF_INI
 start_orca
 mark
-start_clock
-clock_window
-wait_until 20 "the clock to be mapped" mapped "$CLOCK_WIN"
+start_mapped_clock
 
 check "the clock is read with the time, with AM or PM, when it gets the focus"
 # The window manager may have given it the focus as it came up already.

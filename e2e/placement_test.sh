@@ -7,9 +7,7 @@ e2e_init "$@"
 new_clock_profile
 
 check "first run: at (0,0) 100x100, moved and resized by the window manager"
-start_clock
-clock_window
-wait_until 20 "the clock to be mapped" mapped "$CLOCK_WIN"
+start_mapped_clock
 wait_outer 10 "$CLOCK_WIN" 0 0 100 100
 xdotool windowmove "$CLOCK_WIN" 200 100
 xdotool windowsize "$CLOCK_WIN" 150 120
@@ -29,9 +27,7 @@ for key in Icon IconX IconY; do
 done
 
 check "second run opens the same rectangle"
-start_clock
-clock_window
-wait_until 20 "the clock to be mapped" mapped "$CLOCK_WIN"
+start_mapped_clock
 if poll_until 10 outer_is "$CLOCK_WIN" 200 100 150 120; then
     ok "at $(outer_str)"
 else

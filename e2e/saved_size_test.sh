@@ -10,9 +10,7 @@ for round in 1 2; do
     [ "$round" -eq 1 ] && {
         new_clock_profile Title=1 X=100 Y=80 Width=200 Height=150
     }
-    start_clock
-    clock_window
-    wait_until 20 "the clock to be mapped" mapped "$CLOCK_WIN"
+    start_mapped_clock
     stable_geometry "$CLOCK_WIN"
     pid_signal TERM "$CLOCK_PID"
     wait_exit "$CLOCK_PID" 15

@@ -52,9 +52,7 @@ Y=100
 Width=300
 Height=200
 EOF2
-start_clock QT_SCREEN_SCALE_FACTORS="1;2"
-clock_window
-wait_until 20 "the clock to be mapped" mapped "$CLOCK_WIN"
+start_mapped_clock QT_SCREEN_SCALE_FACTORS="1;2"
 stable_geometry "$CLOCK_WIN"
 check "on the unscaled monitor, the clock shows its face"
 expect_ticking 0 start

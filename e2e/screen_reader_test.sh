@@ -10,9 +10,7 @@ e2e_init "$@"
 start_a11y_bus
 
 new_clock_profile X=200 Y=150 Width=160 Height=80 Type=2 ShowSeconds=1 'TypeFace=DejaVu Sans'
-start_clock
-clock_window
-wait_until 20 "the clock to be mapped" mapped "$CLOCK_WIN"
+start_mapped_clock
 
 TREE="$E2E_TMP/tree.txt"
 snapshot() { atspi tree "$CLOCK_PID" >"$TREE" 2>"$E2E_TMP/probe.err"; }
@@ -191,21 +189,27 @@ else
 fi
 in_tree '^3 list item \| Numbers, grey \|.*selected' "Reset shows Numbers selected"
 
+# reenter_colour_list LABEL: Shift+Tab out of the colour list and Tab back
+# in; the list must hand its one focus to its first entry, Background.
+reenter_colour_list() {
+    listen 3 "$1"
+    xdotool key shift+Tab
+    sleep 0.4
+    xdotool key Tab
+    sleep 0.6
+    listen_done
+    colours=$(focus_events | grep -E '^ (list \| Colors|list item \| [^|]* \| list \| Colors)')
+    [ "$(printf '%s\n' "$colours" | grep -c .)" -eq 1 ] && [[ "$colours" == " list item | Background, light grey | list | Colors |"* ]] &&
+        ok "one focus, on Background" ||
+        soft_fail "focus on entering the $1 colour list: '$colours'"
+}
+
 check "a list emptied and refilled still hands its focus to its first entry"
 # "Analog" refills the colour list with nothing selected; Shift+Tab goes
 # back past the font list, now disabled, and Tab comes into the list again.
 atspi action "$CLOCK_PID" Analog Toggle || soft_fail "Analog could not be chosen through AT-SPI"
 poll_until 5 _tree_matches '^3 list item \| Hour Hand, ' || soft_fail "no analog colour list after Analog"
-listen 3 refilled
-xdotool key shift+Tab
-sleep 0.4
-xdotool key Tab
-sleep 0.6
-listen_done
-colours=$(focus_events | grep -E '^ (list \| Colors|list item \| [^|]* \| list \| Colors)')
-[ "$(printf '%s\n' "$colours" | grep -c .)" -eq 1 ] && [[ "$colours" == " list item | Background, light grey | list | Colors |"* ]] &&
-    ok "one focus, on Background" ||
-    soft_fail "focus on entering the refilled colour list: '$colours'"
+reenter_colour_list refilled
 
 check "a list that lost its selected entry still hands its focus to its first entry"
 # The last entry, "Face Shadow", selected from the keyboard (the list has
@@ -214,16 +218,7 @@ xdotool key End
 poll_until 5 _tree_matches '^3 list item \| Face Shadow, [^|]*\|.*selected' || soft_fail "End did not select Face Shadow"
 atspi action "$CLOCK_PID" "3D Clock" Toggle || soft_fail "3D Clock could not be toggled through AT-SPI"
 poll_until 5 eval '! _tree_matches "^3 list item \\| Face Shadow, "' || soft_fail "Face Shadow is still listed"
-listen 3 shortened
-xdotool key shift+Tab
-sleep 0.4
-xdotool key Tab
-sleep 0.6
-listen_done
-colours=$(focus_events | grep -E '^ (list \| Colors|list item \| [^|]* \| list \| Colors)')
-[ "$(printf '%s\n' "$colours" | grep -c .)" -eq 1 ] && [[ "$colours" == " list item | Background, light grey | list | Colors |"* ]] &&
-    ok "one focus, on Background" ||
-    soft_fail "focus on entering the shortened colour list: '$colours'"
+reenter_colour_list shortened
 net_close "$CONFIG"
 wait_until 10 "the configuration dialog to close" eval '! mapped '"$CONFIG"
 

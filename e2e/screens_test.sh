@@ -45,9 +45,7 @@ while IFS='|' read -r x y w h ox oy ow oh why; do
     [ -n "$x" ] || continue
     check "stored ($x,$y) ${w}x${h} opens at ($ox,$oy) ${ow}x${oh}: $why"
     new_clock_profile "X=$x" "Y=$y" "Width=$w" "Height=$h"
-    start_clock
-    clock_window
-    wait_until 20 "the clock to be mapped" mapped "$CLOCK_WIN"
+    start_mapped_clock
     if poll_until 10 outer_is "$CLOCK_WIN" "$ox" "$oy" "$ow" "$oh"; then ok "at $(outer_str)"; else
         soft_fail "stored ($x,$y) ${w}x${h}: the clock opened at $(outer_str), expected ($ox,$oy) ${ow}x${oh}"
     fi

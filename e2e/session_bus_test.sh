@@ -24,9 +24,7 @@ new_clock_profile X=120 Y=90 Width=100 Height=100
 
 check "no session bus: the clock comes up and launches no bus"
 [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] || fail "the test runs with a session bus: $DBUS_SESSION_BUS_ADDRESS"
-start_clock TICKWELL_TRACE="$E2E_TMP/trace"
-clock_window
-wait_until 20 "the clock to be mapped" mapped "$CLOCK_WIN"
+start_mapped_clock TICKWELL_TRACE="$E2E_TMP/trace"
 # The first tick is the first timer the set-up leaves the loop for: a
 # clock still waiting on a bus has not drawn the time yet.
 wait_until 20 "the clock's first tick" grep -q ' WM_TIMER' "$E2E_TMP/trace"
@@ -44,9 +42,7 @@ rm -f "$LAUNCHES"
 start_session_bus
 BUS=$DBUS_SESSION_BUS_ADDRESS
 unset DBUS_SESSION_BUS_ADDRESS
-start_clock
-clock_window
-wait_until 20 "the clock to be mapped" mapped "$CLOCK_WIN"
+start_mapped_clock
 _on_bus() { busctl --address="$BUS" list --no-legend 2>/dev/null | awk '{print $2}' | grep -qx "$CLOCK_PID"; }
 if poll_until 10 _on_bus; then
     ok "the clock is a client of the session bus"

@@ -10,9 +10,7 @@ new_clock_profile
 for case in "TERM 300 200 130 110" "HUP 150 350 170 90" "INT 420 60 120 140"; do
     read -r sig x y w h <<<"$case"
     check "SIG$sig saves ($x,$y) ${w}x${h}"
-    start_clock
-    clock_window
-    wait_until 20 "the clock to be mapped" mapped "$CLOCK_WIN"
+    start_mapped_clock
     xdotool windowmove "$CLOCK_WIN" "$x" "$y"
     xdotool windowsize "$CLOCK_WIN" "$w" "$h"
     wait_outer 10 "$CLOCK_WIN" "$x" "$y" "$w" "$h"
@@ -50,9 +48,7 @@ wait_exit "$CLOCK_PID" 15
 check "SIGTERM while the colour chooser is open over the configuration dialog: saved, status 0"
 DLG_W=307 DLG_H=184 CUSTOM="161 130"
 new_clock_profile
-start_clock
-clock_window
-wait_until 20 "the clock to be mapped" mapped "$CLOCK_WIN"
+start_mapped_clock
 xdotool windowmove "$CLOCK_WIN" 240 180
 wait_outer 10 "$CLOCK_WIN" 240 180 100 100
 open_config

@@ -20,9 +20,7 @@ double_click_face() {
 toggle_twice() {
     local start=$1 x=$2 y=$3 w=$4 h=$5
     new_clock_profile "Title=$start" "X=$x" "Y=$y" "Width=$w" "Height=$h"
-    start_clock
-    clock_window
-    wait_until 20 "the clock to be mapped" mapped "$CLOCK_WIN"
+    start_mapped_clock
     wait_outer 10 "$CLOCK_WIN" "$x" "$y" "$w" "$h" "$TOLERANCE"
     ok "clock at $(outer_str), frame $FL,$FR,$FT,$FB"
     if [ "$start" = 1 ]; then

@@ -14,9 +14,7 @@ DLG_W=307 DLG_H=184 CUSTOM="161 130"
 # saved is not the one it started at.
 clock_up() {
     new_clock_profile Title=0 X=30 Y=100 Width=150 Height=150
-    start_clock
-    clock_window
-    wait_until 20 "the clock to be mapped" mapped "$CLOCK_WIN"
+    start_mapped_clock
     xdotool windowmove "$CLOCK_WIN" 200 150
     wait_outer 10 "$CLOCK_WIN" 200 150 150 150
 }

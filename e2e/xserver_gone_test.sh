@@ -20,9 +20,7 @@ ulimit -c unlimited 2>/dev/null
 clock_up() {
     new_clock_profile ShowSeconds=1 X=30 Y=100 Width=150 Height=150
     TRACE="$E2E_TMP/trace-$E2E_CLOCKS"
-    start_clock TICKWELL_TRACE="$TRACE"
-    clock_window
-    wait_until 20 "the clock to be mapped" mapped "$CLOCK_WIN"
+    start_mapped_clock TICKWELL_TRACE="$TRACE"
     wait_until 10 "the clock to tick" ticked
 }
 ticked() { [ "$(grep -c WM_TIMER "$TRACE" 2>/dev/null)" -ge 2 ]; }
