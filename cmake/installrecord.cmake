@@ -14,6 +14,7 @@
 # configure time; cmake/uninstall.cmake reads it.
 
 include(${CMAKE_CURRENT_LIST_DIR}/packageowners.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/recordread.cmake)
 
 # CPack installs into a staging tree of its own to build a package; that is
 # not an install anybody will uninstall.
@@ -71,20 +72,7 @@ function(TickwellRecordEnd default_record)
     # What earlier installs from this build recorded stays, except for the
     # files this install wrote again: their new checksums replace the old.
     # Two lists side by side: files[i] has the checksum sums[i].
-    set(files)
-    set(sums)
-    set(dirs)
-    if(EXISTS "${record}")
-        file(STRINGS "${record}" lines)
-        foreach(line IN LISTS lines)
-            if(line MATCHES "^file ([0-9a-f]+) (.+)$")
-                list(APPEND files "${CMAKE_MATCH_2}")
-                list(APPEND sums "${CMAKE_MATCH_1}")
-            elseif(line MATCHES "^dir (.+)$")
-                list(APPEND dirs "${CMAKE_MATCH_1}")
-            endif()
-        endforeach()
-    endif()
+    TickwellReadRecord("${record}")
     set(written)
     foreach(installed IN LISTS CMAKE_INSTALL_MANIFEST_FILES)
         TickwellStagedPath("${installed}" path)
