@@ -4,9 +4,10 @@
 #  - Qt headers only in src/win/qt, and no file elsewhere reaches one;
 #  - src/win/toolkit (what the layer needs of a toolkit) includes nothing
 #    of the layer but win/types.h, win/rect.h and itself;
-#  - src/win/qt reaches of the layer only the toolkit interface, the
-#    public headers and the pixel image it shows (gdi/surface.h, with what
-#    that header includes);
+#  - src/win/qt and src/win/null, the two implementations of that
+#    interface, reach of the layer only the toolkit interface, the public
+#    headers and the pixel image a window shows (gdi/surface.h, with what
+#    that header includes), and nothing includes either;
 #  - a folder reaches of another only the headers that folder offers, and
 #    what those include of their own folder;
 #  - no two folders include each other, however far round;
@@ -31,7 +32,7 @@ offered() {
     win/bwcc) echo "bwcc.h" ;;
     win/commdlg) echo "commdlg.h" ;;
     win/toolkit) echo "*" ;;
-    win/qt) echo "" ;;
+    win/qt | win/null) echo "" ;;
     *) echo "*" ;; # the program's folders
     esac
 }
@@ -125,7 +126,7 @@ awk -v offers="$offers" -v qtfiles="$work/qt" "$folder_awk"'
         to = folder(h)
         if (to == "" || to == from) return 1
         if (from == "win/toolkit") return 0
-        if (from == "win/qt") return to == "win/toolkit" || to == "win/api" || h == "win/gdi/surface.h"
+        if (from == "win/qt" || from == "win/null") return to == "win/toolkit" || to == "win/api" || h == "win/gdi/surface.h"
         if (to == "win/api") return 1
         return offer[to] == "*" || index("," offer[to] ",", "," base(h) ",") > 0
     }

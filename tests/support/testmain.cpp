@@ -1,5 +1,6 @@
-// Every test binary starts the real layer, on Qt's offscreen platform
-// unless a test run asks for another.
+// Every test binary starts the real layer: on Qt's offscreen platform
+// unless a test run asks for another, or on the null toolkit, whichever
+// the binary links.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

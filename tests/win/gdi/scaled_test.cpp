@@ -2,7 +2,7 @@
 // program's coordinates stay as they are, and what has no finer detail to
 // show comes out as the unscaled picture in 2 x 2 blocks, while slopes,
 // curves and text use the device pixels in between.
-#include "gdifixture.h"
+#include "scaledfixture.h"
 
 #include <cstdlib>
 #include <functional>
@@ -13,76 +13,9 @@
 
 using namespace win::gdi;
 using gditest::White;
+using namespace scaledtest;
 
 namespace {
-
-constexpr int S = 2;
-constexpr COLORREF Red = RGB(255, 0, 0);
-constexpr COLORREF Blue = RGB(0, 0, 255);
-
-// The same drawing on an unscaled surface and on one of scale 2, both
-// through a context whose origin and clip are not the surface's.
-class ScaledTest : public ::testing::Test {
-protected:
-    static constexpr int W = 24, H = 16;
-    static constexpr POINT Origin{1, 2};
-    static constexpr RECT Clip{1, 1, 22, 15};
-
-    Surface Plain{W, H, White};
-    Surface Fine{W, H, White, S};
-
-    RECT PlainTouched{}, FineTouched{};
-
-    void DrawBoth(const std::function<void(HDC)>& draw) {
-        HDC a = CreateSurfaceDC(&Plain, Origin, Clip);
-        HDC b = CreateSurfaceDC(&Fine, Origin, Clip);
-        ASSERT_NE(a, nullptr);
-        ASSERT_NE(b, nullptr);
-        draw(a);
-        draw(b);
-        PlainTouched = ReleaseSurfaceDC(a);
-        FineTouched = ReleaseSurfaceDC(b);
-    }
-
-    // Device pixels that differ from the unscaled picture blown up.
-    int BlockMismatches() const {
-        int wrong = 0;
-        for (int y = 0; y < Fine.DeviceHeight(); ++y)
-            for (int x = 0; x < Fine.DeviceWidth(); ++x)
-                if (Fine.DevicePixel(x, y) != Plain.Pixel(x / S, y / S))
-                    ++wrong;
-        return wrong;
-    }
-
-    // Logical pixels whose device pixels are not all one colour: detail that
-    // only the finer resolution can show.
-    int MixedBlocks() const {
-        int mixed = 0;
-        for (int y = 0; y < H; ++y)
-            for (int x = 0; x < W; ++x) {
-                std::uint32_t first = Fine.DevicePixel(x * S, y * S);
-                bool same = true;
-                for (int j = 0; j < S; ++j)
-                    for (int i = 0; i < S; ++i)
-                        same = same && Fine.DevicePixel(x * S + i, y * S + j) == first;
-                mixed += same ? 0 : 1;
-            }
-        return mixed;
-    }
-
-    RECT DeviceInk() const {
-        RECT r{Fine.DeviceWidth(), Fine.DeviceHeight(), 0, 0};
-        for (int y = 0; y < Fine.DeviceHeight(); ++y)
-            for (int x = 0; x < Fine.DeviceWidth(); ++x)
-                if (Fine.DevicePixel(x, y) != White) {
-                    r.left = std::min(r.left, x);
-                    r.top = std::min(r.top, y);
-                    r.right = std::max(r.right, x + 1);
-                    r.bottom = std::max(r.bottom, y + 1);
-                }
-        return r.right > r.left ? r : RECT{};
-    }
-};
 
 void WithPen(HDC dc, int style, int width, COLORREF color, const std::function<void()>& draw) {
     HPEN pen = CreatePen(style, width, color);
@@ -316,39 +249,6 @@ TEST_F(ScaledTest, AnOutlinedEllipseKeepsItsPenWidthInDevicePixels) {
         ++reds;
     EXPECT_EQ(reds, 2 * S);
     EXPECT_EQ(Fine.DevicePixel(x0 + reds, y), ToRgb(Blue));
-}
-
-TEST_F(ScaledTest, TextIsLaidOutInLogicalPixelsAndRenderedAtDeviceResolution) {
-    HFONT font = CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                            CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH, "DejaVu Sans");
-    RECT plainSize{}, fineSize{};
-    int call = 0; // the unscaled surface is drawn first
-    DrawBoth([&](HDC dc) {
-        HGDIOBJ old = SelectObject(dc, font);
-        SetBkMode(dc, TRANSPARENT);
-        RECT measured{0, 0, 0, 0};
-        DrawText(dc, "10:08", -1, &measured, DT_SINGLELINE | DT_CALCRECT);
-        (call++ == 0 ? plainSize : fineSize) = measured;
-        RECT box{0, 0, 20, 13};
-        DrawText(dc, "10:08", -1, &box, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
-        SelectObject(dc, old);
-    });
-    DeleteObject(font);
-    EXPECT_EQ(fineSize.right, plainSize.right);
-    EXPECT_EQ(fineSize.bottom, plainSize.bottom);
-    RECT plain = gditest::Ink(Plain), fine = DeviceInk();
-    ASSERT_FALSE(IsEmpty(plain));
-    EXPECT_LE(std::abs(fine.left - plain.left * S), S);
-    EXPECT_LE(std::abs(fine.top - plain.top * S), S);
-    EXPECT_LE(std::abs(fine.right - plain.right * S), S);
-    EXPECT_LE(std::abs(fine.bottom - plain.bottom * S), S);
-    EXPECT_GT(MixedBlocks(), 0);
-    // The painter's opaque alpha is taken off the device pixels too.
-    int alpha = 0;
-    for (int y = 0; y < Fine.DeviceHeight(); ++y)
-        for (int x = 0; x < Fine.DeviceWidth(); ++x)
-            alpha += (Fine.DevicePixel(x, y) >> 24) != 0 ? 1 : 0;
-    EXPECT_EQ(alpha, 0);
 }
 
 TEST_F(ScaledTest, GetPixelAndTheTouchedRectangleAreInLogicalPixels) {
