@@ -94,7 +94,7 @@ TEST_F(ConfigTest, FontListHoldsEverySystemFamilyInAlphabeticalOrder) {
 std::string FamilyMadeFor(const char* face) {
     HFONT font = CreateFont(-20, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH | FF_DONTCARE, face);
-    const std::string family = win::toolkit::DescribeFont(win::gdi::QtFontOf(font)).Family;
+    const std::string family = win::toolkit::DescribeFont(win::gdi::ToolkitFontOf(font)).Family;
     DeleteObject(font);
     return family;
 }

@@ -128,13 +128,13 @@ void RemoveDC(HDC handle) {
     T().Bitmaps.Remove(own);
 }
 
-int QtFontOf(HFONT handle) {
+int ToolkitFontOf(HFONT handle) {
     FontObject* font = FindFont(handle);
     if (!font)
         return 0;
-    if (!font->QtFont)
-        font->QtFont = toolkit::CreateQtFont(font->Log);
-    return font->QtFont;
+    if (!font->ToolkitFont)
+        font->ToolkitFont = toolkit::CreateToolkitFont(font->Log);
+    return font->ToolkitFont;
 }
 
 HBRUSH CreatePermanentBrush(COLORREF color) {
@@ -302,9 +302,9 @@ BOOL DeleteObject(HGDIOBJ object) {
             return FALSE;
         if (!font->Stock) {
             // Drawing kept for later on a memory bitmap may still use it.
-            Surface::FinishDrawingWith(font->QtFont);
-            ForgetTailsWith(font->QtFont);
-            win::toolkit::ReleaseQtFont(font->QtFont);
+            Surface::FinishDrawingWith(font->ToolkitFont);
+            ForgetTailsWith(font->ToolkitFont);
+            win::toolkit::ReleaseToolkitFont(font->ToolkitFont);
             t.Fonts.Remove(object);
         }
         return TRUE;

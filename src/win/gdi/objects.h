@@ -28,7 +28,7 @@ struct BrushObject {
 
 struct FontObject {
     LOGFONT Log;
-    int QtFont = 0; // the toolkit's font, made at first use
+    int ToolkitFont = 0; // the toolkit's font, made at first use
     bool Stock = false;
     int Selections = 0;
 };
@@ -82,7 +82,7 @@ void KeepForReuse(std::unique_ptr<Surface> pixels);
 void TrimBitmapPool();
 
 // The toolkit font of a font object, made on first use; 0 when there is none.
-int QtFontOf(HFONT font);
+int ToolkitFontOf(HFONT font);
 
 using win::IntersectRect;
 using win::IsEmpty;

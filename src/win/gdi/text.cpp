@@ -126,8 +126,8 @@ int DrawText(HDC handle, LPCSTR text, int count, RECT* rect, UINT format) {
     if (!dc || !text || !rect)
         return 0;
     int length = count < 0 ? int(std::strlen(text)) : int(strnlen(text, std::size_t(count)));
-    int font = QtFontOf(dc->Font);
-    win::toolkit::QtFontMetrics metrics = win::toolkit::MetricsOf(font);
+    int font = ToolkitFontOf(dc->Font);
+    win::toolkit::FontMetrics metrics = win::toolkit::MetricsOf(font);
     Split(text, length, format);
     int width = 0;
     for (Line& line : Lines) {
@@ -188,7 +188,7 @@ BOOL GetTextMetrics(HDC handle, TEXTMETRIC* metrics) {
     DeviceContext* dc = FindDC(handle);
     if (!dc || !metrics)
         return FALSE;
-    const win::toolkit::QtFontMetrics m = win::toolkit::MetricsOf(QtFontOf(dc->Font));
+    const win::toolkit::FontMetrics m = win::toolkit::MetricsOf(ToolkitFontOf(dc->Font));
     *metrics = TEXTMETRIC{};
     metrics->tmHeight = m.Height;
     metrics->tmAscent = m.Ascent;
@@ -207,7 +207,7 @@ DWORD GetGlyphOutline(HDC handle, UINT character, UINT format, GLYPHMETRICS* met
     if (!dc || !metrics || format != GGO_METRICS)
         return GDI_ERROR;
     win::toolkit::GlyphInk ink;
-    if (!win::toolkit::InkOf(QtFontOf(dc->Font), character, ink))
+    if (!win::toolkit::InkOf(ToolkitFontOf(dc->Font), character, ink))
         return GDI_ERROR;
     metrics->gmBlackBoxX = UINT(ink.Right - ink.Left);
     metrics->gmBlackBoxY = UINT(ink.Bottom - ink.Top);

@@ -27,9 +27,9 @@ int DialogPixels(const char* faceName, int pointSize, int percent) {
 DialogBaseUnits DialogFontUnits(const char* faceName, int pointSize, int percent) {
     LOGFONT font;
     font.lfHeight = -DialogPixels(faceName, pointSize, percent);
-    const int made = CreateQtFont(font);
-    const QtFontMetrics m = MetricsOf(made);
-    ReleaseQtFont(made);
+    const int made = CreateToolkitFont(font);
+    const FontMetrics m = MetricsOf(made);
+    ReleaseToolkitFont(made);
     return DialogBaseUnits{m.AveCharWidth, m.Height};
 }
 

@@ -73,7 +73,7 @@ std::vector<FaceChar> CharactersOf(const char* text, int length) {
     return out;
 }
 
-int CreateQtFont(const LOGFONT& font) {
+int CreateToolkitFont(const LOGFONT& font) {
     static int last = 0;
     // Negative: the em; positive: the cell, of which the em is four fifths.
     const int pixels = font.lfHeight == 0 ? DefaultFontPixels
@@ -87,11 +87,11 @@ int CreateQtFont(const LOGFONT& font) {
     return last;
 }
 
-void ReleaseQtFont(int font) { Fonts().erase(font); }
+void ReleaseToolkitFont(int font) { Fonts().erase(font); }
 
-QtFontMetrics MetricsOf(int font) {
+FontMetrics MetricsOf(int font) {
     const FaceSize size = FaceOf(font);
-    QtFontMetrics m;
+    FontMetrics m;
     m.Ascent = size.Ascent;
     m.Descent = size.Descent;
     m.Height = size.Ascent + size.Descent;

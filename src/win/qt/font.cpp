@@ -48,7 +48,7 @@ struct Entry {
     std::array<Shaped, 8> Shapes{};
     unsigned NextShape = 0;
     ClockText Composer;
-    std::optional<QtFontMetrics> Figures;
+    std::optional<FontMetrics> Figures;
     GlyphMasks Masks;
 };
 
@@ -143,7 +143,7 @@ const QFontMetrics* QtMetrics(int font) {
     return &*e->Metrics;
 }
 
-int CreateQtFont(const LOGFONT& log) {
+int CreateToolkitFont(const LOGFONT& log) {
     if (!QGuiApplication::instance())
         return 0;
     QFont font;
@@ -176,18 +176,18 @@ int CreateQtFont(const LOGFONT& log) {
     return id;
 }
 
-void ReleaseQtFont(int font) {
+void ReleaseToolkitFont(int font) {
     Fonts().erase(font);
 }
 
-QtFontMetrics MetricsOf(int font) {
+FontMetrics MetricsOf(int font) {
     Entry* e = Find(font);
     const QFontMetrics* fm = QtMetrics(font);
     if (!e || !fm)
         return {};
     // Every DrawText asks; the toolkit looks each figure up anew.
     if (!e->Figures) {
-        QtFontMetrics m;
+        FontMetrics m;
         m.Ascent = fm->ascent();
         m.Descent = fm->descent();
         m.Height = m.Ascent + m.Descent;

@@ -12,19 +12,19 @@ namespace win::toolkit {
 // Makes the toolkit font a LOGFONT asks for and returns its id (> 0), or 0
 // when no toolkit is running. Height: negative is the em height in pixels,
 // positive the cell height (ascent + descent), 0 the default size.
-int CreateQtFont(const LOGFONT& font);
-void ReleaseQtFont(int font);
+int CreateToolkitFont(const LOGFONT& font);
+void ReleaseToolkitFont(int font);
 
 constexpr int DefaultFontPixels = 16;
 
-struct QtFontMetrics {
+struct FontMetrics {
     int Ascent = 0;
     int Descent = 0;
     int Height = 0; // ascent + descent: one line of DrawText
     int AveCharWidth = 0;
     int MaxCharWidth = 0;
 };
-QtFontMetrics MetricsOf(int font);
+FontMetrics MetricsOf(int font);
 
 // Advance width of a run of text (UTF-8, or Latin-1 when it is not valid UTF-8).
 int TextWidth(int font, const char* text, int length);

@@ -1,5 +1,6 @@
 // What the toolkit tells USER about a window: geometry, state, input.
-// Called by the Qt seam (src/win/qt) on the one thread.
+// Called by the toolkit (src/win/qt, or src/win/null in tests) on the one
+// thread.
 #pragma once
 
 #include "win/types.h"

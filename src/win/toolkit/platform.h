@@ -1,4 +1,5 @@
-// Starting and stopping the platform: the one place a process brings up Qt.
+// Starting and stopping the platform: the one place a process brings up
+// its toolkit.
 #pragma once
 
 namespace win::toolkit {

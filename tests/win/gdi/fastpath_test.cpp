@@ -105,7 +105,7 @@ TEST_F(SurfaceTest, ComposedWordsMatchTheToolkit) {
             DrawText(Dc, text, -1, &box, DT_SINGLELINE);
             SelectObject(Dc, old);
             Close();
-            const QFont* qfont = win::toolkit::QtFont(win::gdi::QtFontOf(font));
+            const QFont* qfont = win::toolkit::QtFont(win::gdi::ToolkitFontOf(font));
             ASSERT_NE(qfont, nullptr);
             QImage want(W, H, QImage::Format_RGB32);
             want.fill(QColor::fromRgb(0x204060));
@@ -166,7 +166,7 @@ TEST_F(SurfaceTest, LargeBlendedTextMatchesTheToolkit) {
             DrawText(Dc, c.Text, -1, &box, DT_SINGLELINE);
             SelectObject(Dc, old);
             Close();
-            const QFont* qfont = win::toolkit::QtFont(win::gdi::QtFontOf(font));
+            const QFont* qfont = win::toolkit::QtFont(win::gdi::ToolkitFontOf(font));
             ASSERT_NE(qfont, nullptr);
             QImage want(W, H, QImage::Format_RGB32);
             want.fill(QColor::fromRgb(0x204060));

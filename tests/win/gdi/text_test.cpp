@@ -29,7 +29,7 @@ TEST_F(TextTest, HeightsAskForTheEmOrTheCell) {
     // A positive height is the cell: one line of text is that high, give or take one.
     for (int cell : {20, 48}) {
         HFONT font = MakeFont(cell);
-        win::toolkit::QtFontMetrics m = win::toolkit::MetricsOf(QtFontOf(font));
+        win::toolkit::FontMetrics m = win::toolkit::MetricsOf(ToolkitFontOf(font));
         EXPECT_NEAR(m.Height, cell, 1) << cell;
         EXPECT_LT(Resolved(font).PixelSize, cell);
         DeleteObject(font);

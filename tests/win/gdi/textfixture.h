@@ -18,7 +18,7 @@ inline HFONT MakeFont(int height, const char* face = "DejaVu Sans", int weight =
 }
 
 inline win::toolkit::ResolvedFont Resolved(HFONT font) {
-    return win::toolkit::DescribeFont(win::gdi::QtFontOf(font));
+    return win::toolkit::DescribeFont(win::gdi::ToolkitFontOf(font));
 }
 
 class TextTest : public SurfaceTest {

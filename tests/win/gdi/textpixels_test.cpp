@@ -65,7 +65,7 @@ TEST_P(TextPixelsTest, DrawTextMatchesTheToolkitAndReportsWhatItChanged) {
     RECT touched = ReleaseSurfaceDC(Dc);
     Dc = nullptr;
 
-    const QFont* qfont = win::toolkit::QtFont(QtFontOf(font));
+    const QFont* qfont = win::toolkit::QtFont(ToolkitFontOf(font));
     ASSERT_NE(qfont, nullptr);
     QImage want(W, H, QImage::Format_RGB32);
     want.fill(QColor(255, 255, 255));
@@ -158,7 +158,7 @@ TEST_P(ClockTextTest, EveryTextMatchesTheToolkitTickAfterTick) {
         ReleaseSurfaceDC(Dc);
         Dc = nullptr;
 
-        const int id = QtFontOf(font);
+        const int id = ToolkitFontOf(font);
         const QFont* qfont = win::toolkit::QtFont(id);
         ASSERT_NE(qfont, nullptr);
         composed += win::toolkit::ComposedFromGlyphs(id, text, int(std::strlen(text))) ? 1 : 0;
