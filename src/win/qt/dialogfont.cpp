@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "win/qt/fontwarmup.h"
 #include "win/qt/nativeclass.h"
 
 namespace win::toolkit {
@@ -71,6 +72,7 @@ QFont DialogQFont(const char* faceName, int pointSize, int percent) {
 } // namespace
 
 DialogBaseUnits DialogFontUnits(const char* faceName, int pointSize, int percent) {
+    WaitFontWarmUp();
     QFontMetrics metrics(DialogQFont(faceName, pointSize, percent));
     const int width = metrics.horizontalAdvance(Letters);
     return DialogBaseUnits{(width + 26) / 52, metrics.height()};

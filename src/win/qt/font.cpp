@@ -24,6 +24,7 @@
 
 #include "win/qt/clocktext.h"
 #include "win/qt/fontstore.h"
+#include "win/qt/fontwarmup.h"
 #include "win/qt/glyphmasks.h"
 
 namespace win::toolkit {
@@ -146,6 +147,7 @@ const QFontMetrics* QtMetrics(int font) {
 int CreateToolkitFont(const LOGFONT& log) {
     if (!QGuiApplication::instance())
         return 0;
+    WaitFontWarmUp();
     QFont font;
     QString face = FaceOf(log);
     QFont::StyleHint hint = HintOf(log.lfPitchAndFamily);
@@ -357,6 +359,7 @@ std::vector<FontFace> FontFamilies() {
     std::vector<FontFace> faces;
     if (!QGuiApplication::instance())
         return faces;
+    WaitFontWarmUp();
     std::set<std::string> seen;
     for (const QString& family : QFontDatabase::families()) {
         if (QFontDatabase::isPrivateFamily(family) ||
@@ -383,6 +386,7 @@ std::vector<FontFace> FontStyles(const std::string& family) {
     std::vector<FontFace> faces;
     if (!QGuiApplication::instance())
         return faces;
+    WaitFontWarmUp();
     QString name = QString::fromStdString(family);
     for (const QString& style : QFontDatabase::styles(name))
         faces.push_back(FaceFor(name, style));

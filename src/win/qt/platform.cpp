@@ -23,6 +23,7 @@
 
 #include "win/qt/accessbus.h"
 #include "win/qt/displaywatch.h"
+#include "win/qt/fontwarmup.h"
 #include "win/qt/startchecks.h"
 #include "win/qt/windowwidget.h"
 #include "win/toolkit/accessible.h"
@@ -157,12 +158,17 @@ void StartPlatform(int& argc, char** argv) {
     CheckDescriptors();
     ChooseSessionBus();
     QApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
+    const bool onX11 = qgetenv("QT_QPA_PLATFORM") == "xcb";
     {
         std::optional<ToolkitStartGuard> guard;
-        if (qgetenv("QT_QPA_PLATFORM") == "xcb")
+        if (onX11)
             guard.emplace(std::getenv("DISPLAY"));
         App = new QApplication(argc, argv);
     }
+    // On a display, where the first picture is waited for; the headless
+    // platforms of the tests read fonts as they come.
+    if (onX11)
+        StartFontWarmUp();
     App->setQuitOnLastWindowClosed(false);
     InstallAccessibility();
     WatchDisplay();
@@ -184,6 +190,7 @@ void StopPlatform() {
     user::DestroyAllWindows();
     RunDeferred();
     ReleaseTextImage();
+    WaitFontWarmUp();
     delete App;
     App = nullptr;
 }
