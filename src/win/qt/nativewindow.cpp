@@ -322,6 +322,47 @@ bool QueryNativeState(const NativeWindow* native, NativeState& state) {
     return true;
 }
 
+namespace {
+
+// The two probes, once made; see KnownDecorationMargins.
+QPointer<QWindow> Probes[2];
+bool ProbesWanted = false;
+bool ProbesMade = false;
+
+void MakeProbes() {
+    if (ProbesMade)
+        return;
+    ProbesMade = true;
+    for (int kind : {0, 1}) {
+        auto* window = new QWindow;
+        window->setFlags(Qt::Window | Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput);
+        window->setGeometry(-100, -100, 8, 8);
+        if (kind == 0) {
+            window->setMinimumSize(QSize(8, 8));
+            window->setMaximumSize(QSize(8, 8));
+        }
+        window->show();
+        // Its frame is kept when no one asked for it meanwhile (an
+        // untitled clock given a title later); where nothing frames
+        // it, it goes all the same.
+        QTimer::singleShot(2000, window, [window, kind] {
+            const QMargins m = window->frameMargins();
+            if (!m.isNull() && EqualRect(LastDecoration(kind == 1), RECT{}))
+                LastDecoration(kind == 1) = RECT{m.left(), m.top(), m.right(), m.bottom()};
+            window->deleteLater();
+        });
+        Probes[kind] = window;
+    }
+}
+
+} // namespace
+
+void WindowPictureShown() {
+    // Once the paint is out of the way.
+    if (ProbesWanted && !ProbesMade)
+        QTimer::singleShot(0, qApp, [] { MakeProbes(); });
+}
+
 // Windows knows its frame before a window is shown; X11 only once the
 // window manager has framed one, and a window manager may never frame one
 // (there may be none, or one that frames nothing). Nothing waits for it.
@@ -332,40 +373,22 @@ bool QueryNativeState(const NativeWindow* native, NativeState& state) {
 // none, and a window placed on that guess is put right when its frame
 // comes (USER keeps its outer rectangle, or a dialog's client size,
 // across the first framing).
+// The probes are made once a window has shown its first picture: made
+// before, their windows and round trips come between the clock's map and
+// its first frame. A clock that starts minimized paints nothing at first:
+// half a second after the first ask they come all the same.
 RECT KnownDecorationMargins(bool resizable) {
     if (TestMargins())
         return *TestMargins();
     RECT& last = LastDecoration(resizable);
     if (!EqualRect(last, RECT{}) || QGuiApplication::platformName() != QLatin1String("xcb"))
         return last;
-    static bool started = false;
-    static QPointer<QWindow> probes[2];
-    if (!started) {
-        started = true;
-        for (int kind : {0, 1}) {
-            auto* window = new QWindow;
-            window->setFlags(Qt::Window | Qt::WindowDoesNotAcceptFocus |
-                             Qt::WindowTransparentForInput);
-            window->setGeometry(-100, -100, 8, 8);
-            if (kind == 0) {
-                window->setMinimumSize(QSize(8, 8));
-                window->setMaximumSize(QSize(8, 8));
-            }
-            window->show();
-            // Its frame is kept when no one asked for it meanwhile (an
-            // untitled clock given a title later); where nothing frames
-            // it, it goes all the same.
-            QTimer::singleShot(2000, window, [window, kind] {
-                const QMargins m = window->frameMargins();
-                if (!m.isNull() && EqualRect(LastDecoration(kind == 1), RECT{}))
-                    LastDecoration(kind == 1) = RECT{m.left(), m.top(), m.right(), m.bottom()};
-                window->deleteLater();
-            });
-            probes[kind] = window;
-        }
+    if (!ProbesWanted) {
+        ProbesWanted = true;
+        QTimer::singleShot(500, qApp, [] { MakeProbes(); });
         return last;
     }
-    QPointer<QWindow>& probe = probes[resizable ? 1 : 0];
+    QPointer<QWindow>& probe = Probes[resizable ? 1 : 0];
     if (!probe)
         return last;
     const QMargins m = FrameMarginsOf(probe);

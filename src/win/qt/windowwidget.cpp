@@ -204,8 +204,10 @@ bool WindowWidget::event(QEvent* event) {
 void WindowWidget::paintEvent(QPaintEvent* event) {
     const gdi::Surface* image = user::ImageOf(Hwnd_);
     if (PaintsOnScreen()) {
-        if (PaintOnX11(this, image, event->region()))
+        if (PaintOnX11(this, image, event->region())) {
+            WindowPictureShown();
             return;
+        }
         // It can no longer (a scaled screen): the backing store again, whole.
         setAttribute(Qt::WA_PaintOnScreen, false);
         update();
@@ -232,6 +234,7 @@ void WindowWidget::paintEvent(QPaintEvent* event) {
     QRegion rest = QRegion(area) - QRegion(0, 0, image->Width(), image->Height());
     for (const QRect& r : rest)
         painter.fillRect(r, Qt::white);
+    WindowPictureShown();
 }
 
 void WindowWidget::Mouse(QMouseEvent* event, UINT message) {

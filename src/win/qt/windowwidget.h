@@ -62,5 +62,8 @@ void Defer(std::function<void()> work);
 void RunDeferred();
 // The left button as our windows last saw it.
 bool LeftButtonDown();
+// A window has put its picture on the screen: what waited for the first
+// frame may come now (nativewindow.cpp).
+void WindowPictureShown();
 
 } // namespace win::toolkit
