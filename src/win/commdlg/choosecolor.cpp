@@ -1,31 +1,16 @@
 #include "win/commdlg/commdlg.h"
 
+#include "win/commdlg/chooserhook.h"
 #include "win/toolkit/colordialog.h"
 #include "win/windows.h"
-
-namespace {
-
-win::commdlg::ChooseColorHook Hook = nullptr;
-
-} // namespace
-
-namespace win::commdlg {
-
-void SetChooseColorHook(ChooseColorHook hook) { Hook = hook; }
-
-BOOL CancelChooseColor() {
-    return win::toolkit::CancelColorDialog() ? TRUE : FALSE;
-}
-
-} // namespace win::commdlg
 
 // The chooser opens on rgbResult with CC_RGBINIT (black without) and
 // always shows its full form; the 16 custom colours go in and come back.
 BOOL ChooseColor(CHOOSECOLOR* cc) {
     if (!cc)
         return FALSE;
-    if (Hook)
-        return Hook(cc);
+    if (win::commdlg::AnswerChooser)
+        return win::commdlg::AnswerChooser(cc);
     win::toolkit::ColorChoice choice;
     choice.Initial = (cc->Flags & CC_RGBINIT) ? cc->rgbResult : 0;
     if (cc->lpCustColors)

@@ -21,6 +21,7 @@ struct CHOOSECOLOR {
 // Non-zero when the user chose a colour (left in rgbResult); 0 on cancel.
 BOOL ChooseColor(CHOOSECOLOR* cc);
 
+// The tests' library only (testhooks.cpp).
 namespace win::commdlg {
 // Tests answer the chooser instead of a person: the function gets the
 // record as the program filled it and returns what ChooseColor returns.

@@ -7,15 +7,11 @@
 #include <unistd.h>
 
 #include "win/kernel/kernel.h"
+#include "win/kernel/standins.h"
 
 namespace win::kernel {
 
 namespace {
-
-// A test sets the path while a profile write on a thread of its own may be
-// reading it for the login entry (see check.h).
-std::mutex ModuleMutex;
-std::string ModuleOverride;
 
 std::string ExecutablePath() {
     char path[4096];
@@ -29,17 +25,14 @@ std::string ExecutablePath() {
 
 std::string ModulePath() {
     {
-        std::lock_guard lock(ModuleMutex);
-        if (!ModuleOverride.empty())
-            return ModuleOverride;
+        // A test sets the path while a profile write on a thread of its
+        // own may be reading it for the login entry (see check.h).
+        std::lock_guard lock(ModulePathMutex);
+        if (!TestModulePath.empty())
+            return TestModulePath;
     }
     static const std::string real = ExecutablePath();
     return real;
-}
-
-void SetModulePath(std::string path) {
-    std::lock_guard lock(ModuleMutex);
-    ModuleOverride = std::move(path);
 }
 
 } // namespace win::kernel

@@ -8,7 +8,8 @@ namespace win::kernel {
 
 // The real path of the running executable, as the system reports it.
 std::string ModulePath();
-// A non-empty path replaces the real one; an empty one restores it.
+// A non-empty path replaces the real one; an empty one restores it (the
+// tests' library only).
 void SetModulePath(std::string path);
 
 } // namespace win::kernel

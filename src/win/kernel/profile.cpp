@@ -18,22 +18,20 @@
 #include "win/kernel/initext.h"
 #include "win/kernel/kernel.h"
 #include "win/kernel/profiletrace.h"
+#include "win/kernel/standins.h"
 #include "win/kernel/windir.h"
 
 namespace win::kernel {
 
 namespace {
 
-// A test installs the trace from the main thread while a write it started
-// on another may still report (see check.h).
-std::mutex TraceMutex;
-std::function<void(const ProfileAccess&)> Trace;
-
 void Report(ProfileCall call, LPCSTR file, LPCSTR section, LPCSTR key, LPCSTR value) {
     std::function<void(const ProfileAccess&)> trace;
     {
-        std::lock_guard lock(TraceMutex);
-        trace = Trace;
+        // A test installs the trace from the main thread while a write it
+        // started on another may still report (see check.h).
+        std::lock_guard lock(ProfileTraceMutex);
+        trace = TestProfileTrace;
     }
     if (!trace)
         return;
@@ -175,11 +173,6 @@ BOOL WriteProfileFile(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
 }
 
 } // namespace
-
-void SetProfileTrace(std::function<void(const ProfileAccess&)> trace) {
-    std::lock_guard lock(TraceMutex);
-    Trace = std::move(trace);
-}
 
 } // namespace win::kernel
 

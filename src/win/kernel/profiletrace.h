@@ -18,7 +18,7 @@ struct ProfileAccess {
     std::optional<std::string> Value; // for a write; none deletes
 };
 
-// An empty function stops the tracing.
+// An empty function stops the tracing (the tests' library only).
 void SetProfileTrace(std::function<void(const ProfileAccess&)> trace);
 
 } // namespace win::kernel

@@ -3,21 +3,19 @@
 #include <ctime>
 #include <mutex>
 
+#include "win/kernel/standins.h"
 #include "win/kernel/zonewatch.h"
 
 namespace win::kernel {
 
 namespace {
 
-// The kernel's time may be asked from any thread (check.h), while a test
-// sets another source from the main one.
-std::mutex SourceMutex;
-TimeSource Source;
-
-// The simulated clock, copied out so that it runs outside the lock.
+// The simulated clock, copied out so that it runs outside the lock: the
+// kernel's time may be asked from any thread (check.h), while a test sets
+// another source from the main one.
 TimeSource SimulatedSource() {
-    std::lock_guard lock(SourceMutex);
-    return Source;
+    std::lock_guard lock(TimeSourceMutex);
+    return TestTimeSource;
 }
 
 std::int64_t Milliseconds(const timespec& t) {
@@ -56,14 +54,9 @@ std::int64_t MonotonicMilliseconds() {
     return Milliseconds(now);
 }
 
-void SetTimeSource(TimeSource source) {
-    std::lock_guard lock(SourceMutex);
-    Source = std::move(source);
-}
-
 bool TimeIsSimulated() {
-    std::lock_guard lock(SourceMutex);
-    return bool(Source);
+    std::lock_guard lock(TimeSourceMutex);
+    return bool(TestTimeSource);
 }
 
 } // namespace win::kernel

@@ -17,7 +17,7 @@ std::int64_t LocalMilliseconds();
 // second without the zone's lookup. The simulated clock when one is set.
 std::int64_t WallMilliseconds();
 std::int64_t MonotonicMilliseconds();
-// An empty function restores the real clock.
+// An empty function restores the real clock (the tests' library only).
 void SetTimeSource(TimeSource source);
 bool TimeIsSimulated();
 

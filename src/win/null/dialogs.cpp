@@ -43,6 +43,5 @@ bool ShiftPressed() { return false; }
 
 // No user to choose: the chooser is cancelled at once.
 bool RunColorDialog(HWND, ColorChoice&, COLORREF&) { return false; }
-bool CancelColorDialog() { return false; }
 
 } // namespace win::toolkit

@@ -11,6 +11,7 @@
 #include "win/toolkit/hidpi.h"
 #include "win/toolkit/nativeevents.h"
 #include "win/toolkit/nativetesting.h"
+#include "win/toolkit/popuptesting.h"
 
 namespace win::toolkit {
 
@@ -124,6 +125,9 @@ void MinimizeNativeForTest(NativeWindow* native) {
     SetNativeState(native, NativeState::Minimized);
     RunDeferred();
 }
+
+// No chooser is ever open.
+bool CancelColorDialog() { return false; }
 
 // Nothing is drawn: no caption, no picture.
 RECT NativeButtonCaptionForTest(HWND) { return RECT{}; }

@@ -6,13 +6,17 @@
 #include <QSettings>
 
 #include "win/qt/nativeclass.h"
+#include "win/qt/openpopups.h"
 #include "win/windows.h"
 
 namespace win::toolkit {
 
-namespace {
+QPointer<QColorDialog>& OpenColorDialog() {
+    static QPointer<QColorDialog> dialog;
+    return dialog;
+}
 
-QPointer<QColorDialog> OpenDialog;
+namespace {
 
 QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
@@ -50,7 +54,7 @@ bool RunColorDialog(HWND owner, ColorChoice& choice, COLORREF& chosen) {
     QPointer<QColorDialog> dialog = new QColorDialog(ToQColor(choice.Initial), WidgetOf(owner));
     dialog->setOption(QColorDialog::DontUseNativeDialog);
     dialog->setWindowModality(Qt::WindowModal);
-    OpenDialog = dialog;
+    OpenColorDialog() = dialog;
 
     bool finished = false;
     bool accepted = false;
@@ -87,7 +91,7 @@ bool RunColorDialog(HWND owner, ColorChoice& choice, COLORREF& chosen) {
     }
     if (disableOwner && IsWindow(owner))
         EnableWindow(owner, TRUE);
-    OpenDialog = nullptr;
+    OpenColorDialog() = nullptr;
     if (owner && IsWindow(owner))
         if (QWidget* w = WidgetOf(owner); w && w->isWindow() && w->isVisible()) {
             w->raise();
@@ -101,13 +105,6 @@ bool RunColorDialog(HWND owner, ColorChoice& choice, COLORREF& chosen) {
         chosen = ToColorRef(dialog->currentColor());
     delete dialog.data();
     return accepted;
-}
-
-bool CancelColorDialog() {
-    if (!OpenDialog)
-        return false;
-    OpenDialog->reject();
-    return true;
 }
 
 } // namespace win::toolkit

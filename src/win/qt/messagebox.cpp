@@ -6,21 +6,15 @@
 
 #include "win/toolkit/nativewindow.h"
 #include "win/qt/nativeclass.h"
-#include "win/toolkit/nativetesting.h"
-#include "win/toolkit/popuptesting.h"
+#include "win/qt/openpopups.h"
 #include "win/qt/windowwidget.h"
 
 namespace win::toolkit {
-namespace {
 
-bool& AutoAnswer() {
+bool& AutoAnswerBoxes() {
     static bool on = false;
     return on;
 }
-
-} // namespace
-
-void SetMessageBoxAutoAnswer(bool on) { AutoAnswer() = on; }
 
 void* OpenMessageBox(NativeWindow* owner, const char* text, const char* caption, UINT flags,
                      void (*done)(int result, void* data), void* data) {
@@ -36,7 +30,7 @@ void* OpenMessageBox(NativeWindow* owner, const char* text, const char* caption,
     box->setWindowModality((flags & MB_TASKMODAL) || !parent ? Qt::ApplicationModal : Qt::WindowModal);
     QObject::connect(box, &QMessageBox::finished, [done, data](int) { done(IDOK, data); });
     box->open();
-    if (AutoAnswer()) {
+    if (AutoAnswerBoxes()) {
         QPointer<QMessageBox> guard(box);
         QTimer::singleShot(0, box, [guard] {
             if (guard)

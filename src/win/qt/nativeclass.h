@@ -2,6 +2,7 @@
 // widget stands for, and what makes a native class's widgets.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include "win/toolkit/nativecontrols.h"
@@ -9,8 +10,19 @@
 
 namespace win::toolkit {
 
-struct NativeWindow;
 class WindowWidget;
+
+// A window's native side: its widget (a window of our own drawing or a
+// control), and what the toolkit keeps of its frame.
+struct NativeWindow {
+    HWND Hwnd = nullptr;
+    QPointer<QWidget> Widget;
+    bool Control = false;
+    bool Decorated = false;
+    bool Resizable = true;
+    bool TopMost = false;
+    bool PendingMinimize = false;
+};
 
 // The factory makes the widget as a child of `parent` (the parent window's
 // widget) at the given place.

@@ -35,16 +35,6 @@
 
 namespace win::toolkit {
 
-struct NativeWindow {
-    HWND Hwnd = nullptr;
-    QPointer<QWidget> Widget;
-    bool Control = false;
-    bool Decorated = false;
-    bool Resizable = true;
-    bool TopMost = false;
-    bool PendingMinimize = false;
-};
-
 std::optional<RECT>& TestMargins() {
     static std::optional<RECT> margins;
     return margins;
@@ -736,31 +726,6 @@ int DoubleClickTime() { return QGuiApplication::styleHints()->mouseDoubleClickIn
 int DoubleClickDistance() { return QGuiApplication::styleHints()->mouseDoubleClickDistance(); }
 
 const RECT* FakeMargins() { return TestMargins() ? &*TestMargins() : nullptr; }
-
-NativeWindowInfo NativeInfoOf(const NativeWindow* native) {
-    NativeWindowInfo info;
-    if (!native || !native->Widget)
-        return info;
-    QWidget* w = native->Widget;
-    info.Exists = true;
-    info.Visible = w->isVisible();
-    info.Enabled = w->isEnabled();
-    QRect g = w->geometry();
-    info.Geometry = RECT{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
-    if (w->isWindow()) {
-        Qt::WindowFlags flags = w->windowHandle() ? w->windowHandle()->flags() : w->windowFlags();
-        info.Frameless = flags.testFlag(Qt::FramelessWindowHint);
-        info.StaysOnTop = native->TopMost;
-        info.Minimized = w->windowState().testFlag(Qt::WindowMinimized);
-        info.Title = w->windowTitle().toStdString();
-        info.HasIcon = !w->windowIcon().isNull();
-        info.Dialog = (w->windowType() == Qt::Dialog);
-        info.TransientParent = w->windowHandle() && w->windowHandle()->transientParent();
-    }
-    info.MinWidth = w->minimumWidth();
-    info.MinHeight = w->minimumHeight();
-    return info;
-}
 
 WindowWidget* WindowWidgetOfNative(const NativeWindow* native) { return WindowWidgetOf(native); }
 

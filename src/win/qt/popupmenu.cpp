@@ -13,7 +13,7 @@
 
 #include "win/qt/nativeclass.h"
 #include "win/toolkit/nativewindow.h"
-#include "win/toolkit/popuptesting.h"
+#include "win/qt/openpopups.h"
 
 namespace win::toolkit {
 namespace {
@@ -45,12 +45,12 @@ protected:
     }
 };
 
-QPointer<TSystemMenu>& OpenMenu() {
-    static QPointer<TSystemMenu> menu;
+} // namespace
+
+QPointer<QMenu>& OpenMenu() {
+    static QPointer<QMenu> menu;
     return menu;
 }
-
-} // namespace
 
 void PopupMenu(HWND hwnd, const MenuEntry* entries, int count, void (*chosen)(HWND, UINT),
                const char* title, bool atWindow) {
@@ -91,41 +91,6 @@ void PopupMenu(HWND hwnd, const MenuEntry* entries, int count, void (*chosen)(HW
     // a screen reader says where the user is and the arrows start there.
     if (QAction* first = menu->Choosable(false))
         menu->setActiveAction(first);
-}
-
-std::vector<PopupItem> OpenPopupItems() {
-    std::vector<PopupItem> items;
-    if (!OpenMenu())
-        return items;
-    for (QAction* a : OpenMenu()->actions()) {
-        std::string text;
-        if (!a->isSeparator()) {
-            text = a->text().toStdString();
-            if (!a->shortcut().isEmpty())
-                text += "\t" + a->shortcut().toString().toStdString();
-        }
-        items.push_back({text, a->isSeparator(), a->isEnabled()});
-    }
-    return items;
-}
-
-bool TriggerOpenPopupItem(int position) {
-    if (!OpenMenu())
-        return false;
-    QList<QAction*> actions = OpenMenu()->actions();
-    if (position < 0 || position >= actions.size() || actions[position]->isSeparator() ||
-        !actions[position]->isEnabled())
-        return false;
-    QPointer<TSystemMenu> menu = OpenMenu();
-    actions[position]->trigger();
-    if (menu)
-        menu->close();
-    return true;
-}
-
-void CloseOpenPopup() {
-    if (OpenMenu())
-        OpenMenu()->close();
 }
 
 } // namespace win::toolkit

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <QApplication>
 #include <QCheckBox>
 #include <QRadioButton>
@@ -25,11 +26,13 @@
 
 #include "win/gdi/surface.h"
 #include "win/qt/nativeclass.h"
+#include "win/qt/openpopups.h"
 #include "win/qt/standins.h"
 #include "win/qt/windowwidget.h"
 #include "win/toolkit/accessible.h"
 #include "win/toolkit/hidpi.h"
 #include "win/toolkit/nativetesting.h"
+#include "win/toolkit/popuptesting.h"
 
 namespace win::toolkit {
 
@@ -153,6 +156,31 @@ void QuietOffscreenNoticesForTest() {
         NoticesPassedOn = qInstallMessageHandler(DropOffscreenNotices);
 }
 
+NativeWindowInfo NativeInfoOf(const NativeWindow* native) {
+    NativeWindowInfo info;
+    if (!native || !native->Widget)
+        return info;
+    QWidget* w = native->Widget;
+    info.Exists = true;
+    info.Visible = w->isVisible();
+    info.Enabled = w->isEnabled();
+    QRect g = w->geometry();
+    info.Geometry = RECT{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+    if (w->isWindow()) {
+        Qt::WindowFlags flags = w->windowHandle() ? w->windowHandle()->flags() : w->windowFlags();
+        info.Frameless = flags.testFlag(Qt::FramelessWindowHint);
+        info.StaysOnTop = native->TopMost;
+        info.Minimized = w->windowState().testFlag(Qt::WindowMinimized);
+        info.Title = w->windowTitle().toStdString();
+        info.HasIcon = !w->windowIcon().isNull();
+        info.Dialog = (w->windowType() == Qt::Dialog);
+        info.TransientParent = w->windowHandle() && w->windowHandle()->transientParent();
+    }
+    info.MinWidth = w->minimumWidth();
+    info.MinHeight = w->minimumHeight();
+    return info;
+}
+
 // --- what a test puts in place of the desktop's answers (standins.h)
 
 void SetMonitorsForTest(const std::vector<NativeMonitor>* monitors) {
@@ -216,6 +244,52 @@ PaintedImage ScreenImageForTest(HWND hwnd) {
 double ScreenRatioForTest() {
     QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->devicePixelRatio() : 0;
+}
+
+// --- the open popup menu, message boxes and the colour chooser
+
+std::vector<PopupItem> OpenPopupItems() {
+    std::vector<PopupItem> items;
+    if (!OpenMenu())
+        return items;
+    for (QAction* a : OpenMenu()->actions()) {
+        std::string text;
+        if (!a->isSeparator()) {
+            text = a->text().toStdString();
+            if (!a->shortcut().isEmpty())
+                text += "\t" + a->shortcut().toString().toStdString();
+        }
+        items.push_back({text, a->isSeparator(), a->isEnabled()});
+    }
+    return items;
+}
+
+bool TriggerOpenPopupItem(int position) {
+    if (!OpenMenu())
+        return false;
+    QList<QAction*> actions = OpenMenu()->actions();
+    if (position < 0 || position >= actions.size() || actions[position]->isSeparator() ||
+        !actions[position]->isEnabled())
+        return false;
+    QPointer<QMenu> menu = OpenMenu();
+    actions[position]->trigger();
+    if (menu)
+        menu->close();
+    return true;
+}
+
+void CloseOpenPopup() {
+    if (OpenMenu())
+        OpenMenu()->close();
+}
+
+void SetMessageBoxAutoAnswer(bool on) { AutoAnswerBoxes() = on; }
+
+bool CancelColorDialog() {
+    if (!OpenColorDialog())
+        return false;
+    OpenColorDialog()->reject();
+    return true;
 }
 
 // --- what a screen reader is told

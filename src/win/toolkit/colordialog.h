@@ -14,7 +14,5 @@ struct ColorChoice {
 // answered; true and the colour in `chosen` on OK. The custom colours come
 // back in `choice.Custom`.
 bool RunColorDialog(HWND owner, ColorChoice& choice, COLORREF& chosen);
-// Closes an open chooser as its Cancel button would; false when none is open.
-bool CancelColorDialog();
 
 } // namespace win::toolkit

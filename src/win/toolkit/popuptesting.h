@@ -20,4 +20,8 @@ void CloseOpenPopup();
 // Message boxes answer themselves at once (the box is still shown).
 void SetMessageBoxAutoAnswer(bool on);
 
+// Closes an open colour chooser as its Cancel button would; false when
+// none is open.
+bool CancelColorDialog();
+
 } // namespace win::toolkit

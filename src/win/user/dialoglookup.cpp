@@ -1,30 +1,23 @@
 #include "win/user/dialogtemplate.h"
 
-#include <map>
+#include "win/user/windowops.h"
 
 namespace win {
 
-namespace {
+namespace user {
 
 std::map<int, const DialogTemplate*>& TestTemplates() {
     static std::map<int, const DialogTemplate*> templates;
     return templates;
 }
 
-} // namespace
+} // namespace user
 
 const DialogTemplate* LookupDialogTemplate(int id) {
-    auto it = TestTemplates().find(id);
-    if (it != TestTemplates().end())
+    auto it = user::TestTemplates().find(id);
+    if (it != user::TestTemplates().end())
         return it->second;
     return FindDialogResource(id);
-}
-
-void RegisterTestDialogTemplate(int id, const DialogTemplate* dialog) {
-    if (dialog)
-        TestTemplates()[id] = dialog;
-    else
-        TestTemplates().erase(id);
 }
 
 } // namespace win

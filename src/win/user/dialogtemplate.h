@@ -43,7 +43,8 @@ const DialogTemplate* FindDialogResource(int id);
 const IconImage* FindIconResource(const char* name);
 
 // The layer's lookup: templates registered by tests first, then the
-// program's. A registration with a null template removes it.
+// program's. A registration with a null template removes it (the tests'
+// library only).
 const DialogTemplate* LookupDialogTemplate(int id);
 void RegisterTestDialogTemplate(int id, const DialogTemplate* dialog);
 

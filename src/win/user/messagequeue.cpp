@@ -3,26 +3,19 @@
 // window needs painting; WM_TIMER last, at most one per timer.
 #include "win/user/windowops.h"
 
-#include <deque>
-
 #include "win/kernel/check.h"
 #include "win/kernel/kernel.h"
 #include "win/kernel/profilenotice.h"
 #include "win/kernel/timesource.h"
 
 namespace win::user {
-namespace {
-
-struct Queue {
-    std::deque<MSG> Posted;
-    bool Quit = false;
-    int QuitCode = 0;
-};
 
 Queue& TheQueue() {
     static Queue* queue = new Queue;
     return *queue;
 }
+
+namespace {
 
 bool InRange(UINT message, UINT first, UINT last) {
     return (first == 0 && last == 0) || (message >= first && message <= last);
@@ -156,11 +149,6 @@ void PostInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
                               origin.y + static_cast<short>(HIWORD(static_cast<DWORD>(lParam)))};
     }
     TheQueue().Posted.push_back(Make(hwnd, message, wParam, lParam));
-}
-
-void ForgetPostedMessages() {
-    TheQueue().Posted.clear();
-    TheQueue().Quit = false;
 }
 
 } // namespace win::user

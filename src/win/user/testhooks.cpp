@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 
+#include <unistd.h>
+
 #include "win/toolkit/nativetesting.h"
 #include "win/toolkit/popuptesting.h"
 #include "win/user/observers.h"
@@ -61,7 +63,7 @@ int RunPendingTimersForTest() {
     int count = 0;
     MSG msg;
     // Each timer at most once: taking one reschedules it into the future.
-    for (int i = 0, n = LiveTimers(); i < n && TakeDueTimer(&msg, nullptr, true); ++i) {
+    for (int i = 0, n = LiveTimersForTest(); i < n && TakeDueTimer(&msg, nullptr, true); ++i) {
         DispatchMessage(&msg);
         ++count;
     }
@@ -83,16 +85,26 @@ int PumpMessagesForTest(int limit) {
     return count;
 }
 
-void ResetQueueForTest() { ForgetPostedMessages(); }
+// Every posted message and a posted quit dropped, as at the start.
+void ResetQueueForTest() {
+    TheQueue().Posted.clear();
+    TheQueue().Quit = false;
+}
 
 void FailNextSetTimerForTest() { Observed.RefuseSetTimer = RefuseOnce; }
 
-void ReopenTraceForTest() { OpenTrace(std::getenv("TICKWELL_TRACE")); }
+// The file traced so far is closed: a test reads it whole.
+void ReopenTraceForTest() {
+    int& fd = TraceFile();
+    if (fd >= 0)
+        ::close(fd);
+    fd = OpenTraceFile(std::getenv("TICKWELL_TRACE"));
+}
 
 // --- what is alive
 
 int LiveWindowsForTest() { return static_cast<int>(AllWindows().size()); }
-int LiveTimersForTest() { return LiveTimers(); }
+int LiveTimersForTest() { return static_cast<int>(Timers().size()); }
 
 // --- what reached the screen
 
@@ -198,3 +210,10 @@ void SetServerStateForTest(const NativeState* state) {
 }
 
 } // namespace win::user
+
+void win::RegisterTestDialogTemplate(int id, const DialogTemplate* dialog) {
+    if (dialog)
+        user::TestTemplates()[id] = dialog;
+    else
+        user::TestTemplates().erase(id);
+}

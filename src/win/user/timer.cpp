@@ -13,26 +13,17 @@
 #include "win/user/observers.h"
 
 namespace win::user {
-namespace {
-
-// How long after the second boundary an aligned timer fires: enough for
-// the clock to have turned, little enough to be invisible.
-constexpr long long AlignOffset = 3;
-
-struct Timer {
-    HWND Hwnd = nullptr;
-    UINT Id = 0;     // what the program asked for; WM_TIMER's wParam
-    UINT Handle = 0; // what SetTimer returned
-    UINT Period = 0;
-    TIMERPROC Proc = nullptr;
-    bool Aligned = false;
-    long long Due = 0; // wall clock when Aligned, else monotonic
-};
 
 std::vector<Timer>& Timers() {
     static auto* timers = new std::vector<Timer>;
     return *timers;
 }
+
+namespace {
+
+// How long after the second boundary an aligned timer fires: enough for
+// the clock to have turned, little enough to be invisible.
+constexpr long long AlignOffset = 3;
 
 UINT NextHandle = 0x4000;
 
@@ -111,7 +102,6 @@ int MillisecondsToNextTimer() {
     return static_cast<int>(best);
 }
 
-int LiveTimers() { return static_cast<int>(Timers().size()); }
 
 } // namespace win::user
 

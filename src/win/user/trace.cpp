@@ -33,6 +33,8 @@ const char* NameOf(UINT message) {
     }
 }
 
+} // namespace
+
 int OpenTraceFile(const char* path) {
     if (!path || !*path)
         return -1;
@@ -44,15 +46,6 @@ int OpenTraceFile(const char* path) {
 int& TraceFile() {
     static int fd = OpenTraceFile(std::getenv("TICKWELL_TRACE"));
     return fd;
-}
-
-} // namespace
-
-void OpenTrace(const char* path) {
-    int& fd = TraceFile();
-    if (fd >= 0)
-        ::close(fd);
-    fd = OpenTraceFile(path);
 }
 
 void TraceMessage(UINT message) {

@@ -1,7 +1,12 @@
 // Operations the USER files share: frames, geometry, states, painting.
 #pragma once
 
+#include <deque>
+#include <map>
+#include <vector>
+
 #include "win/toolkit/nativewindow.h"
+#include "win/user/dialogtemplate.h"
 #include "win/user/windowrecord.h"
 
 namespace win::user {
@@ -53,13 +58,29 @@ void PushIconRect(HWND hwnd, const RECT& rect);
 void PushClassIcon(HWND hwnd);
 
 // --- messages (messagequeue.cpp)
+// The one queue: what was posted (input included), and a posted quit.
+struct Queue {
+    std::deque<MSG> Posted;
+    bool Quit = false;
+    int QuitCode = 0;
+};
+Queue& TheQueue();
 void PurgeMessages(HWND hwnd);
 bool QuitPosted();
 void PostInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-// Drops every posted message and a posted quit, as at the start.
-void ForgetPostedMessages();
 
 // --- timers (timer.cpp)
+// Every live timer, in the order they were set.
+struct Timer {
+    HWND Hwnd = nullptr;
+    UINT Id = 0;     // what the program asked for; WM_TIMER's wParam
+    UINT Handle = 0; // what SetTimer returned
+    UINT Period = 0;
+    TIMERPROC Proc = nullptr;
+    bool Aligned = false;
+    long long Due = 0; // wall clock when Aligned, else monotonic
+};
+std::vector<Timer>& Timers();
 void KillWindowTimers(HWND hwnd);
 // A due timer's message (removed: its next due time set), false when none.
 bool TakeDueTimer(MSG* msg, HWND filter, bool remove);
@@ -67,7 +88,6 @@ bool TakeDueTimer(MSG* msg, HWND filter, bool remove);
 int MillisecondsToNextTimer();
 // When a timer of `period` whole seconds, looked at `now`, is due next.
 long long NextAlignedDue(long long now, unsigned period);
-int LiveTimers();
 
 // --- menus (menu.cpp)
 // At the pointer, or at the window's corner when the keyboard asked.
@@ -77,10 +97,16 @@ void FreeSystemMenu(HWND hwnd);
 // --- focus (windowattr.cpp)
 void ForgetFocus(HWND hwnd);
 
+// --- dialog templates (dialoglookup.cpp)
+// The templates tests registered (RegisterTestDialogTemplate), looked up
+// before the program's; empty in the program.
+std::map<int, const DialogTemplate*>& TestTemplates();
+
 // --- trace (trace.cpp)
 void TraceMessage(UINT message);
-// Traces to `path` from now on (null or empty: nowhere), closing the file
-// traced so far; TICKWELL_TRACE is read at the first message otherwise.
-void OpenTrace(const char* path);
+// The file traced to (TICKWELL_TRACE, opened at the first message), -1 for
+// none; and a file opened for tracing to `path` (null or empty: -1).
+int& TraceFile();
+int OpenTraceFile(const char* path);
 
 } // namespace win::user
