@@ -44,12 +44,16 @@ void TWindow::SetupWindow() { TWindowsObject::SetupWindow(); }
 
 void TWindow::Paint(HDC, PAINTSTRUCT&) {}
 
+// A set-up that destroyed the window (its WM_NCDESTROY detached the
+// object) has already ended the creation: CreateWindow finds no window and
+// returns null. -1 is for a window still there, which CreateWindow then
+// destroys; answered for one that is gone, it would destroy it twice.
 void TWindow::WMCreate(RTMessage msg) {
     SetupWindow();
     if (HWindow)
         DefWndProc(msg);
     else
-        msg.Result = -1;
+        msg.Result = IsWindow(msg.Receiver) ? -1 : 0;
 }
 
 void TWindow::WMPaint(RTMessage msg) {

@@ -2,9 +2,15 @@
 // up inside its creation), shown, and the loop runs until the quit message.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
+#include "win/kernel/warn.h"
 #include "win/owl/owl.h"
 #include "win/windows.h"
 
@@ -118,6 +124,25 @@ TEST_F(Application, AMainWindowThatCannotBeMadeLeavesAnErrorStatusAndNoLoop) {
     app.Run();
     EXPECT_NE(app.Status, 0);
     EXPECT_FALSE(app.LoopEntered);
+    EXPECT_EQ(app.MainWindow, nullptr);
+}
+
+// Destroyed by its own set-up, the window is destroyed once: no call of
+// the layer is refused for a window that has gone.
+TEST_F(Application, AWindowDestroyedInItsSetUpIsDestroyedOnce) {
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("tickwell-owl-warn-" + std::to_string(::getpid()) + ".log"))
+                                 .string();
+    std::filesystem::remove(path);
+    win::kernel::OpenWarnings(path.c_str());
+    TTinyApp app(TTinyWindow::TSetup::DestroyItself);
+    app.Run();
+    win::kernel::OpenWarnings(nullptr);
+    std::ifstream in(path);
+    std::stringstream refused;
+    refused << in.rdbuf();
+    std::filesystem::remove(path);
+    EXPECT_EQ(refused.str(), "");
     EXPECT_EQ(app.MainWindow, nullptr);
 }
 
