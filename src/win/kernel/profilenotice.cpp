@@ -1,25 +1,17 @@
 #include "win/kernel/profilenotice.h"
 
-#include <mutex>
-#include <set>
 #include <utility>
 
+#include "win/kernel/noticerecord.h"
+
 namespace win::kernel {
-
-namespace {
-
-// Noted by a profile call on whatever thread made it (check.h), taken by
-// the message loop.
-struct Notices {
-    std::mutex Mutex;
-    std::set<std::pair<std::string, ProfileRefusal>> Told;
-    std::vector<std::string> Pending;
-};
 
 Notices& TheNotices() {
     static auto* notices = new Notices;
     return *notices;
 }
+
+namespace {
 
 std::string TextOf(const std::string& path, ProfileRefusal why) {
     switch (why) {
@@ -50,13 +42,6 @@ std::vector<std::string> TakeProfileNotices() {
     Notices& n = TheNotices();
     std::lock_guard lock(n.Mutex);
     return std::exchange(n.Pending, {});
-}
-
-void ForgetProfileNotices() {
-    Notices& n = TheNotices();
-    std::lock_guard lock(n.Mutex);
-    n.Told.clear();
-    n.Pending.clear();
 }
 
 } // namespace win::kernel

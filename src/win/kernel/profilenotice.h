@@ -22,9 +22,8 @@ void NoteProfileRefusal(const std::string& path, ProfileRefusal why);
 // The texts of the refusals not yet told, oldest first; each is told once.
 std::vector<std::string> TakeProfileNotices();
 
-// Forgets what was told and what is still to tell, as at the start.
-void ForgetProfileNotices();
-// The same for tests that start over, in their library (testhooks.cpp).
+// Forgets what was told and what is still to tell, as at the start: for
+// tests that start over, in their library (testhooks.cpp).
 void ResetProfileNoticesForTest();
 
 } // namespace win::kernel

@@ -1,11 +1,14 @@
 // The kernel's test hooks, in the tests' library only: what a test puts in
 // place of the clock, the module's path and a watcher of the profile calls
-// (standins.h), and a fresh start for the notices.
+// (standins.h), the warnings' file, and a fresh start for the notices.
 #include "win/kernel/module.h"
+#include "win/kernel/noticerecord.h"
 #include "win/kernel/profilenotice.h"
 #include "win/kernel/profiletrace.h"
 #include "win/kernel/standins.h"
 #include "win/kernel/timesource.h"
+#include "win/kernel/warn.h"
+#include "win/kernel/warnfile.h"
 
 namespace win::kernel {
 
@@ -24,8 +27,13 @@ void SetProfileTrace(std::function<void(const ProfileAccess&)> trace) {
     TestProfileTrace = std::move(trace);
 }
 
+void OpenWarnings(const char* path) { OpenWarnFile(path); }
+
 void ResetProfileNoticesForTest() {
-    ForgetProfileNotices();
+    Notices& n = TheNotices();
+    std::lock_guard lock(n.Mutex);
+    n.Told.clear();
+    n.Pending.clear();
 }
 
 } // namespace win::kernel

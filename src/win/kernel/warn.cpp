@@ -1,4 +1,5 @@
 #include "win/kernel/warn.h"
+#include "win/kernel/warnfile.h"
 
 #include <algorithm>
 #include <chrono>
@@ -19,7 +20,9 @@ constexpr int Off = -1;
 int WarnFile = Unread;
 bool OwnFile = false; // a file we opened, closed when another is chosen
 
-void Open(const char* path) {
+} // namespace
+
+void OpenWarnFile(const char* path) {
     if (OwnFile)
         ::close(WarnFile);
     OwnFile = false;
@@ -34,15 +37,9 @@ void Open(const char* path) {
     OwnFile = WarnFile >= 0;
 }
 
-} // namespace
-
-void OpenWarnings(const char* path) {
-    Open(path);
-}
-
 void WarnBadArgument(const char* call, const char* format, ...) {
     if (WarnFile == Unread)
-        Open(std::getenv("TICKWELL_WARN"));
+        OpenWarnFile(std::getenv("TICKWELL_WARN"));
     if (WarnFile < 0)
         return;
     const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(

@@ -16,6 +16,7 @@ void WarnBadArgument(const char* call, const char* format, ...)
 
 // Warnings go to `path` from now on ("-": stderr; null or empty: nowhere).
 // The first warning opens TICKWELL_WARN's file when this was never called.
+// The tests' library only (testhooks.cpp).
 void OpenWarnings(const char* path);
 
 } // namespace win::kernel

@@ -43,7 +43,7 @@ user::NativeStateChange StateChangeOf(NativeState state) {
 }
 
 // Tells USER where the window is once the loop runs, as it is then: a
-// window moved twice meanwhile is reported once, where it ended.
+// report never names a place the window has left since.
 void ReportGeometry(HWND hwnd) {
     Defer([hwnd] {
         NativeWindow* native = NativeOf(hwnd);
@@ -359,28 +359,6 @@ void WaitNativeEvents(int ms) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(ms > 0 ? ms : 10));
     RunDeferred();
-}
-
-NativeWindowInfo NativeInfoOf(const NativeWindow* native) {
-    NativeWindowInfo info;
-    if (!native)
-        return info;
-    info.Exists = true;
-    info.Visible = native->Visible && (!native->Parent || native->Parent->Visible);
-    info.Enabled = native->Enabled;
-    info.Geometry = native->Geometry;
-    info.MinWidth = native->MinWidth;
-    info.MinHeight = native->MinHeight;
-    if (TopLevel(native)) {
-        info.Frameless = !native->Decorated;
-        info.StaysOnTop = native->TopMost;
-        info.Minimized = native->State == NativeState::Minimized;
-        info.HasIcon = native->HasIcon;
-        info.Dialog = native->Dialog;
-        info.TransientParent = native->Owner != nullptr;
-        info.Title = native->Title;
-    }
-    return info;
 }
 
 } // namespace win::toolkit

@@ -126,6 +126,28 @@ void MinimizeNativeForTest(NativeWindow* native) {
     RunDeferred();
 }
 
+NativeWindowInfo NativeInfoOf(const NativeWindow* native) {
+    NativeWindowInfo info;
+    if (!native)
+        return info;
+    info.Exists = true;
+    info.Visible = native->Visible && (!native->Parent || native->Parent->Visible);
+    info.Enabled = native->Enabled;
+    info.Geometry = native->Geometry;
+    info.MinWidth = native->MinWidth;
+    info.MinHeight = native->MinHeight;
+    if (!native->Parent) {
+        info.Frameless = !native->Decorated;
+        info.StaysOnTop = native->TopMost;
+        info.Minimized = native->State == NativeState::Minimized;
+        info.HasIcon = native->HasIcon;
+        info.Dialog = native->Dialog;
+        info.TransientParent = native->Owner != nullptr;
+        info.Title = native->Title;
+    }
+    return info;
+}
+
 // No chooser is ever open.
 bool CancelColorDialog() { return false; }
 
