@@ -2,10 +2,12 @@
 #include "win/gdi/gdi.h"
 #include "win/gdi/raster.h"
 #include "win/kernel/warn.h"
+#include "win/rect.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 
 #ifdef __SSE2__
@@ -79,6 +81,41 @@ int DifferingUpTo(const std::uint32_t* a, const std::uint32_t* b, int n) {
     return 32 - __builtin_clz(Differing(a, b));
 }
 
+bool Inside(const RECT& inner, const RECT& outer) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
+// A whole part of a composing bitmap, copied whole onto a picture whose
+// screen takes kept tails as copies: the picture records the tail, and
+// neither the part nor the picture is written (surface.h). False where
+// the copy goes the usual way.
+bool PlacedAsTail(win::gdi::DeviceContext& dest, win::gdi::DeviceContext& src, int x, int y,
+                  int width, int height, int srcX, int srcY) {
+    using win::gdi::Surface;
+    Surface* to = dest.Target;
+    const Surface* from = src.Target;
+    if (!to || !from || to == from || !to->TakesTails() || !from->DefersDrawing() ||
+        to->Scale() != 1 || from->Scale() != 1 || width <= 0 || height <= 0)
+        return false;
+    const long long dx = (long long)dest.Origin.x + x, dy = (long long)dest.Origin.y + y;
+    const long long sx = (long long)src.Origin.x + srcX, sy = (long long)src.Origin.y + srcY;
+    if (std::max({std::llabs(dx), std::llabs(dy), std::llabs(sx), std::llabs(sy)}) > INT_MAX / 4)
+        return false;
+    const RECT onto{int(dx), int(dy), int(dx) + width, int(dy) + height};
+    const RECT reading{int(sx), int(sy), int(sx) + width, int(sy) + height};
+    // Nothing of it cut off, on either side.
+    if (!Inside(onto, win::IntersectRect(dest.Clip, RECT{0, 0, to->Width(), to->Height()})) ||
+        !Inside(reading, win::IntersectRect(src.Clip, RECT{0, 0, from->Width(), from->Height()})))
+        return false;
+    win::gdi::TailRef tail;
+    if (!from->ReadAsTail(reading, tail))
+        return false;
+    to->PlaceTail(onto, std::move(tail));
+    dest.Touched = win::UnionRect(dest.Touched, onto);
+    return true;
+}
+
 } // namespace
 
 using namespace win::gdi;
@@ -95,6 +132,8 @@ BOOL BitBlt(HDC destHandle, int x, int y, int width, int height, HDC srcHandle, 
                                      static_cast<unsigned long>(rop), width, height);
         return FALSE;
     }
+    if (PlacedAsTail(*dest, *src, x, y, width, height, srcX, srcY))
+        return TRUE;
     Canvas to, from;
     // Only the copied rectangle of the source needs its drawing done (a
     // memory bitmap may still hold a list of drawing calls).

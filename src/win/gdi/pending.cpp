@@ -71,9 +71,19 @@ void Surface::MarkStale() {
     Blank_ = true;
 }
 
-void Surface::Realize(const RECT& area) const {
+bool Surface::ReadAsTail(const RECT& area, TailRef& tail) const {
+    tail = TailRef{};
+    Realize(area, &tail);
+    return bool(tail);
+}
+
+void Surface::Realize(const RECT& area, TailRef* asTail) const {
+    if (!Placed_.empty())
+        WriteInTails(&area);
     if (!Due() || Pending_->Running)
         return;
+    if (Pending_->Owed)
+        PayOwed();
     RECT want = IntersectRect(area, RECT{0, 0, Width_, Height_});
     if (IsEmpty(want))
         return;
@@ -93,14 +103,23 @@ void Surface::Realize(const RECT& area) const {
         std::string key;
         const bool keyed = Blank_ && KeyOf(want, key);
         const int w = (want.right - want.left) * Scale_, h = (want.bottom - want.top) * Scale_;
-        if (keyed && FindTail(key, PartBits(want), std::size_t(Stride()), w, h)) {
+        if (asTail && keyed && LookUpTail(key, w, h, *asTail)) {
+            // Read as a tail: its pixels are owed, written only if read.
+            Pending_->Owed = *asTail;
+            done = want;
+            return;
+        }
+        if (!asTail && keyed && FindTail(key, PartBits(want), std::size_t(Stride()), w, h)) {
             done = want;
             return;
         }
         Replay(want);
         done = want;
-        if (keyed)
-            KeepTail(std::move(key), Pending_->Fonts, PartBits(want), std::size_t(Stride()), w, h);
+        if (keyed) {
+            // Read as a tail, the part just kept is the tail.
+            KeepTail(std::move(key), Pending_->Fonts, PartBits(want), std::size_t(Stride()), w, h,
+                     asTail);
+        }
     } else if (!Inside(want, done)) {
         RealizeAll();
     }
@@ -161,10 +180,25 @@ std::uint32_t* Surface::PartBits(const RECT& area) const {
            std::size_t(area.left) * Scale_;
 }
 
+void Surface::PayOwed() const {
+    const TailRef owed = std::move(Pending_->Owed);
+    Pending_->Owed = TailRef{};
+    const RECT& done = Pending_->Done;
+    std::uint32_t* to = PartBits(done);
+    const std::size_t row = std::size_t(owed.Width);
+    for (int y = 0; y < owed.Height; ++y)
+        std::copy_n(owed.Pixels->data() + std::size_t(y) * row, row,
+                    to + std::size_t(y) * std::size_t(Stride()));
+}
+
 void Surface::RealizeAll() const {
     Blank_ = false; // whoever asks for all of it may write on it
+    if (!Placed_.empty())
+        WriteInTails(nullptr);
     if (!Due() || Pending_->Running)
         return;
+    if (Pending_->Owed)
+        PayOwed();
     Unband();
     const RECT whole{0, 0, Width_, Height_};
     const RECT done = Pending_->Done;
@@ -236,6 +270,7 @@ void Surface::Forget() const {
     Pending_->Fonts.clear();
     Pending_->Done = RECT{};
     Pending_->Covered = RECT{};
+    Pending_->Owed = TailRef{};
     BandArea_ = RECT{}; // its storage stays for the next part
     BandStride_ = 0;
 }

@@ -12,6 +12,7 @@
 #include "win/gdi/damage.h"
 #include "win/gdi/pixelfill.h"
 #include "win/gdi/pixelstorage.h"
+#include "win/gdi/tailcache.h"
 #include "win/types.h"
 
 namespace win::gdi {
@@ -103,6 +104,44 @@ public:
     RECT TakeDirty();
     bool IsDirty() const { return !Damage_.Empty(); }
 
+    // A part read as a kept tail (tailcache.h), for a copy that can take
+    // the tail itself rather than its pixels: where `area` (program pixels)
+    // is read in one part and its drawings' key finds a tail, or makes one,
+    // the tail, and true. A tail found is not copied in: the pixels there
+    // are owed, and written only when something reads them (most bitmaps a
+    // tick composes are deleted unread). False when the part is no tail;
+    // it is then drawn, ready to be read.
+    bool ReadAsTail(const RECT& area, TailRef& tail) const;
+
+    // Tails in the picture, not yet in its pixels. A digital tick at a big
+    // window copies a hundred KB of tail into a picture whose memory has
+    // gone cold in a second's sleep, only to have the screen get the same
+    // pixels again; where the screen takes the tail as a copy the server
+    // holds (x11push.cpp), the picture only records which tail covers
+    // which rectangle, and writes it in when the pixels are read: any
+    // drawing on it, a read, a paint of an expose, a resize.
+    //
+    // Whether tails go to the screen so: set by each push, read by BitBlt.
+    bool TakesTails() const { return TakesTails_; }
+    void SetTakesTails(bool takes) const { TakesTails_ = takes; }
+    // `area` (program pixels, inside the picture, at scale 1) is `tail`
+    // now; a placed tail that it covers is dropped, one it overlaps
+    // written in first.
+    void PlaceTail(const RECT& area, TailRef tail);
+    struct PlacedTail {
+        RECT Area;
+        TailRef Tail;
+    };
+    bool HasUnshownTails() const;
+    std::vector<RECT> UnshownTailAreas() const;
+    // The tails placed since the last push, which the caller now puts on
+    // the screen, as copies or as pixels (BitsWithin writes them in).
+    std::vector<PlacedTail> TakeUnshownTails() const;
+    // Writes in the tails no push has taken, the pixels that differ from
+    // the picture's becoming damage, as a copy onto the picture would have.
+    void ShowTailsAsPixels();
+    std::size_t PlacedTailsForTest() const { return Placed_.size(); }
+
     // A bitmap made again from the storage of one that was deleted: its
     // pixels read as black, as a new bitmap's do, but each part is cleared
     // only when it is first read, so a picture of which a tick reads a few
@@ -120,9 +159,20 @@ private:
         // The largest part a drawing covers: what the pixels held before
         // the list does not matter inside it.
         RECT Covered{};
+        // A tail found for Done whose pixels are not written in yet.
+        TailRef Owed;
+    };
+    struct Placed {
+        RECT Area;
+        TailRef Tail;
+        bool Shown = false; // the screen has it
     };
     bool Due() const { return Stale_ || HasPending(); }
-    void Realize(const RECT& area) const;
+    void Realize(const RECT& area, TailRef* asTail = nullptr) const;
+    void PayOwed() const;
+    // Writes in the placed tails that meet `area` (all for null).
+    void WriteInTails(const RECT* area) const;
+    void WriteIn(const Placed& placed) const;
     void RealizeAll() const;
     void Replay(const RECT& area) const;
     // What the drawings put inside `area`, on a bitmap as new; false when a
@@ -158,7 +208,11 @@ private:
     // The largest part of this round of parts, and how many it has had.
     mutable std::size_t BandLargest_ = 0;
     mutable int BandParts_ = 0;
-    Damage Damage_;
+    // Mutable: writing a tail in marks what a screen not given it yet
+    // must get.
+    mutable Damage Damage_;
+    mutable std::vector<Placed> Placed_; // never overlapping
+    mutable bool TakesTails_ = false;
 };
 
 constexpr std::uint32_t ToRgb(COLORREF c) {

@@ -11,20 +11,20 @@ namespace {
 // than that, least recently used first, drops each just before it is
 // wanted again and only adds a copy and an allocation to every tick. Sixty
 // tails of a small face (a digit some fifty pixels high: a few KB each)
-// fit in a small budget; those of a face filling a big window (a digit a
-// few hundred pixels square, hundreds of KB) would be tens of MB, more than
-// the whole clock's memory, and are not kept.
-constexpr std::size_t MostBytes = std::size_t(2) << 20;
+// fit in a small budget. Those of a face filling a big window (a digit a
+// few hundred pixels square, a hundred KB and more) are kept only where
+// the server holds copies of them too (KeepLargeTails): a hit then sends
+// one copy request and touches none of the part's pixels, where without
+// them it would copy the whole part out of memory gone cold, which costs
+// more than composing it again.
 constexpr std::size_t MostParts = 128;
-constexpr std::size_t LargestPart = MostBytes / 64;
 
 struct Part {
     std::string Key;
     std::vector<int> Fonts;
-    int Width = 0, Height = 0;
-    std::vector<std::uint32_t> Pixels;
+    TailRef Tail;
     unsigned long LastUse = 0;
-    std::size_t Bytes() const { return Pixels.size() * sizeof(std::uint32_t) + Key.size(); }
+    std::size_t Bytes() const { return Tail.Pixels->size() * sizeof(std::uint32_t) + Key.size(); }
 };
 
 struct Cache {
@@ -32,6 +32,9 @@ struct Cache {
     std::size_t Bytes = 0;
     unsigned long Uses = 0;
     long Hits = 0, Misses = 0;
+    std::uint64_t LastId = 0;
+    bool Large = false;
+    void (*Forgotten)(std::uint64_t) = nullptr;
 };
 
 // Never destroyed: bitmaps may go after the statics. One thread.
@@ -42,57 +45,76 @@ Cache& TheCache() {
 
 void Drop(Cache& c, std::size_t i) {
     c.Bytes -= c.Parts[i].Bytes();
+    const std::uint64_t id = c.Parts[i].Tail.Id;
     c.Parts[i] = std::move(c.Parts.back());
     c.Parts.pop_back();
+    if (c.Forgotten)
+        c.Forgotten(id);
+}
+
+std::size_t MostBytes(const Cache& c) {
+    return c.Large ? LargeTailsBytes : SmallTailsBytes;
+}
+
+void DropOldestUntil(Cache& c, std::size_t parts, std::size_t bytes) {
+    while (!c.Parts.empty() && (c.Parts.size() > parts || c.Bytes > bytes)) {
+        const auto oldest =
+            std::min_element(c.Parts.begin(), c.Parts.end(),
+                             [](const Part& a, const Part& b) { return a.LastUse < b.LastUse; });
+        Drop(c, std::size_t(oldest - c.Parts.begin()));
+    }
 }
 
 } // namespace
 
-bool FindTail(const std::string& key, std::uint32_t* to, std::size_t stride, int width,
-              int height) {
+bool LookUpTail(const std::string& key, int width, int height, TailRef& found) {
     Cache& c = TheCache();
     for (Part& p : c.Parts) {
-        if (p.Width != width || p.Height != height || p.Key != key)
+        if (p.Tail.Width != width || p.Tail.Height != height || p.Key != key)
             continue;
-        const std::size_t row = std::size_t(width);
-        for (int y = 0; y < height; ++y)
-            std::memcpy(to + std::size_t(y) * stride, p.Pixels.data() + std::size_t(y) * row,
-                        row * sizeof(std::uint32_t));
         p.LastUse = ++c.Uses;
         ++c.Hits;
+        found = p.Tail;
         return true;
     }
     ++c.Misses;
     return false;
 }
 
+bool FindTail(const std::string& key, std::uint32_t* to, std::size_t stride, int width,
+              int height) {
+    TailRef tail;
+    if (!LookUpTail(key, width, height, tail))
+        return false;
+    const std::size_t row = std::size_t(width);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(to + std::size_t(y) * stride, tail.Pixels->data() + std::size_t(y) * row,
+                    row * sizeof(std::uint32_t));
+    return true;
+}
+
 void KeepTail(std::string key, const std::vector<int>& fonts, const std::uint32_t* from,
-              std::size_t stride, int width, int height) {
+              std::size_t stride, int width, int height, TailRef* kept) {
     // Only parts with text are kept, and they go with their fonts.
     if (width <= 0 || height <= 0 || fonts.empty())
         return;
-    const std::size_t count = std::size_t(width) * std::size_t(height);
-    if (count * sizeof(std::uint32_t) > LargestPart)
-        return;
     Cache& c = TheCache();
+    const std::size_t count = std::size_t(width) * std::size_t(height);
+    if (count * sizeof(std::uint32_t) > (c.Large ? LargeTailBytes : SmallTailBytes))
+        return;
+    auto pixels = std::make_shared<std::vector<std::uint32_t>>(count);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(pixels->data() + std::size_t(y) * std::size_t(width),
+                    from + std::size_t(y) * stride, std::size_t(width) * sizeof(std::uint32_t));
     Part part;
     part.Key = std::move(key);
     part.Fonts = fonts;
-    part.Width = width;
-    part.Height = height;
-    part.Pixels.resize(count);
-    for (int y = 0; y < height; ++y)
-        std::memcpy(part.Pixels.data() + std::size_t(y) * std::size_t(width),
-                    from + std::size_t(y) * stride, std::size_t(width) * sizeof(std::uint32_t));
+    part.Tail = TailRef{++c.LastId, std::move(pixels), width, height};
     part.LastUse = ++c.Uses;
-    while (!c.Parts.empty() &&
-           (c.Parts.size() >= MostParts || c.Bytes + part.Bytes() > MostBytes)) {
-        const auto oldest = std::min_element(
-            c.Parts.begin(), c.Parts.end(),
-            [](const Part& a, const Part& b) { return a.LastUse < b.LastUse; });
-        Drop(c, std::size_t(oldest - c.Parts.begin()));
-    }
+    DropOldestUntil(c, MostParts - 1, MostBytes(c) - std::min(MostBytes(c), part.Bytes()));
     c.Bytes += part.Bytes();
+    if (kept)
+        *kept = part.Tail;
     c.Parts.push_back(std::move(part));
 }
 
@@ -106,6 +128,21 @@ void ForgetTailsWith(int font) {
         std::vector<Part>().swap(c.Parts);
 }
 
+void KeepLargeTails(bool large) {
+    Cache& c = TheCache();
+    c.Large = large;
+    if (large)
+        return;
+    for (std::size_t i = c.Parts.size(); i-- > 0;)
+        if (c.Parts[i].Tail.Pixels->size() * sizeof(std::uint32_t) > SmallTailBytes)
+            Drop(c, i);
+    DropOldestUntil(c, MostParts, SmallTailsBytes);
+}
+
+void WhenTailForgotten(void (*hook)(std::uint64_t id)) {
+    TheCache().Forgotten = hook;
+}
+
 TailCacheCounts CountTails() {
     const Cache& c = TheCache();
     return {c.Parts.size(), c.Bytes, c.Hits, c.Misses};
@@ -113,7 +150,8 @@ TailCacheCounts CountTails() {
 
 void ForgetAllTails() {
     Cache& c = TheCache();
-    c.Parts.clear();
+    while (!c.Parts.empty())
+        Drop(c, c.Parts.size() - 1);
     c.Bytes = 0;
     c.Hits = c.Misses = 0;
 }

@@ -1,26 +1,54 @@
 // Parts of memory bitmaps already composed, kept by what drew them: a
 // digital clock's tick composes the whole face and reads back the tail of
 // the text that changed, and after a minute every tail it reads is one it
-// has composed before. Private to GDI.
+// has composed before. Private to GDI, but for the toolkit's copies of the
+// parts on its display server (x11push.cpp), which go with them.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace win::gdi {
 
-// Copies the part kept under `key` (`width` x `height` device pixels) to
-// `to`, rows `stride` apart; false when none is kept.
-bool FindTail(const std::string& key, std::uint32_t* to, std::size_t stride, int width,
-              int height);
+// One kept part: `Width` x `Height` device pixels, rows one after the
+// other. The pixels stay as long as someone holds them, whether the cache
+// still keeps the part or not; `Id` names the part while it is kept and is
+// never given to another.
+struct TailRef {
+    std::uint64_t Id = 0;
+    std::shared_ptr<const std::vector<std::uint32_t>> Pixels;
+    int Width = 0, Height = 0;
+    explicit operator bool() const { return Pixels != nullptr; }
+};
+
+// The part kept under `key` of that size, counted as a hit; false (a miss)
+// when none is.
+bool LookUpTail(const std::string& key, int width, int height, TailRef& found);
+// The same, copied to `to`, rows `stride` apart.
+bool FindTail(const std::string& key, std::uint32_t* to, std::size_t stride, int width, int height);
 // Keeps a part; `fonts`: the toolkit fonts its drawings used, which the
-// part goes with (ForgetTailsWith).
+// part goes with (ForgetTailsWith). `kept`, where given, gets the part as
+// kept (nothing when it is not: too big, no fonts).
 void KeepTail(std::string key, const std::vector<int>& fonts, const std::uint32_t* from,
-              std::size_t stride, int width, int height);
+              std::size_t stride, int width, int height, TailRef* kept = nullptr);
 // A font going away takes the parts drawn with it.
 void ForgetTailsWith(int font);
+
+// Where a part can go to the screen as the server's own copy (one copy
+// request a tick instead of its pixels), a big part pays for its keep: the
+// cache then keeps parts up to LargeTailBytes, within LargeTailsBytes in
+// all, instead of the small bounds. Set by the toolkit.
+constexpr std::size_t SmallTailBytes = std::size_t(32) << 10;
+constexpr std::size_t SmallTailsBytes = std::size_t(2) << 20;
+constexpr std::size_t LargeTailBytes = std::size_t(512) << 10;
+constexpr std::size_t LargeTailsBytes = std::size_t(28) << 20;
+void KeepLargeTails(bool large);
+// Called with a part's Id as the cache lets it go (a font gone, room
+// needed, everything forgotten); one such hook, the toolkit's.
+void WhenTailForgotten(void (*hook)(std::uint64_t id));
 
 // What is kept, and taking it all away.
 struct TailCacheCounts {

@@ -83,7 +83,26 @@ void PushDamage(HWND hwnd) {
     WindowRecord* w = Find(hwnd);
     if (!w)
         return;
-    const std::vector<RECT> damage = w->Image.TakeDamage();
+    std::vector<RECT> damage = w->Image.TakeDamage();
+    // Tails placed in the picture (a digital tick's), for a screen that
+    // takes them as copies of its own.
+    const std::vector<RECT> tails = w->Image.UnshownTailAreas();
+    if (damage.empty() && tails.empty())
+        return;
+    if (Observed.Pushed)
+        for (const RECT& r : damage)
+            Observed.Pushed(hwnd, r, false);
+    win::toolkit::PushNativeRects(w->Native, damage);
+    if (!(w = Find(hwnd)) || tails.empty())
+        return;
+    // Those the push did not take go as the pixels they change, like any
+    // other copy onto the picture; so do those a read wrote in meanwhile.
+    // (The push takes all or none.)
+    if (!w->Image.HasUnshownTails() && Observed.Pushed)
+        for (const RECT& r : tails)
+            Observed.Pushed(hwnd, r, false);
+    w->Image.ShowTailsAsPixels();
+    damage = w->Image.TakeDamage();
     if (damage.empty())
         return;
     if (Observed.Pushed)
