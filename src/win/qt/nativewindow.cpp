@@ -169,6 +169,7 @@ void DestroyNativeWindow(NativeWindow* native) {
         return;
     if (QWidget* w = native->Widget.data()) {
         UnregisterWidget(w);
+        ForgetServerCopiesOf(w);
         w->hide();
         delete w;
     }
@@ -523,6 +524,10 @@ void PushNativeRects(NativeWindow* native, const std::vector<RECT>& rects) {
     if (!native || !native->Widget || !native->Widget->isVisible())
         return;
     const gdi::Surface* image = user::ImageOf(native->Hwnd);
+    // Only a push straight to the X server takes tails as copies; it says
+    // so again each time.
+    if (image)
+        image->SetTakesTails(false);
     if (image && PushToX11(native->Widget, *image, rects))
         return;
     if (image && PushThroughBackingStore(native->Widget, *image, rects))

@@ -12,6 +12,7 @@
 #include "win/qt/x11push.h"
 #include "win/qt/x11names.h"
 
+#include "win/gdi/tailcache.h"
 #include "win/qt/storepush.h"
 
 #include <QGuiApplication>
@@ -24,6 +25,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <unordered_map>
 
@@ -37,14 +39,27 @@ constexpr std::size_t Header = 24; // a PutImage request before its pixels
 // the window, kept). A tick's change fits in one or two.
 constexpr std::size_t MostCopied = 256 * 1024;
 
+// A tail the server holds as a pixmap: the windows it went to, so that it
+// goes with the last of them.
+struct ServerCopy {
+    xcb_pixmap_t Pixmap = 0;
+    std::size_t Bytes = 0;
+    unsigned long LastUse = 0;
+    std::vector<xcb_window_t> Windows;
+};
+
+// The server's memory for them: no more than the tail cache keeps of the
+// same tails, of which they are copies.
+constexpr std::size_t MostServerBytes = gdi::LargeTailsBytes;
+
 // What every push needs of the connection, looked up once. The layer runs
 // on one thread.
 struct X11 {
     xcb_connection_t* Connection = nullptr;
     xcb_gcontext_t Gc = 0;
-    xcb_gcontext_t White = 0; // fills what an image does not cover yet
-    std::uint8_t Depth = 0;   // the screen's
-    bool Usable = false;      // 32 bits a pixel, least significant byte first
+    xcb_gcontext_t White = 0;   // fills what an image does not cover yet
+    std::uint8_t Depth = 0;     // the screen's
+    bool Usable = false;        // 32 bits a pixel, least significant byte first
     std::size_t MaxRequest = 0; // bytes
     std::unordered_map<xcb_window_t, std::uint8_t> WindowDepths;
     // The pixels of one copied request. Never cleared: every pixel sent is
@@ -53,7 +68,36 @@ struct X11 {
     // one buffer serves them all.
     std::unique_ptr<std::uint32_t[]> Rows;
     std::size_t RowsHeld = 0; // pixels
+    // Copies from pixmaps: with graphics exposures off, or every copy
+    // would bring a NoExpose event back, and a wake with it.
+    xcb_gcontext_t Copier = 0;
+    std::unordered_map<std::uint64_t, ServerCopy> Copies; // by tail
+    std::size_t CopyBytes = 0;
+    unsigned long CopyUses = 0;
+    bool LargeTails = false; // the tail cache told it keeps big tails
 };
+
+X11* TheX11 = nullptr;
+
+void FreeCopy(X11& x11, std::unordered_map<std::uint64_t, ServerCopy>::iterator it) {
+    if (!xcb_connection_has_error(x11.Connection))
+        xcb_free_pixmap(x11.Connection, it->second.Pixmap);
+    x11.CopyBytes -= it->second.Bytes;
+    x11.Copies.erase(it);
+}
+
+// The tail cache let a tail go: its pixmap goes too, at once, so that a
+// font changed or a window closed leaves nothing of it on the server.
+void ForgetServerCopy(std::uint64_t id) {
+    X11* x11 = TheX11;
+    if (!x11 || !x11->Usable)
+        return;
+    auto it = x11->Copies.find(id);
+    if (it == x11->Copies.end())
+        return;
+    FreeCopy(*x11, it);
+    xcb_flush(x11->Connection);
+}
 
 X11* Connect() {
     static X11* x11 = nullptr;
@@ -70,6 +114,7 @@ X11* Connect() {
     if (!screen)
         return nullptr;
     x11 = new X11;
+    TheX11 = x11;
     x11->Connection = connection;
     x11->Depth = screen->root_depth;
     bool formatFits = false;
@@ -85,6 +130,20 @@ X11* Connect() {
     x11->White = xcb_generate_id(connection);
     const std::uint32_t white = screen->white_pixel;
     xcb_create_gc(connection, x11->White, screen->root, XCB_GC_FOREGROUND, &white);
+    x11->Copier = xcb_generate_id(connection);
+    const std::uint32_t noExposures = 0;
+    xcb_create_gc(connection, x11->Copier, screen->root, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
+    // The connection goes with the application; nothing is sent on it after.
+    // (Its pixmaps go with it on the server.)
+    QObject::connect(qGuiApp, &QObject::destroyed, [] {
+        if (TheX11) {
+            TheX11->Usable = false;
+            TheX11->Copies.clear();
+            TheX11->CopyBytes = 0;
+        }
+        gdi::WhenTailForgotten(nullptr);
+    });
+    gdi::WhenTailForgotten(&ForgetServerCopy);
     // In bytes; a request's length is counted in four-byte units.
     x11->MaxRequest = std::size_t(xcb_get_maximum_request_length(connection)) * 4;
     // A big tick (a minute's digits across a big window) comes near the
@@ -135,13 +194,14 @@ std::uint32_t* RowsFor(X11& x11, std::size_t pixels) {
 // PutImage requests on `window`; the caller flushes.
 void PutRects(X11& x11, xcb_window_t window, const gdi::Surface& image,
               const std::vector<RECT>& rects, const RECT& bounds) {
-    const std::uint32_t* bits = image.Bits();
     const std::size_t stride = std::size_t(image.DeviceWidth());
     for (const RECT& rect : rects) {
         const RECT r{std::max(rect.left, bounds.left), std::max(rect.top, bounds.top),
                      std::min(rect.right, bounds.right), std::min(rect.bottom, bounds.bottom)};
         if (r.right <= r.left || r.bottom <= r.top)
             continue;
+        // Only what goes: tails placed elsewhere stay unwritten.
+        const std::uint32_t* bits = image.BitsWithin(r);
         const int width = r.right - r.left;
         const std::size_t rowBytes = std::size_t(width) * 4;
         // Rows as wide as the image lie one after the other in it and go
@@ -165,6 +225,71 @@ void PutRects(X11& x11, xcb_window_t window, const gdi::Surface& image,
                           std::int16_t(top), 0, x11.Depth, std::uint32_t(rowBytes * rows),
                           reinterpret_cast<const std::uint8_t*>(data));
         }
+    }
+}
+
+// A pixmap of `tail` on the server for `window`: the one it has, or a new
+// one with the tail's pixels put in; 0 where none can be kept (too big for
+// the budget, a request too short for one row).
+xcb_pixmap_t CopyOf(X11& x11, xcb_window_t window, const gdi::TailRef& tail) {
+    auto it = x11.Copies.find(tail.Id);
+    if (it == x11.Copies.end()) {
+        const std::size_t rowBytes = std::size_t(tail.Width) * 4;
+        const std::size_t bytes = rowBytes * std::size_t(tail.Height);
+        if (bytes > MostServerBytes || rowBytes + Header > x11.MaxRequest)
+            return 0;
+        while (!x11.Copies.empty() && x11.CopyBytes + bytes > MostServerBytes) {
+            auto oldest = std::min_element(
+                x11.Copies.begin(), x11.Copies.end(),
+                [](const auto& a, const auto& b) { return a.second.LastUse < b.second.LastUse; });
+            FreeCopy(x11, oldest);
+        }
+        ServerCopy copy;
+        copy.Pixmap = xcb_generate_id(x11.Connection);
+        copy.Bytes = bytes;
+        xcb_create_pixmap(x11.Connection, x11.Depth, copy.Pixmap, window, std::uint16_t(tail.Width),
+                          std::uint16_t(tail.Height));
+        // The tail's rows lie one after the other: they go as they are.
+        const int rowsPerRequest =
+            int(std::max<std::size_t>(1, (x11.MaxRequest - Header) / rowBytes));
+        const std::uint32_t* pixels = tail.Pixels->data();
+        for (int top = 0; top < tail.Height; top += rowsPerRequest) {
+            const int rows = std::min(rowsPerRequest, tail.Height - top);
+            xcb_put_image(x11.Connection, XCB_IMAGE_FORMAT_Z_PIXMAP, copy.Pixmap, x11.Gc,
+                          std::uint16_t(tail.Width), std::uint16_t(rows), 0, std::int16_t(top), 0,
+                          x11.Depth, std::uint32_t(rowBytes * std::size_t(rows)),
+                          reinterpret_cast<const std::uint8_t*>(
+                              pixels + std::size_t(top) * std::size_t(tail.Width)));
+        }
+        x11.CopyBytes += bytes;
+        it = x11.Copies.emplace(tail.Id, std::move(copy)).first;
+    }
+    ServerCopy& copy = it->second;
+    copy.LastUse = ++x11.CopyUses;
+    if (std::find(copy.Windows.begin(), copy.Windows.end(), window) == copy.Windows.end())
+        copy.Windows.push_back(window);
+    return copy.Pixmap;
+}
+
+// Queues the image's tails not yet on the screen as copies from the
+// server's pixmaps, clipped to `bounds`; those that cannot go so are
+// added to `rects`, to go as pixels.
+void CopyTails(X11& x11, xcb_window_t window, const gdi::Surface& image, std::vector<RECT>& rects,
+               const RECT& bounds) {
+    for (const gdi::Surface::PlacedTail& t : image.TakeUnshownTails()) {
+        const RECT r{std::max(t.Area.left, bounds.left), std::max(t.Area.top, bounds.top),
+                     std::min(t.Area.right, bounds.right), std::min(t.Area.bottom, bounds.bottom)};
+        if (r.right <= r.left || r.bottom <= r.top)
+            continue;
+        const xcb_pixmap_t pixmap = CopyOf(x11, window, t.Tail);
+        if (pixmap == 0) {
+            rects.push_back(t.Area);
+            continue;
+        }
+        xcb_copy_area(x11.Connection, pixmap, window, x11.Copier,
+                      std::int16_t(r.left - t.Area.left), std::int16_t(r.top - t.Area.top),
+                      std::int16_t(r.left), std::int16_t(r.top), std::uint16_t(r.right - r.left),
+                      std::uint16_t(r.bottom - r.top));
     }
 }
 
@@ -209,7 +334,7 @@ void DropResizeSync(QWidget* widget) {
 }
 
 bool PushToX11(QWidget* widget, const gdi::Surface& image, const std::vector<RECT>& rects) {
-    if (rects.empty() || !widget)
+    if ((rects.empty() && !image.HasUnshownTails()) || !widget)
         return false;
     const bool onScreen = widget->testAttribute(Qt::WA_PaintOnScreen);
     if (onScreen) {
@@ -217,9 +342,12 @@ bool PushToX11(QWidget* widget, const gdi::Surface& image, const std::vector<REC
             return false;
         // Not on the screen (minimized, not mapped yet): the expose that
         // comes with its return paints it whole.
-        if (!widget->windowHandle()->isExposed())
+        if (!widget->windowHandle()->isExposed()) {
+            image.TakeUnshownTails();
+            image.SetTakesTails(true);
             return true;
-    } else if (!StoreIsPushable(widget, image)) {
+        }
+    } else if (rects.empty() || !StoreIsPushable(widget, image)) {
         return false;
     }
     X11* x11 = Connect();
@@ -233,11 +361,46 @@ bool PushToX11(QWidget* widget, const gdi::Surface& image, const std::vector<REC
     // the window shows.
     if (!onScreen && CopyIntoBackingStore(widget, image, rects).isEmpty())
         return false;
-    PutRects(*x11, id, image, rects,
-             RECT{0, 0, std::min(image.Width(), widget->width()),
-                  std::min(image.Height(), widget->height())});
+    const RECT bounds{0, 0, std::min(image.Width(), widget->width()),
+                      std::min(image.Height(), widget->height())};
+    if (!onScreen) {
+        PutRects(*x11, id, image, rects, bounds);
+        xcb_flush(x11->Connection);
+        return true;
+    }
+    // The tails first: every rectangle put after them is the picture as
+    // it is now, whatever a tail put there before it.
+    std::vector<RECT> all = rects;
+    CopyTails(*x11, id, image, all, bounds);
+    PutRects(*x11, id, image, all, bounds);
     xcb_flush(x11->Connection);
+    if (!x11->LargeTails) {
+        // Big tails pay where they go as copies.
+        gdi::KeepLargeTails(true);
+        x11->LargeTails = true;
+    }
+    image.SetTakesTails(true);
     return true;
+}
+
+void ForgetServerCopiesOf(QWidget* widget) {
+    X11* x11 = TheX11;
+    if (!x11 || !x11->Usable || !widget || !widget->windowHandle())
+        return;
+    const xcb_window_t window = WindowOf(widget);
+    bool freed = false;
+    for (auto it = x11->Copies.begin(); it != x11->Copies.end();) {
+        auto next = std::next(it);
+        std::vector<xcb_window_t>& windows = it->second.Windows;
+        if (std::erase(windows, window) != 0 && windows.empty()) {
+            FreeCopy(*x11, it);
+            freed = true;
+        }
+        it = next;
+    }
+    x11->WindowDepths.erase(window);
+    if (freed)
+        xcb_flush(x11->Connection);
 }
 
 bool PaintOnX11(QWidget* widget, const gdi::Surface* image, const QRegion& area) {

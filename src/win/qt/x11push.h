@@ -33,7 +33,14 @@ void DropResizeSync(QWidget* widget);
 // with visible children, one not exposed, a scaled screen or image, a
 // window of another depth than the screen's, a backing store of another
 // size or format): the backing store's own push then does it.
+//
+// Tails placed in the image (surface.h) go with them, each as one copy from
+// a pixmap the server keeps of it (made the first time, freed with the
+// tail, or when every window it went to is gone), or as pixels where it
+// cannot keep one.
 bool PushToX11(QWidget* widget, const gdi::Surface& image, const std::vector<RECT>& rects);
+// The server's copies of tails that only this window used, freed.
+void ForgetServerCopiesOf(QWidget* widget);
 
 // The paint of a window that paints on the screen (an expose, a resize):
 // `area` of `image` onto the window, white where the image does not reach
