@@ -225,7 +225,8 @@ RECT NativeListItemRect(HWND list, int index) {
     if (!n || index < 0 || index >= int(n->Items.size()))
         return RECT{};
     const int top = ListFrame + index * RowHeight();
-    return RECT{ListFrame, top, n->Geometry.right - n->Geometry.left - ListFrame, top + RowHeight()};
+    const int width = n->Geometry.right - n->Geometry.left;
+    return RECT{ListFrame, top, width - ListFrame, top + RowHeight()};
 }
 
 // Byte order without regard to ASCII case: the null toolkit knows no

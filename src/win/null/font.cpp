@@ -40,8 +40,16 @@ FaceSize SizeOf(int pixels, int width) {
 bool ValidUtf8(const char* text, int length) {
     for (int i = 0; i < length;) {
         const auto c = static_cast<unsigned char>(text[i]);
-        const int more = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2
-                                     : (c & 0xF8) == 0xF0 ? 3 : -1;
+        // The continuation bytes a lead byte announces.
+        int more = -1;
+        if (c < 0x80)
+            more = 0;
+        else if ((c & 0xE0) == 0xC0)
+            more = 1;
+        else if ((c & 0xF0) == 0xE0)
+            more = 2;
+        else if ((c & 0xF8) == 0xF0)
+            more = 3;
         if (more < 0 || (more > 0 && i + more >= length))
             return false;
         for (int k = 1; k <= more; ++k)

@@ -26,7 +26,7 @@ UINT MessageOf(NativeMouse action, bool right) {
 }
 
 void QueueMouse(HWND hwnd, NativeMouse action, int x, int y, bool right, WPARAM keys,
-                  long long time) {
+                long long time) {
     const UINT message = MessageOf(action, right);
     Defer([=] { win::toolkit::DeliverMouse(hwnd, message, x, y, keys, time); });
 }

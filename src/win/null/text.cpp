@@ -45,22 +45,24 @@ RECT DrawTextRun(gdi::Surface& surface, const RECT& clip, int font, const TextRu
     const int baseline = run.Y + size.Ascent;
     RECT touched{};
     if (run.Opaque) {
+        const int width = size.Advance * int(chars.size());
         const RECT cell = IntersectRect(
-            area, RECT{run.X, run.Y, run.X + size.Advance * int(chars.size()), run.Y + size.Ascent + size.Descent});
+            area, RECT{run.X, run.Y, run.X + width, run.Y + size.Ascent + size.Descent});
         Fill(surface, cell, run.BkRgb);
         touched = cell;
     }
     for (std::size_t i = 0; i < chars.size(); ++i) {
         const int x = run.X + int(i) * size.Advance;
-        RECT ink = IntersectRect(area, InkRect(size, chars[i], x, baseline));
+        const RECT ink = IntersectRect(area, InkRect(size, chars[i], x, baseline));
+        Fill(surface, ink, run.Rgb);
+        touched = UnionRect(touched, ink);
         if (chars[i].Offset == run.Underline) {
             // One row under the baseline, the character's advance long.
             const int row = baseline + (size.Descent > 1 ? 1 : 0);
-            ink = UnionRect(ink, IntersectRect(area, RECT{x, row, x + size.Advance, row + 1}));
-            Fill(surface, IntersectRect(area, RECT{x, row, x + size.Advance, row + 1}), run.Rgb);
+            const RECT line = IntersectRect(area, RECT{x, row, x + size.Advance, row + 1});
+            Fill(surface, line, run.Rgb);
+            touched = UnionRect(touched, line);
         }
-        Fill(surface, IntersectRect(area, InkRect(size, chars[i], x, baseline)), run.Rgb);
-        touched = UnionRect(touched, ink);
     }
     return touched;
 }
