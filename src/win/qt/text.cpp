@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_map>
 
 #include "win/toolkit/font.h"
 #include "win/qt/fontstore.h"
@@ -70,6 +71,31 @@ QGlyphRun GlyphsInside(const QGlyphRun& glyphs, const QPointF& origin, const QRe
     return kept;
 }
 
+// A glyph's box, asked of the toolkit once: at the sizes of a face filling
+// a big window it keeps no glyphs, and loads the glyph again at each ask;
+// a tick's key asks for every glyph of the three texts it draws. Kept by
+// the font's id (never given twice) and the raw font it was asked of.
+QRectF GlyphBox(int font, const QRawFont& raw, quint32 glyph) {
+    struct Boxes {
+        QRawFont Raw;
+        std::unordered_map<quint32, QRectF> Box;
+    };
+    // A clock has a font or two at a time; a run of many drops them all.
+    constexpr std::size_t MostFonts = 16, MostGlyphs = 512;
+    static auto* byFont = new std::unordered_map<int, Boxes>;
+    if (byFont->size() > MostFonts)
+        byFont->clear();
+    Boxes& boxes = (*byFont)[font];
+    if (!(boxes.Raw == raw) || boxes.Box.size() > MostGlyphs) {
+        boxes.Raw = raw;
+        boxes.Box.clear();
+    }
+    auto it = boxes.Box.find(glyph);
+    if (it == boxes.Box.end())
+        it = boxes.Box.emplace(glyph, raw.boundingRect(glyph)).first;
+    return it->second;
+}
+
 } // namespace
 
 bool KeyTextRun(const RECT& clip, int font, const TextRun& run, std::string& key) {
@@ -97,7 +123,7 @@ bool KeyTextRun(const RECT& clip, int font, const TextRun& run, std::string& key
     const QRawFont raw = glyphs.rawFont();
     const QRectF area = QRectF(clipRect).adjusted(-2, -2, 2, 2).translated(-QPointF(run.X, baseline));
     for (qsizetype i = 0; i < indexes.size() && i < positions.size(); ++i) {
-        if (!raw.boundingRect(indexes[i]).translated(positions[i]).intersects(area))
+        if (!GlyphBox(font, raw, indexes[i]).translated(positions[i]).intersects(area))
             continue;
         const double where[] = {double(indexes[i]), positions[i].x(), positions[i].y()};
         key.append(reinterpret_cast<const char*>(where), sizeof where);
