@@ -18,8 +18,10 @@ RUNDIR="$E2E_TMP/run"
 mkdir -p "$RUNDIR"
 
 # start_refused WHAT DISPLAY LIMIT WORDS...: the clock, started on DISPLAY
-# with at most LIMIT descriptors (- for the usual), ends at once with
-# status 1 and one line on stderr that holds each of the WORDS.
+# with at most LIMIT descriptors (- for the usual) and the variables in
+# REFUSED_ENV, ends at once with status 1 and one line on stderr that holds
+# each of the WORDS.
+REFUSED_ENV=()
 start_refused() {
     local what=$1 display=$2 limit=$3
     shift 3
@@ -29,7 +31,7 @@ start_refused() {
         cd "$RUNDIR" || exit 99
         ulimit -c unlimited 2>/dev/null
         [ "$limit" = - ] || ulimit -n "$limit"
-        DISPLAY=$display timeout 20 "$TW_BIN" >/dev/null 2>"$err"
+        env DISPLAY="$display" "${REFUSED_ENV[@]}" timeout 20 "$TW_BIN" >/dev/null 2>"$err"
     ) || status=$?
     local lines
     lines=$(grep -c '' "$err")
@@ -75,5 +77,26 @@ Version=544
 EOF
 start_mapped_clock
 ok "clock running on $DISPLAY"
+
+# A server that wants a cookie this user does not have: the server's
+# reason, once, in the clock's line (Xlib printed it on a line of its own
+# before).
+COOKIES="$E2E_TMP/cookies"
+cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
+# The harness holds the cookie under every number start_x may take (a
+# client looks its cookie up by display number); the clock is given an
+# empty file.
+for n in $(seq 90 499); do echo "add :$n . $cookie"; done | xauth -q -f "$COOKIES" source - 2>/dev/null
+if [ -s "$COOKIES" ]; then
+    new_profile
+    XAUTHORITY=$COOKIES start_x -auth "$COOKIES"
+    : >"$E2E_TMP/no-cookies"
+    REFUSED_ENV=(XAUTHORITY="$E2E_TMP/no-cookies")
+    start_refused "a server that refuses the user" "$DISPLAY" - "'$DISPLAY'" \
+        "refused the connection" "Authorization required"
+    REFUSED_ENV=()
+else
+    soft_fail "xauth could not write a cookie file"
+fi
 
 e2e_finish

@@ -204,12 +204,13 @@ x_answers() { xdpyinfo >/dev/null 2>&1; }
 # Starts Xvfb on the first display number in 90..499 that is free. Tests run
 # in parallel, so two may pick the same number; the loser's server exits at
 # once (the lock file is taken atomically) and it moves on to the next.
+# Arguments are more of Xvfb's (-listen tcp, -auth FILE).
 start_x() {
     local n
     for n in $(seq 90 499); do
         [ -e "/tmp/.X$n-lock" ] && continue
         [ -e "/tmp/.X11-unix/X$n" ] && continue
-        Xvfb ":$n" -screen 0 "${E2E_SCREEN_W}x${E2E_SCREEN_H}x24" -nolisten tcp -noreset \
+        Xvfb ":$n" -screen 0 "${E2E_SCREEN_W}x${E2E_SCREEN_H}x24" -nolisten tcp -noreset "$@" \
             >"$E2E_TMP/xvfb.log" 2>&1 &
         local pid=$!
         pid_remember "$pid"

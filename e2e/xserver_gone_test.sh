@@ -120,4 +120,35 @@ for delay in before 0.01 0.03 0.06 0.1 0.2; do
     expect_clean_end "set-up, server stopped $when"
 done
 
+# The same over TCP, as a display forwarded by ssh is reached: the first
+# moments of the start, where the toolkit followed a reply that never came
+# (a crash) or Xlib spoke before the clock. One line, status 1.
+for delay in before 0.005 0.01 0.015 0.02 0.03 0.06; do
+    when="${delay}s after the start"
+    [ "$delay" = before ] && when="before the start"
+    check "over TCP, the server stops $when and dies: the clock is setting up"
+    start_x -listen tcp
+    start_wm
+    tcp="127.0.0.1:${DISPLAY#:}"
+    if ! DISPLAY=$tcp xdpyinfo >/dev/null 2>&1; then
+        soft_fail "the server on $DISPLAY does not answer on $tcp (port $((6000 + ${DISPLAY#:})) taken?)"
+        continue
+    fi
+    new_clock_profile
+    if [ "$delay" = before ]; then
+        pid_signal STOP "$E2E_XVFB_PID"
+        start_clock DISPLAY="$tcp"
+    else
+        start_clock DISPLAY="$tcp"
+        sleep "$delay"
+        pid_signal STOP "$E2E_XVFB_PID"
+    fi
+    sleep 0.3
+    kill_server
+    expect_clean_end "set-up over TCP, server stopped $when"
+    lines=$(grep -c '' "$CLOCK_ERR")
+    [ "$lines" -eq 1 ] && ok "$(cat "$CLOCK_ERR")" ||
+        soft_fail "stderr has $lines lines: $(head -c 600 "$CLOCK_ERR" | tr '\n' '|')"
+done
+
 e2e_finish

@@ -13,7 +13,7 @@ fi
 
 packages=(
     build-essential cmake ninja-build pkg-config clang
-    qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev libxcb1-dev libfontconfig-dev libxdamage-dev valgrind
+    qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev libxcb1-dev libx11-dev libfontconfig-dev libxdamage-dev valgrind
     libgtest-dev libgmock-dev libbenchmark-dev
     fontconfig fonts-dejavu-core fonts-liberation2 fonts-urw-base35
     xvfb xauth openbox xdotool x11-utils x11-apps x11-xserver-utils imagemagick faketime

@@ -11,6 +11,8 @@
 #include <fcntl.h>
 #include <netdb.h>
 #include <string>
+#include <poll.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -20,6 +22,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <X11/Xlib.h>
 #include <xcb/xcb.h>
 
 namespace win::toolkit {
@@ -32,7 +35,23 @@ namespace {
 // wake-up pipe), or the clock starts and later cannot save its settings.
 constexpr rlim_t DescriptorsNeeded = 64;
 
+// While the toolkit starts, what its libraries write to stderr goes to a
+// memory file (Xlib prints a server's refusal there before the toolkit
+// gives up); the real stderr is kept here, -1 when not held.
+int HeldStderr = -1;
+
+// Async-signal-safe.
+void GiveStderrBack() {
+    if (HeldStderr < 0)
+        return;
+    ::dup2(HeldStderr, STDERR_FILENO);
+    ::close(HeldStderr);
+    HeldStderr = -1;
+}
+
 [[noreturn]] void Refuse(const std::string& line) {
+    std::fflush(stderr);
+    GiveStderrBack();
     std::fprintf(stderr, "tickwell: %s\n", line.c_str());
     std::fflush(nullptr);
     // Inside the toolkit's start, destructors would run over a half-made
@@ -281,12 +300,41 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
 // longer takes connections; anything else stays a crash.
 sockaddr_un LocalAddress[2]{}; // the abstract name and the path
 socklen_t LocalLength[2]{};
+// A display over TCP: the addresses its name resolved to before the start
+// (a lookup is no business of a signal handler).
+sockaddr_storage RemoteAddress[4]{};
+socklen_t RemoteLength[4]{};
+int RemoteCount = 0;
 char FaultLine[160];
 std::size_t FaultLineLength = 0;
 struct sigaction FaultPrevious[2]{};
 constexpr int Faults[2] = {SIGSEGV, SIGBUS};
 
-bool LocalDisplayTakesConnections() {
+// Whether a server listens at `address`: a connection that is refused, or
+// not made within 200 ms, is not taken. Async-signal-safe.
+bool RemoteTakesConnection(const sockaddr_storage& address, socklen_t length) {
+    int fd = ::socket(address.ss_family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return true;
+    bool taken = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0;
+    if (!taken && errno == EINPROGRESS) {
+        pollfd p{fd, POLLOUT, 0};
+        int error = 0;
+        socklen_t size = sizeof error;
+        taken = ::poll(&p, 1, 200) == 1 &&
+                ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0;
+    }
+    ::close(fd);
+    return taken;
+}
+
+bool DisplayTakesConnections() {
+    if (RemoteCount > 0) {
+        for (int i = 0; i < RemoteCount; ++i)
+            if (RemoteTakesConnection(RemoteAddress[i], RemoteLength[i]))
+                return true;
+        return false;
+    }
     for (int i = 0; i < 2; ++i) {
         int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (fd < 0)
@@ -303,36 +351,61 @@ bool LocalDisplayTakesConnections() {
 // A server that is being killed closes our connection before its
 // listening sockets, and may take one more connection in between: asked
 // again over some 400 ms, a server still taking them all is alive.
-bool LocalDisplayAnswers() {
-    if (LocalLength[0] == 0)
-        return true; // not a local display: nothing to ask, the crash stands
+bool DisplayAnswers() {
+    if (LocalLength[0] == 0 && RemoteCount == 0)
+        return true; // nothing to ask: the crash stands
     for (long ms : {0L, 20L, 50L, 100L, 200L}) {
         timespec pause{0, ms * 1000 * 1000};
         ::nanosleep(&pause, nullptr);
-        if (!LocalDisplayTakesConnections())
+        if (!DisplayTakesConnections())
             return false;
     }
     return true;
 }
 
 void OnStartFault(int) {
-    // Async-signal-safe from here: socket, connect, write, _exit.
-    if (LocalDisplayAnswers())
+    // Async-signal-safe from here: socket, connect, poll, dup2, write, _exit.
+    const bool alive = DisplayAnswers();
+    GiveStderrBack();
+    if (alive)
         return; // the handler is gone (SA_RESETHAND): the fault comes again, a crash
     [[maybe_unused]] ssize_t n = ::write(STDERR_FILENO, FaultLine, FaultLineLength);
     ::_exit(1);
+}
+
+// Resolved now, while a lookup may still block: the handler only connects.
+void ResolveRemote(const std::string& host, int number) {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_NUMERICSERV;
+    addrinfo* found = nullptr;
+    if (::getaddrinfo(host.c_str(), std::to_string(6000 + number).c_str(), &hints, &found) != 0)
+        return;
+    for (const addrinfo* a = found; a && RemoteCount < 4; a = a->ai_next) {
+        if (a->ai_addrlen > sizeof(sockaddr_storage))
+            continue;
+        std::memcpy(&RemoteAddress[RemoteCount], a->ai_addr, a->ai_addrlen);
+        RemoteLength[RemoteCount++] = socklen_t(a->ai_addrlen);
+    }
+    ::freeaddrinfo(found);
 }
 
 void CatchStartFaults(const char* display) {
     char* host = nullptr;
     int number = 0;
     const bool parsed = display && xcb_parse_display(display, &host, &number, nullptr);
-    const bool local = parsed && (!host || !*host || std::strcmp(host, "unix") == 0);
+    const std::string name = host ? host : "";
     std::free(host);
-    if (!local)
+    if (!parsed)
+        return;
+    const bool local = name.empty() || name == "unix";
+    if (!local && name[0] != '/')
+        ResolveRemote(name, number);
+    if (!local && RemoteCount == 0)
         return;
     const std::string path = LocalSocketPath(number);
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < 2 && local; ++i) {
         sockaddr_un& a = LocalAddress[i];
         a.sun_family = AF_UNIX;
         // The abstract name is the path behind a NUL byte.
@@ -353,11 +426,78 @@ void CatchStartFaults(const char* display) {
 }
 
 void StopCatchingStartFaults() {
-    if (LocalLength[0] == 0)
+    if (LocalLength[0] == 0 && RemoteCount == 0)
         return;
     for (int i = 0; i < 2; ++i)
         sigaction(Faults[i], &FaultPrevious[i], nullptr);
     LocalLength[0] = LocalLength[1] = 0;
+    RemoteCount = 0;
+}
+
+// Xlib's own word on a connection that broke is the toolkit's line, two
+// of its own and exit(), whose destructors talk to the server that is
+// gone. Once the toolkit has started (it sets its handler as it connects),
+// one line instead, and no destructors: Xlib calls this when a cursor or a
+// property it reads for the toolkit meets the broken connection.
+int OnXlibConnectionLost(Display*) {
+    const char* display = std::getenv("DISPLAY");
+    std::fprintf(stderr, "tickwell: the connection to the X display '%s' broke: its server is gone\n",
+                 display ? display : "");
+    std::fflush(nullptr);
+    ::_exit(1);
+}
+
+// While the toolkit starts, an exit() from inside it is its connection
+// breaking (its Xlib handler, its event reader): what it and Xlib wrote is
+// in the held stderr, and one line says what happened.
+void OnExitWhileStarting() {
+    if (!StartingDisplay)
+        return;
+    GiveStderrBack();
+    std::fprintf(stderr, "tickwell: the X display '%s' went away while the clock was starting\n",
+                 StartingDisplay);
+    std::fflush(nullptr);
+    ::_exit(1);
+}
+
+// What the libraries wrote while the toolkit started, for the real stderr.
+int HeldOutput = -1;
+
+void HoldStderr() {
+    HeldOutput = ::memfd_create("tickwell-start-stderr", MFD_CLOEXEC);
+    if (HeldOutput < 0)
+        return;
+    std::fflush(stderr);
+    HeldStderr = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (HeldStderr < 0 || ::dup2(HeldOutput, STDERR_FILENO) < 0) {
+        if (HeldStderr >= 0)
+            ::close(HeldStderr);
+        HeldStderr = -1;
+        ::close(HeldOutput);
+        HeldOutput = -1;
+    }
+}
+
+// The start went through: what was written meanwhile is only late.
+void ReleaseStderr() {
+    std::fflush(stderr);
+    GiveStderrBack();
+    if (HeldOutput < 0)
+        return;
+    char buffer[4096];
+    ssize_t n;
+    off_t at = 0;
+    while ((n = ::pread(HeldOutput, buffer, sizeof buffer, at)) > 0) {
+        at += n;
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = ::write(STDERR_FILENO, buffer + done, std::size_t(n - done));
+            if (w <= 0)
+                break;
+            done += w;
+        }
+    }
+    ::close(HeldOutput);
+    HeldOutput = -1;
 }
 
 } // namespace
@@ -367,10 +507,16 @@ ToolkitStartGuard::ToolkitStartGuard(const char* display) {
     Held = new std::vector<HeldMessage>;
     Previous = qInstallMessageHandler(HoldMessage);
     CatchStartFaults(display);
+    HoldStderr();
+    static const bool registered = std::atexit(OnExitWhileStarting) == 0;
+    (void)registered;
 }
 
 ToolkitStartGuard::~ToolkitStartGuard() {
     StopCatchingStartFaults();
+    ReleaseStderr();
+    // Process-wide: replaces the toolkit's for the rest of the run.
+    XSetIOErrorHandler(OnXlibConnectionLost);
     qInstallMessageHandler(Previous);
     for (const HeldMessage& m : *Held) {
         QMessageLogContext context(m.File.empty() ? nullptr : m.File.c_str(), m.Line,
