@@ -27,11 +27,11 @@ bool SetNativeListItemAccessibleName(HWND list, int index, const char* name);
 // a name, "red 10, green 20, blue 30" for the others. `color` is 0x00BBGGRR.
 std::string AccessibleColorName(DWORD color);
 
-// Tests: what QAccessible reports for the window's widget ("" when it has
+// Tests: what the toolkit tells a screen reader of the window ("" when it has
 // no interface).
 std::string AccessibleNameForTest(HWND hwnd);
 std::string AccessibleDescriptionForTest(HWND hwnd);
-// What QAccessible reports as the name of a list's entry ("" for none).
+// What it tells as the name of a list's entry ("" for none).
 std::string AccessibleListItemNameForTest(HWND list, int index);
 
 } // namespace win::toolkit

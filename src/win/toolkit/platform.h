@@ -4,8 +4,9 @@
 
 namespace win::toolkit {
 
-// Brings up the GUI toolkit: X11 (xcb) when DISPLAY is set, whatever
-// QT_QPA_PLATFORM says otherwise (offscreen in tests).
+// Brings up the GUI toolkit: on X11 whenever DISPLAY is set, whatever the
+// toolkit's own settings would choose (Qt's is offscreen in tests; the
+// null toolkit brings up nothing).
 void StartPlatform(int& argc, char** argv);
 void StopPlatform();
 
