@@ -19,7 +19,8 @@
 # Environment: BENCH_SECONDS (40) the span of one run of the whole-process
 # figures, BENCH_RUNS (3) how many, BENCH_WARM (75) the seconds before the
 # first begins, BENCH_FRAME_RUNS (10) starts per program and window manager for
-# the first frame,
+# the first frame in each of BENCH_FRAME_ROUNDS (3) rounds, BENCH_ONLY=frame
+# runs the first frame alone (and rewrites only its block of BENCH_OUT),
 # BENCH_SIZES ("150x150 300x300 600x600 1200x1000"), BENCH_OUT (docs/performance.md)
 # the file whose results section is rewritten ("-" for none), BENCH_INPROCESS=0
 # skips part 1, BENCH_KEEP=1 keeps the work files.
@@ -34,6 +35,8 @@ SRC=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 SPAN=${BENCH_SECONDS:-40}
 RUNS=${BENCH_RUNS:-3}
 FRAME_RUNS=${BENCH_FRAME_RUNS:-10}
+FRAME_ROUNDS=${BENCH_FRAME_ROUNDS:-3}
+ONLY=${BENCH_ONLY:-}
 SIZES=(${BENCH_SIZES:-150x150 300x300 600x600 1200x1000})
 OUT=${BENCH_OUT:-$SRC/docs/performance.md}
 # Seconds after the start before the steady figures begin. A digital face
@@ -225,7 +228,7 @@ OFFSCREEN="offscreen:configfile=$OFFSCREEN_CONFIG"
 
 INPROC_CSV=$TMP/inprocess.csv
 declare -A INSTR LINES
-if [ "${BENCH_INPROCESS:-1}" != 0 ]; then
+if [ "${BENCH_INPROCESS:-1}" != 0 ] && [ "$ONLY" != frame ]; then
     log "in-process benchmarks (offscreen)"
     env -u DISPLAY QT_QPA_PLATFORM="$OFFSCREEN" "$BENCH" --benchmark_out="$INPROC_CSV" \
         --benchmark_out_format=csv 2>"$TMP/inprocess.err" >&2 ||
@@ -265,19 +268,110 @@ fi
 FRAME_CLIENTS=(tw-analog tw-digital xclock-analog xclock-digital bare)
 FRAME_WMS=(openbox nowm)
 declare -A WM_LABEL=([openbox]="under openbox" [nowm]="with no window manager")
-log "first frame: $FRAME_RUNS starts of each program under each window manager, taking turns"
+log "first frame: $FRAME_ROUNDS rounds of $FRAME_RUNS starts of each program under each window manager, taking turns"
 start_x frame_openbox 1024x768
 start_x frame_nowm 1024x768 nowm
-for ((run = 0; run < FRAME_RUNS; run++)); do
-    for wm in "${FRAME_WMS[@]}"; do
-        disp_var="X_frame_${wm}_DISPLAY"
-        for name in "${FRAME_CLIENTS[@]}"; do
-            client_cmd "$name" 150x150 "-frame-$wm$run"
-            env DISPLAY="${!disp_var}" "${CENV[@]}" "$WATCH" "${TITLE[$name]}" 20000 -- "${CMD[@]}" \
-                >>"$TMP/frame-$wm-$name" 2>>"$TMP/frame.err"
+# Each round's starts in files of their own (frame-WM-NAME-rROUND), and all
+# of them together (frame-WM-NAME).
+for ((round = 1; round <= FRAME_ROUNDS; round++)); do
+    for ((run = 0; run < FRAME_RUNS; run++)); do
+        for wm in "${FRAME_WMS[@]}"; do
+            disp_var="X_frame_${wm}_DISPLAY"
+            for name in "${FRAME_CLIENTS[@]}"; do
+                client_cmd "$name" 150x150 "-frame-$wm$round-$run"
+                env DISPLAY="${!disp_var}" "${CENV[@]}" "$WATCH" "${TITLE[$name]}" 20000 -- "${CMD[@]}" \
+                    >>"$TMP/frame-$wm-$name-r$round" 2>>"$TMP/frame.err"
+            done
         done
     done
 done
+for wm in "${FRAME_WMS[@]}"; do
+    for name in "${FRAME_CLIENTS[@]}"; do
+        cat "$TMP/frame-$wm-$name"-r* >"$TMP/frame-$wm-$name"
+    done
+done
+
+# frame_median_ratio WM NAME [ROUND]: the median first frame over xclock's
+# median, in one round or over all of them.
+frame_median_ratio() {
+    local a b f=${3:+-r$3}
+    a=$(awk '$2 >= 0 {print $2}' "$TMP/frame-$1-$2$f" | median_of)
+    b=$(awk '$2 >= 0 {print $2}' "$TMP/frame-$1-${BASE[$2]}$f" | median_of)
+    awk -v a="$a" -v b="$b" 'BEGIN {if (a == "-" || b == "-" || b <= 0) print "-"; else printf "%.4g\n", a / b}'
+}
+# round_ratios WM NAME: that ratio round by round, a line each.
+round_ratios() {
+    local k
+    for ((k = 1; k <= FRAME_ROUNDS; k++)); do frame_median_ratio "$1" "$2" "$k"; done | grep -v '^-$'
+}
+# frame_ratios WM NAME: each start's first frame over xclock's of the same
+# face in the same turn.
+frame_ratios() {
+    paste <(awk '{print $2}' "$TMP/frame-$1-$2") <(awk '{print $2}' "$TMP/frame-$1-${BASE[$2]}") |
+        awk '$1 >= 0 && $2 > 0 {printf "%.4f\n", $1 / $2}'
+}
+
+FRAME_REPORT=$TMP/frame-report.md
+{
+    echo "Measured $(date -u '+%Y-%m-%d %H:%M UTC') on $(nproc) CPUs, load average $LOAD_START at the start of the run and $(cut -d' ' -f1-3 /proc/loadavg) after the first frames: $FRAME_ROUNDS rounds of $FRAME_RUNS starts of each program under each window manager, the programs taking turns. Cells of three figures are min / **median** / max."
+    echo
+    for wm in "${FRAME_WMS[@]}"; do
+        echo "### First frame, 150x150, ${WM_LABEL[$wm]}: exec to the first painted frame"
+        echo
+        echo "Seen from outside: an X client that starts the program and polls the display for its window's map and its first picture of more than one colour. Times over every start of every round; ratios over xclock's of the same face."
+        echo
+        echo "| program | mapped ms | first frame ms | first frame / xclock's, start by start | median / xclock's median, round by round |"
+        echo "|---|---|---|---|---|"
+        for name in "${FRAME_CLIENTS[@]}"; do
+            b=${BASE[$name]:-}
+            r=- m=-
+            if [ -n "$b" ]; then
+                r=$(frame_ratios "$wm" "$name" | cell)
+                m=$(round_ratios "$wm" "$name" | cell)
+            fi
+            echo "| ${LABEL[$name]} | $(awk '$1 >= 0 {print $1}' "$TMP/frame-$wm-$name" | cell) | $(awk '$2 >= 0 {print $2}' "$TMP/frame-$wm-$name" | cell) | $r | $m |"
+        done
+        echo
+    done
+    echo "### First frame against its target"
+    echo
+    echo "Met when the median of the rounds' ratios is at most 1.2; \"max too\" when every round's was."
+    echo
+    echo "| target | face | median / xclock's median, round by round | verdict |"
+    echo "|---|---|---|---|"
+    for wm in "${FRAME_WMS[@]}"; do
+        for name in tw-analog tw-digital; do
+            round_ratios "$wm" "$name" >"$TMP/frame-v"
+            v=$(stats <"$TMP/frame-v" | awk '$1 == "-" {print "no figure"; next}
+                {if ($2 <= 1.2) print ($3 <= 1.2 ? "met, max too" : "met"); else print "not met"}')
+            echo "| first frame at most 1.2x xclock's median, ${WM_LABEL[$wm]} | ${name#tw-} | $(cell <"$TMP/frame-v") | $v |"
+        done
+    done
+    echo
+} >"$FRAME_REPORT"
+
+# write_block FILE START END: FILE between the two marker lines of OUT
+# (added at its end when it has none).
+write_block() {
+    [ "$OUT" = - ] && return 0
+    if [ -f "$OUT" ] && grep -qF -- "$2" "$OUT"; then
+        awk -v report="$1" -v start="$2" -v end="$3" '
+            index($0, start) {print; while ((getline line < report) > 0) print line; skip = 1; next}
+            index($0, end) {skip = 0}
+            !skip' "$OUT" >"$TMP/out.md"
+        cp "$TMP/out.md" "$OUT"
+    else
+        mkdir -p "$(dirname "$OUT")"
+        [ -f "$OUT" ] || { echo "# Performance"; echo; } >"$OUT"
+        { echo "$2"; cat "$1"; echo "$3"; } >>"$OUT"
+    fi
+}
+cat "$FRAME_REPORT"
+write_block "$FRAME_REPORT" '<!-- first frame start -->' '<!-- first frame end -->'
+if [ "$ONLY" = frame ]; then
+    [ "$OUT" = - ] || log "first frame written to $OUT"
+    exit 0
+fi
 
 # ---- 3. the long runs, concurrently -----------------------------------------
 
@@ -496,38 +590,6 @@ face_name() { [ "$1" = 1 ] && echo analog || echo digital; }
     done
     echo
 
-    # frame_ratios WM NAME: each start's first frame over xclock's of the
-    # same face in the same turn.
-    frame_ratios() {
-        paste <(awk '{print $2}' "$TMP/frame-$1-$2") <(awk '{print $2}' "$TMP/frame-$1-${BASE[$2]}") |
-            awk '$1 >= 0 && $2 > 0 {printf "%.4f\n", $1 / $2}'
-    }
-    # frame_median_ratio WM NAME: the median first frame over xclock's median.
-    frame_median_ratio() {
-        local a b
-        a=$(awk '$2 >= 0 {print $2}' "$TMP/frame-$1-$2" | median_of)
-        b=$(awk '$2 >= 0 {print $2}' "$TMP/frame-$1-${BASE[$2]}" | median_of)
-        awk -v a="$a" -v b="$b" 'BEGIN {if (a == "-" || b == "-" || b <= 0) print "-"; else printf "%.4g\n", a / b}'
-    }
-    for wm in "${FRAME_WMS[@]}"; do
-        echo "### First frame, 150x150, ${WM_LABEL[$wm]}: exec to the first painted frame, $FRAME_RUNS starts each, taking turns"
-        echo
-        echo "Seen from outside: an X client that starts the program and polls the display for its window's map and its first picture of more than one colour."
-        echo
-        echo "| program | mapped ms | first frame ms | first frame / xclock's, start by start | median / xclock's median |"
-        echo "|---|---|---|---|---|"
-        for name in "${FRAME_CLIENTS[@]}"; do
-            b=${BASE[$name]:-}
-            r=- m=-
-            if [ -n "$b" ]; then
-                r=$(frame_ratios "$wm" "$name" | cell)
-                m=$(frame_median_ratio "$wm" "$name")
-            fi
-            echo "| ${LABEL[$name]} | $(awk '$1 >= 0 {print $1}' "$TMP/frame-$wm-$name" | cell) | $(awk '$2 >= 0 {print $2}' "$TMP/frame-$wm-$name" | cell) | $r | $m |"
-        done
-        echo
-    done
-
     echo "### Visible change: what the X server saw (X Damage on the window), over all $RUNS runs"
     echo
     echo "Delay of each change after its second boundary; a change is the damage within 300 ms of its first."
@@ -599,14 +661,6 @@ face_name() { [ "$1" = 1 ] && echo analog || echo digital; }
             echo "| RSS at most 1.25x a bare Qt window's | ${name#tw-} | $size | $(cell <"$F/v") | $(verdict "$F/v" 1.25) |"
         done
     done
-    for wm in "${FRAME_WMS[@]}"; do
-        for name in tw-analog tw-digital; do
-            m=$(frame_median_ratio "$wm" "$name")
-            v="not met"
-            [ "$m" != - ] && awk -v m="$m" 'BEGIN {exit !(m <= 1.2)}' && v=met
-            echo "| first frame at most 1.2x xclock's median, ${WM_LABEL[$wm]} | ${name#tw-} | 150x150 | median ratio $m; start by start $(frame_ratios "$wm" "$name" | cell) | $v |"
-        done
-    done
     for name in tw-analog tw-digital; do
         for size in "${SIZES[@]}"; do
             read -r n med p95 worst skip rep <<<"$(damage "$TMP/damage-$name@$size")"
@@ -621,16 +675,5 @@ face_name() { [ "$1" = 1 ] && echo analog || echo digital; }
 
 cat "$REPORT"
 
-if [ "$OUT" != - ]; then
-    if [ -f "$OUT" ] && grep -q '<!-- results start -->' "$OUT"; then
-        awk -v report="$REPORT" '
-            /<!-- results start -->/ {print; while ((getline line < report) > 0) print line; skip = 1; next}
-            /<!-- results end -->/ {skip = 0}
-            !skip' "$OUT" >"$TMP/out.md"
-        cp "$TMP/out.md" "$OUT"
-    else
-        mkdir -p "$(dirname "$OUT")"
-        { echo "# Performance"; echo; echo "<!-- results start -->"; cat "$REPORT"; echo "<!-- results end -->"; } >"$OUT"
-    fi
-    log "results written to $OUT"
-fi
+write_block "$REPORT" '<!-- results start -->' '<!-- results end -->'
+[ "$OUT" = - ] || log "results written to $OUT"
