@@ -88,11 +88,18 @@ void AskStayOnTop(QWidget* w, bool above) {
             atoms.assign(have, have + xcb_get_property_value_length(reply) / 4);
         }
         std::free(reply);
-        std::erase(atoms, aboveAtom);
-        if (above)
-            atoms.push_back(aboveAtom);
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, state, XCB_ATOM_ATOM, 32,
-                            static_cast<uint32_t>(atoms.size()), atoms.data());
+        const bool has = std::find(atoms.begin(), atoms.end(), aboveAtom) != atoms.end();
+        // Asked again while it holds (a new window gets it from its style and
+        // again from its frame change): each write is a property change
+        // that the toolkit answers with a round trip of its own, after the
+        // map and before the first frame.
+        if (has != above) {
+            std::erase(atoms, aboveAtom);
+            if (above)
+                atoms.push_back(aboveAtom);
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, state, XCB_ATOM_ATOM, 32,
+                                static_cast<uint32_t>(atoms.size()), atoms.data());
+        }
     }
     if (w->isVisible()) {
         xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;

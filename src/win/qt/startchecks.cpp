@@ -464,6 +464,9 @@ void OnExitWhileStarting() {
 int HeldOutput = -1;
 
 void HoldStderr() {
+    // A closed stderr stays closed: the memory file would take its number.
+    if (::fcntl(STDERR_FILENO, F_GETFD) < 0)
+        return;
     HeldOutput = ::memfd_create("tickwell-start-stderr", MFD_CLOEXEC);
     if (HeldOutput < 0)
         return;

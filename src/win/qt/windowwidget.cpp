@@ -20,6 +20,7 @@
 #include "win/gdi/surface.h"
 #include "win/qt/keys.h"
 #include "win/qt/nativeclass.h"
+#include "win/qt/x11names.h"
 #include "win/qt/x11push.h"
 #include "win/toolkit/nativetesting.h"
 #include "win/toolkit/nativeevents.h"
@@ -100,12 +101,9 @@ private:
             xcb_connection_t* c = x11 ? x11->connection() : nullptr;
             if (!c)
                 return xcb_atom_t(XCB_ATOM_NONE);
-            static const char name[] = "_NET_FRAME_EXTENTS";
-            xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-                c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr);
-            const xcb_atom_t a = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-            std::free(reply);
-            return a;
+            // Asked for with the layer's other atoms: the first property
+            // change comes between the map and the first frame.
+            return AtomNamed(c, "_NET_FRAME_EXTENTS");
         }();
         return atom;
     }
