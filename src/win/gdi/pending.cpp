@@ -185,10 +185,17 @@ void Surface::PayOwed() const {
     Pending_->Owed = TailRef{};
     const RECT& done = Pending_->Done;
     std::uint32_t* to = PartBits(done);
+    std::vector<std::uint32_t> scratch;
+    const std::uint32_t* from = owed.PixelsOf(scratch);
     const std::size_t row = std::size_t(owed.Width);
-    for (int y = 0; y < owed.Height; ++y)
-        std::copy_n(owed.Pixels->data() + std::size_t(y) * row, row,
-                    to + std::size_t(y) * std::size_t(Stride()));
+    for (int y = 0; y < owed.Height; ++y) {
+        std::uint32_t* at = to + std::size_t(y) * std::size_t(Stride());
+        // Pixels the server can no longer give read as a new bitmap's.
+        if (from)
+            std::copy_n(from + std::size_t(y) * row, row, at);
+        else
+            std::fill_n(at, row, 0u);
+    }
 }
 
 void Surface::RealizeAll() const {

@@ -94,7 +94,12 @@ void Surface::WriteIn(const Placed& placed) const {
     const RECT& a = placed.Area;
     const int width = a.right - a.left;
     const std::size_t rowBytes = std::size_t(width) * sizeof(std::uint32_t);
-    const std::uint32_t* from = placed.Tail.Pixels->data();
+    std::vector<std::uint32_t> scratch;
+    const std::uint32_t* from = placed.Tail.PixelsOf(scratch);
+    // Pixels the server can no longer give (its connection gone with the
+    // application): the picture keeps what it had there.
+    if (!from)
+        return;
     std::uint32_t* to = Pixels_.data() + std::size_t(a.top) * DeviceWidth() + a.left;
     for (int y = 0; y < a.bottom - a.top; ++y) {
         const std::uint32_t* s = from + std::size_t(y) * std::size_t(width);

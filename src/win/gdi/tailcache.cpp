@@ -24,7 +24,12 @@ struct Part {
     std::vector<int> Fonts;
     TailRef Tail;
     unsigned long LastUse = 0;
-    std::size_t Bytes() const { return Tail.Pixels->size() * sizeof(std::uint32_t) + Key.size(); }
+    // On the client or on the server, a part's pixels count alike: the
+    // budget bounds both.
+    std::size_t PixelBytes() const {
+        return std::size_t(Tail.Width) * std::size_t(Tail.Height) * sizeof(std::uint32_t);
+    }
+    std::size_t Bytes() const { return PixelBytes() + Key.size(); }
 };
 
 struct Cache {
@@ -34,7 +39,6 @@ struct Cache {
     long Hits = 0, Misses = 0;
     std::uint64_t LastId = 0;
     bool Large = false;
-    void (*Forgotten)(std::uint64_t) = nullptr;
 };
 
 // Never destroyed: bitmaps may go after the statics. One thread.
@@ -45,11 +49,8 @@ Cache& TheCache() {
 
 void Drop(Cache& c, std::size_t i) {
     c.Bytes -= c.Parts[i].Bytes();
-    const std::uint64_t id = c.Parts[i].Tail.Id;
     c.Parts[i] = std::move(c.Parts.back());
     c.Parts.pop_back();
-    if (c.Forgotten)
-        c.Forgotten(id);
 }
 
 std::size_t MostBytes(const Cache& c) {
@@ -66,6 +67,15 @@ void DropOldestUntil(Cache& c, std::size_t parts, std::size_t bytes) {
 }
 
 } // namespace
+
+const std::uint32_t* TailRef::PixelsOf(std::vector<std::uint32_t>& scratch) const {
+    if (Pixels)
+        return Pixels->data();
+    if (Server && Server->Read(scratch) &&
+        scratch.size() >= std::size_t(Width) * std::size_t(Height))
+        return scratch.data();
+    return nullptr;
+}
 
 bool LookUpTail(const std::string& key, int width, int height, TailRef& found) {
     Cache& c = TheCache();
@@ -86,9 +96,13 @@ bool FindTail(const std::string& key, std::uint32_t* to, std::size_t stride, int
     TailRef tail;
     if (!LookUpTail(key, width, height, tail))
         return false;
+    std::vector<std::uint32_t> scratch;
+    const std::uint32_t* pixels = tail.PixelsOf(scratch);
+    if (!pixels)
+        return false;
     const std::size_t row = std::size_t(width);
     for (int y = 0; y < height; ++y)
-        std::memcpy(to + std::size_t(y) * stride, tail.Pixels->data() + std::size_t(y) * row,
+        std::memcpy(to + std::size_t(y) * stride, pixels + std::size_t(y) * row,
                     row * sizeof(std::uint32_t));
     return true;
 }
@@ -109,7 +123,7 @@ void KeepTail(std::string key, const std::vector<int>& fonts, const std::uint32_
     Part part;
     part.Key = std::move(key);
     part.Fonts = fonts;
-    part.Tail = TailRef{++c.LastId, std::move(pixels), width, height};
+    part.Tail = TailRef{++c.LastId, std::move(pixels), nullptr, width, height};
     part.LastUse = ++c.Uses;
     DropOldestUntil(c, MostParts - 1, MostBytes(c) - std::min(MostBytes(c), part.Bytes()));
     c.Bytes += part.Bytes();
@@ -134,13 +148,28 @@ void KeepLargeTails(bool large) {
     if (large)
         return;
     for (std::size_t i = c.Parts.size(); i-- > 0;)
-        if (c.Parts[i].Tail.Pixels->size() * sizeof(std::uint32_t) > SmallTailBytes)
+        if (c.Parts[i].PixelBytes() > SmallTailBytes)
             Drop(c, i);
     DropOldestUntil(c, MostParts, SmallTailsBytes);
 }
 
-void WhenTailForgotten(void (*hook)(std::uint64_t id)) {
-    TheCache().Forgotten = hook;
+bool GiveTailToServer(std::uint64_t id, std::shared_ptr<const TailOnServer> copy) {
+    for (Part& p : TheCache().Parts)
+        if (p.Tail.Id == id) {
+            p.Tail.Server = std::move(copy);
+            p.Tail.Pixels.reset();
+            return true;
+        }
+    return false;
+}
+
+void ForgetTail(std::uint64_t id) {
+    Cache& c = TheCache();
+    for (std::size_t i = 0; i < c.Parts.size(); ++i)
+        if (c.Parts[i].Tail.Id == id) {
+            Drop(c, i);
+            return;
+        }
 }
 
 TailCacheCounts CountTails() {

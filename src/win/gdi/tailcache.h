@@ -13,15 +13,30 @@
 
 namespace win::gdi {
 
+// A part's pixels kept by the display server instead of the client (a
+// pixmap: x11push.cpp), read back only on the rare read that needs them.
+// It goes when the last reference to it does.
+struct TailOnServer {
+    virtual ~TailOnServer() = default;
+    // The part's Width x Height pixels into `into`; false when the server
+    // can no longer give them.
+    virtual bool Read(std::vector<std::uint32_t>& into) const = 0;
+};
+
 // One kept part: `Width` x `Height` device pixels, rows one after the
-// other. The pixels stay as long as someone holds them, whether the cache
-// still keeps the part or not; `Id` names the part while it is kept and is
-// never given to another.
+// other, held by the client (`Pixels`) or by the server (`Server`). They
+// stay as long as someone holds them, whether the cache still keeps the
+// part or not; `Id` names the part while it is kept and is never given to
+// another.
 struct TailRef {
     std::uint64_t Id = 0;
     std::shared_ptr<const std::vector<std::uint32_t>> Pixels;
+    std::shared_ptr<const TailOnServer> Server;
     int Width = 0, Height = 0;
-    explicit operator bool() const { return Pixels != nullptr; }
+    explicit operator bool() const { return Pixels != nullptr || Server != nullptr; }
+    // The pixels, read from the server if need be into `scratch`; null
+    // when they cannot be had.
+    const std::uint32_t* PixelsOf(std::vector<std::uint32_t>& scratch) const;
 };
 
 // The part kept under `key` of that size, counted as a hit; false (a miss)
@@ -46,9 +61,12 @@ constexpr std::size_t SmallTailsBytes = std::size_t(2) << 20;
 constexpr std::size_t LargeTailBytes = std::size_t(512) << 10;
 constexpr std::size_t LargeTailsBytes = std::size_t(28) << 20;
 void KeepLargeTails(bool large);
-// Called with a part's Id as the cache lets it go (a font gone, room
-// needed, everything forgotten); one such hook, the toolkit's.
-void WhenTailForgotten(void (*hook)(std::uint64_t id));
+// The server keeps the part now: the cache lets its own pixels go. False
+// when the part is no longer kept.
+bool GiveTailToServer(std::uint64_t id, std::shared_ptr<const TailOnServer> copy);
+// The part no longer kept (its server's copy is of no more use: the
+// windows it went to are gone).
+void ForgetTail(std::uint64_t id);
 
 // What is kept, and taking it all away.
 struct TailCacheCounts {

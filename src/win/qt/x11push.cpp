@@ -39,18 +39,7 @@ constexpr std::size_t Header = 24; // a PutImage request before its pixels
 // the window, kept). A tick's change fits in one or two.
 constexpr std::size_t MostCopied = 256 * 1024;
 
-// A tail the server holds as a pixmap: the windows it went to, so that it
-// goes with the last of them.
-struct ServerCopy {
-    xcb_pixmap_t Pixmap = 0;
-    std::size_t Bytes = 0;
-    unsigned long LastUse = 0;
-    std::vector<xcb_window_t> Windows;
-};
-
-// The server's memory for them: no more than the tail cache keeps of the
-// same tails, of which they are copies.
-constexpr std::size_t MostServerBytes = gdi::LargeTailsBytes;
+class ServerCopy;
 
 // What every push needs of the connection, looked up once. The layer runs
 // on one thread.
@@ -71,33 +60,62 @@ struct X11 {
     // Copies from pixmaps: with graphics exposures off, or every copy
     // would bring a NoExpose event back, and a wake with it.
     xcb_gcontext_t Copier = 0;
-    std::unordered_map<std::uint64_t, ServerCopy> Copies; // by tail
-    std::size_t CopyBytes = 0;
-    unsigned long CopyUses = 0;
-    bool LargeTails = false; // the tail cache told it keeps big tails
+    std::vector<ServerCopy*> Copies; // every one alive
+    bool LargeTails = false;         // the tail cache told it keeps big tails
 };
 
 X11* TheX11 = nullptr;
 
-void FreeCopy(X11& x11, std::unordered_map<std::uint64_t, ServerCopy>::iterator it) {
-    if (!xcb_connection_has_error(x11.Connection))
-        xcb_free_pixmap(x11.Connection, it->second.Pixmap);
-    x11.CopyBytes -= it->second.Bytes;
-    x11.Copies.erase(it);
-}
+// A tail the server holds as a pixmap. It goes with the last reference
+// to it: the tail cache's part (a font gone, room needed) or a picture's
+// placed tail; the windows it went to, so that the part goes with the
+// last of them.
+class ServerCopy final : public gdi::TailOnServer {
+public:
+    ServerCopy(xcb_pixmap_t pixmap, int width, int height, std::uint64_t tail)
+        : Pixmap(pixmap), Width(width), Height(height), Tail(tail) {
+        TheX11->Copies.push_back(this);
+    }
+    ~ServerCopy() override {
+        if (!TheX11)
+            return;
+        std::erase(TheX11->Copies, this);
+        if (TheX11->Usable && !xcb_connection_has_error(TheX11->Connection)) {
+            xcb_free_pixmap(TheX11->Connection, Pixmap);
+            // At once: a font changed leaves nothing of its tails behind.
+            xcb_flush(TheX11->Connection);
+        }
+    }
+    // A read of the picture where the tail lies (an expose, a resize, a
+    // drawing over it): rare, and the one round trip a tail costs.
+    bool Read(std::vector<std::uint32_t>& into) const override {
+        X11* x11 = TheX11;
+        if (!x11 || !x11->Usable || xcb_connection_has_error(x11->Connection))
+            return false;
+        xcb_get_image_reply_t* reply =
+            xcb_get_image_reply(x11->Connection,
+                                xcb_get_image(x11->Connection, XCB_IMAGE_FORMAT_Z_PIXMAP, Pixmap, 0,
+                                              0, std::uint16_t(Width), std::uint16_t(Height), ~0u),
+                                nullptr);
+        const std::size_t count = std::size_t(Width) * std::size_t(Height);
+        const bool whole = reply && std::size_t(xcb_get_image_data_length(reply)) >= count * 4;
+        if (whole) {
+            into.resize(count);
+            std::memcpy(into.data(), xcb_get_image_data(reply), count * 4);
+            // The server's pixels of the screen's depth; the byte above
+            // them is not ours.
+            for (std::uint32_t& p : into)
+                p &= 0xFFFFFFu;
+        }
+        std::free(reply);
+        return whole;
+    }
 
-// The tail cache let a tail go: its pixmap goes too, at once, so that a
-// font changed or a window closed leaves nothing of it on the server.
-void ForgetServerCopy(std::uint64_t id) {
-    X11* x11 = TheX11;
-    if (!x11 || !x11->Usable)
-        return;
-    auto it = x11->Copies.find(id);
-    if (it == x11->Copies.end())
-        return;
-    FreeCopy(*x11, it);
-    xcb_flush(x11->Connection);
-}
+    const xcb_pixmap_t Pixmap;
+    const int Width, Height;
+    const std::uint64_t Tail;
+    mutable std::vector<xcb_window_t> Windows;
+};
 
 X11* Connect() {
     static X11* x11 = nullptr;
@@ -136,14 +154,9 @@ X11* Connect() {
     // The connection goes with the application; nothing is sent on it after.
     // (Its pixmaps go with it on the server.)
     QObject::connect(qGuiApp, &QObject::destroyed, [] {
-        if (TheX11) {
+        if (TheX11)
             TheX11->Usable = false;
-            TheX11->Copies.clear();
-            TheX11->CopyBytes = 0;
-        }
-        gdi::WhenTailForgotten(nullptr);
     });
-    gdi::WhenTailForgotten(&ForgetServerCopy);
     // In bytes; a request's length is counted in four-byte units.
     x11->MaxRequest = std::size_t(xcb_get_maximum_request_length(connection)) * 4;
     // A big tick (a minute's digits across a big window) comes near the
@@ -228,26 +241,20 @@ void PutRects(X11& x11, xcb_window_t window, const gdi::Surface& image,
     }
 }
 
-// A pixmap of `tail` on the server for `window`: the one it has, or a new
-// one with the tail's pixels put in; 0 where none can be kept (too big for
-// the budget, a request too short for one row).
-xcb_pixmap_t CopyOf(X11& x11, xcb_window_t window, const gdi::TailRef& tail) {
-    auto it = x11.Copies.find(tail.Id);
-    if (it == x11.Copies.end()) {
+// The server's copy of `tail` for `window`: the one it has, or a new
+// pixmap with the tail's pixels put in, which the tail cache then keeps
+// instead of the pixels; null where none can be made (a request too short
+// for one row).
+std::shared_ptr<const ServerCopy> CopyOf(X11& x11, xcb_window_t window, const gdi::TailRef& tail) {
+    std::shared_ptr<const ServerCopy> copy;
+    if (tail.Server) {
+        copy = std::dynamic_pointer_cast<const ServerCopy>(tail.Server);
+    } else if (tail.Pixels) {
         const std::size_t rowBytes = std::size_t(tail.Width) * 4;
-        const std::size_t bytes = rowBytes * std::size_t(tail.Height);
-        if (bytes > MostServerBytes || rowBytes + Header > x11.MaxRequest)
-            return 0;
-        while (!x11.Copies.empty() && x11.CopyBytes + bytes > MostServerBytes) {
-            auto oldest = std::min_element(
-                x11.Copies.begin(), x11.Copies.end(),
-                [](const auto& a, const auto& b) { return a.second.LastUse < b.second.LastUse; });
-            FreeCopy(x11, oldest);
-        }
-        ServerCopy copy;
-        copy.Pixmap = xcb_generate_id(x11.Connection);
-        copy.Bytes = bytes;
-        xcb_create_pixmap(x11.Connection, x11.Depth, copy.Pixmap, window, std::uint16_t(tail.Width),
+        if (rowBytes + Header > x11.MaxRequest)
+            return nullptr;
+        const xcb_pixmap_t pixmap = xcb_generate_id(x11.Connection);
+        xcb_create_pixmap(x11.Connection, x11.Depth, pixmap, window, std::uint16_t(tail.Width),
                           std::uint16_t(tail.Height));
         // The tail's rows lie one after the other: they go as they are.
         const int rowsPerRequest =
@@ -255,20 +262,21 @@ xcb_pixmap_t CopyOf(X11& x11, xcb_window_t window, const gdi::TailRef& tail) {
         const std::uint32_t* pixels = tail.Pixels->data();
         for (int top = 0; top < tail.Height; top += rowsPerRequest) {
             const int rows = std::min(rowsPerRequest, tail.Height - top);
-            xcb_put_image(x11.Connection, XCB_IMAGE_FORMAT_Z_PIXMAP, copy.Pixmap, x11.Gc,
+            xcb_put_image(x11.Connection, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, x11.Gc,
                           std::uint16_t(tail.Width), std::uint16_t(rows), 0, std::int16_t(top), 0,
                           x11.Depth, std::uint32_t(rowBytes * std::size_t(rows)),
                           reinterpret_cast<const std::uint8_t*>(
                               pixels + std::size_t(top) * std::size_t(tail.Width)));
         }
-        x11.CopyBytes += bytes;
-        it = x11.Copies.emplace(tail.Id, std::move(copy)).first;
+        auto made = std::make_shared<const ServerCopy>(pixmap, tail.Width, tail.Height, tail.Id);
+        // A part the cache no longer keeps: the copy serves this push and goes.
+        gdi::GiveTailToServer(tail.Id, made);
+        copy = std::move(made);
     }
-    ServerCopy& copy = it->second;
-    copy.LastUse = ++x11.CopyUses;
-    if (std::find(copy.Windows.begin(), copy.Windows.end(), window) == copy.Windows.end())
-        copy.Windows.push_back(window);
-    return copy.Pixmap;
+    if (copy &&
+        std::find(copy->Windows.begin(), copy->Windows.end(), window) == copy->Windows.end())
+        copy->Windows.push_back(window);
+    return copy;
 }
 
 // Queues the image's tails not yet on the screen as copies from the
@@ -281,12 +289,12 @@ void CopyTails(X11& x11, xcb_window_t window, const gdi::Surface& image, std::ve
                      std::min(t.Area.right, bounds.right), std::min(t.Area.bottom, bounds.bottom)};
         if (r.right <= r.left || r.bottom <= r.top)
             continue;
-        const xcb_pixmap_t pixmap = CopyOf(x11, window, t.Tail);
-        if (pixmap == 0) {
+        const std::shared_ptr<const ServerCopy> copy = CopyOf(x11, window, t.Tail);
+        if (!copy) {
             rects.push_back(t.Area);
             continue;
         }
-        xcb_copy_area(x11.Connection, pixmap, window, x11.Copier,
+        xcb_copy_area(x11.Connection, copy->Pixmap, window, x11.Copier,
                       std::int16_t(r.left - t.Area.left), std::int16_t(r.top - t.Area.top),
                       std::int16_t(r.left), std::int16_t(r.top), std::uint16_t(r.right - r.left),
                       std::uint16_t(r.bottom - r.top));
@@ -388,19 +396,15 @@ void ForgetServerCopiesOf(QWidget* widget) {
     if (!x11 || !x11->Usable || !widget || !widget->windowHandle())
         return;
     const xcb_window_t window = WindowOf(widget);
-    bool freed = false;
-    for (auto it = x11->Copies.begin(); it != x11->Copies.end();) {
-        auto next = std::next(it);
-        std::vector<xcb_window_t>& windows = it->second.Windows;
-        if (std::erase(windows, window) != 0 && windows.empty()) {
-            FreeCopy(*x11, it);
-            freed = true;
-        }
-        it = next;
-    }
+    // The parts whose copies no window uses now: the cache lets them go,
+    // and their copies with them (ForgetTail changes the list).
+    std::vector<std::uint64_t> unused;
+    for (const ServerCopy* copy : x11->Copies)
+        if (std::erase(copy->Windows, window) != 0 && copy->Windows.empty())
+            unused.push_back(copy->Tail);
+    for (std::uint64_t tail : unused)
+        gdi::ForgetTail(tail);
     x11->WindowDepths.erase(window);
-    if (freed)
-        xcb_flush(x11->Connection);
 }
 
 bool PaintOnX11(QWidget* widget, const gdi::Surface* image, const QRegion& area) {

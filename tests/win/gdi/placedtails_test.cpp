@@ -221,16 +221,95 @@ TEST_F(PlacedTails, ATailNotTakenGoesAsThePixelsItChanges) {
     EXPECT_TRUE(taken.TakeDamage().empty()) << "a tail the screen has came back as damage";
 }
 
-std::vector<std::uint64_t> Forgotten;
-void Remember(std::uint64_t id) {
-    Forgotten.push_back(id);
+// The server's copy of a tail, as a test holds it: the pixels it was
+// given, and how many such copies are alive.
+int CopiesAlive = 0;
+struct FakeServerCopy : TailOnServer {
+    explicit FakeServerCopy(std::vector<std::uint32_t> pixels) : Pixels(std::move(pixels)) {
+        ++CopiesAlive;
+    }
+    ~FakeServerCopy() override { --CopiesAlive; }
+    bool Read(std::vector<std::uint32_t>& into) const override {
+        ++Reads;
+        into = Pixels;
+        return true;
+    }
+    std::vector<std::uint32_t> Pixels;
+    mutable int Reads = 0;
+};
+
+// Once the server keeps a tail, the cache lets its own pixels go; every
+// read that needs them (a placed tail written in, a copy the usual way,
+// a bitmap's owed part) gets them from the server, and the server's copy
+// goes with the last reference to it.
+TEST_F(PlacedTails, ATailTheServerKeepsIsReadBackWhereItIsNeeded) {
+    auto tick = [](const char* text, Surface& dest) {
+        Tick r;
+        r.Dest = &dest;
+        r.DestDc = CreateSurfaceDC(&dest, POINT{0, 0}, RECT{0, 0, W, H});
+        r.Font = CreateFont(-20, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                            CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS,
+                            "Helvetica");
+        Compose(text)(r);
+        Copy(70, 5, 40, 30)(r);
+        DropBitmap(r);
+        ReleaseSurfaceDC(r.DestDc);
+        return r.Font; // the tails go with it
+    };
+    Surface expected(W, H, 0x123456);
+    HFONT font = tick("12:34", expected);
+    DeleteObject(font);
+    ClearTailCacheForTest();
+
+    const FakeServerCopy* copy = nullptr;
+    {
+        Surface first(W, H, 0x123456);
+        first.SetTakesTails(true);
+        font = tick("12:34", first);
+        const std::vector<Surface::PlacedTail> placed = first.TakeUnshownTails();
+        ASSERT_EQ(placed.size(), 1u);
+        ASSERT_TRUE(placed[0].Tail.Pixels);
+        auto made = std::make_shared<const FakeServerCopy>(*placed[0].Tail.Pixels);
+        copy = made.get();
+        ASSERT_TRUE(GiveTailToServer(placed[0].Tail.Id, std::move(made)));
+        EXPECT_TRUE(SamePixels(first, expected)); // its own pixels, still held there
+
+        // A hit now places a tail the client holds no pixels of.
+        Surface again(W, H, 0x123456);
+        again.SetTakesTails(true);
+        HDC dc = CreateSurfaceDC(&again, POINT{0, 0}, RECT{0, 0, W, H});
+        Tick r;
+        r.DestDc = dc;
+        r.Font = font;
+        Compose("12:34")(r);
+        Copy(70, 5, 40, 30)(r);
+        // The bitmap's part is owed: read back, it comes from the server too.
+        Surface owed(W, H, 0);
+        ReadBitmapBack(owed)(r);
+        DropBitmap(r);
+        ReleaseSurfaceDC(dc);
+        ASSERT_EQ(again.PlacedTailsForTest(), 1u);
+        const int before = copy->Reads;
+        EXPECT_TRUE(SamePixels(again, expected));
+        EXPECT_GT(copy->Reads, before);
+
+        // A copy onto a picture that takes no tails reads it as well.
+        Surface plain(W, H, 0x123456);
+        HFONT other = tick("12:34", plain);
+        DeleteObject(other);
+        EXPECT_TRUE(SamePixels(plain, expected));
+        EXPECT_EQ(CopiesAlive, 1);
+    }
+    // The cache still holds the part until its font goes.
+    EXPECT_EQ(CopiesAlive, 1);
+    DeleteObject(font);
+    EXPECT_EQ(CopiesAlive, 0) << "the server's copy outlived its font";
+    EXPECT_EQ(LiveObjects().Total(), Baseline.Total());
 }
 
 // The cache keeps big tails only where they go as copies, and never more
-// than its budget; every tail it lets go is told to whoever holds copies.
+// than its budget.
 TEST_F(PlacedTails, TheCacheStaysWithinItsBounds) {
-    Forgotten.clear();
-    WhenTailForgotten(&Remember);
     const int side = 200; // 160 KB a part: above the small bound, within the large
     std::vector<std::uint32_t> pixels(std::size_t(side) * side, 0x808080);
     auto keep = [&](int i) {
@@ -253,23 +332,16 @@ TEST_F(PlacedTails, TheCacheStaysWithinItsBounds) {
     EXPECT_GE(CountTails().Parts, std::min<std::size_t>(fit - 1, 127));
     EXPECT_GE(CountTails().Parts, 60u);
     EXPECT_LE(CountTails().Parts, 128u);
-    EXPECT_GE(Forgotten.size(), 20u);
     // Too big even so.
     std::vector<std::uint32_t> huge(LargeTailBytes / 4 + 1024, 0);
     TailRef kept;
     KeepTail("huge", {1}, huge.data(), huge.size(), int(huge.size()), 1, &kept);
     EXPECT_FALSE(kept);
 
-    // Back to small tails: the big ones go, each told.
-    const std::size_t before = Forgotten.size() + CountTails().Parts;
+    // Back to small tails: the big ones go.
     KeepLargeTails(false);
     EXPECT_EQ(CountTails().Parts, 0u);
     EXPECT_EQ(CountTails().Bytes, 0u);
-    EXPECT_EQ(Forgotten.size(), before);
-    // Ids are never given twice.
-    std::sort(Forgotten.begin(), Forgotten.end());
-    EXPECT_EQ(std::adjacent_find(Forgotten.begin(), Forgotten.end()), Forgotten.end());
-    WhenTailForgotten(nullptr);
 }
 
 } // namespace
