@@ -27,22 +27,13 @@ void Surface::PlaceTail(const RECT& area, TailRef tail) {
     if (!tail || Scale_ != 1 || tail.Width != area.right - area.left ||
         tail.Height != area.bottom - area.top || !Inside(area, RECT{0, 0, Width_, Height_}))
         return;
-    // Kept apart, so that each is written in on its own: one the new tail
-    // covers is gone from the picture, one it only overlaps goes in now.
-    for (std::size_t i = 0; i < Placed_.size();) {
-        if (Inside(Placed_[i].Area, area)) {
-            Placed_.erase(Placed_.begin() + std::ptrdiff_t(i));
-        } else if (Meets(Placed_[i].Area, area)) {
-            WriteIn(Placed_[i]);
-            Placed_.erase(Placed_.begin() + std::ptrdiff_t(i));
-        } else {
-            ++i;
-        }
-    }
-    if (Placed_.size() >= MostPlaced) {
-        WriteIn(Placed_.front());
-        Placed_.erase(Placed_.begin());
-    }
+    // Kept oldest first, each over those before it: one the new tail covers
+    // is gone from the picture; one it overlaps stays under it (writing it
+    // in now would read its pixels back from the server, every ten
+    // seconds, when a tail of two digits gives way to one of one).
+    std::erase_if(Placed_, [&](const Placed& p) { return Inside(p.Area, area); });
+    if (Placed_.size() >= MostPlaced)
+        WriteInUpTo(0);
     Placed_.push_back(Placed{area, std::move(tail), false});
 }
 
@@ -69,25 +60,27 @@ std::vector<Surface::PlacedTail> Surface::TakeUnshownTails() const {
 }
 
 void Surface::ShowTailsAsPixels() {
-    for (std::size_t i = 0; i < Placed_.size();) {
-        if (Placed_[i].Shown) {
-            ++i;
-            continue;
+    for (std::size_t i = Placed_.size(); i-- > 0;)
+        if (!Placed_[i].Shown) {
+            WriteInUpTo(i);
+            return;
         }
-        WriteIn(Placed_[i]);
-        Placed_.erase(Placed_.begin() + std::ptrdiff_t(i));
-    }
 }
 
 void Surface::WriteInTails(const RECT* area) const {
-    for (std::size_t i = 0; i < Placed_.size();) {
-        if (area && !Meets(Placed_[i].Area, *area)) {
-            ++i;
-            continue;
+    // The newest that meets it, and every one older: those under it first.
+    for (std::size_t i = Placed_.size(); i-- > 0;)
+        if (!area || Meets(Placed_[i].Area, *area)) {
+            WriteInUpTo(i);
+            return;
         }
+}
+
+void Surface::WriteInUpTo(std::size_t last) const {
+    for (std::size_t i = 0; i <= last && i < Placed_.size(); ++i)
         WriteIn(Placed_[i]);
-        Placed_.erase(Placed_.begin() + std::ptrdiff_t(i));
-    }
+    Placed_.erase(Placed_.begin(),
+                  Placed_.begin() + std::ptrdiff_t(std::min(last + 1, Placed_.size())));
 }
 
 void Surface::WriteIn(const Placed& placed) const {

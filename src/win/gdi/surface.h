@@ -125,8 +125,8 @@ public:
     bool TakesTails() const { return TakesTails_; }
     void SetTakesTails(bool takes) const { TakesTails_ = takes; }
     // `area` (program pixels, inside the picture, at scale 1) is `tail`
-    // now; a placed tail that it covers is dropped, one it overlaps
-    // written in first.
+    // now; a placed tail that it covers is dropped, one it overlaps stays
+    // under it.
     void PlaceTail(const RECT& area, TailRef tail);
     struct PlacedTail {
         RECT Area;
@@ -170,8 +170,11 @@ private:
     bool Due() const { return Stale_ || HasPending(); }
     void Realize(const RECT& area, TailRef* asTail = nullptr) const;
     void PayOwed() const;
-    // Writes in the placed tails that meet `area` (all for null).
+    // Writes in the placed tails that meet `area` (all for null), with
+    // every one placed before them.
     void WriteInTails(const RECT* area) const;
+    // The placed tails up to the one at `last`, oldest first.
+    void WriteInUpTo(std::size_t last) const;
     void WriteIn(const Placed& placed) const;
     void RealizeAll() const;
     void Replay(const RECT& area) const;
@@ -211,7 +214,7 @@ private:
     // Mutable: writing a tail in marks what a screen not given it yet
     // must get.
     mutable Damage Damage_;
-    mutable std::vector<Placed> Placed_; // never overlapping
+    mutable std::vector<Placed> Placed_; // oldest first, each over those before
     mutable bool TakesTails_ = false;
 };
 

@@ -76,6 +76,17 @@ Step FillOnPicture(int left, int top, int right, int bottom) {
     };
 }
 
+// A part of the picture read out (a copy from the window's context), which
+// writes in the tails there and no others.
+Step ReadPicture(int x, int y, int w, int h) {
+    return [=](Tick& r) {
+        Surface into(W, H, 0);
+        HDC to = CreateSurfaceDC(&into, POINT{0, 0}, RECT{0, 0, W, H});
+        BitBlt(to, x, y, w, h, r.DestDc, x, y, SRCCOPY);
+        ReleaseSurfaceDC(to);
+    };
+}
+
 // The bitmap of the last compose read again after its tail was taken:
 // its pixels there were owed.
 Step ReadBitmapBack(Surface& into) {
@@ -150,6 +161,26 @@ TEST_F(PlacedTails, EveryReadGivesWhatCopyingAtOnceGives) {
          {Compose("12:34"), Copy(70, 5, 40, 30), Compose("12:35"), Copy(50, 5, 40, 30)},
          {},
          true},
+        {"a tail inside another, then drawing beside it",
+         {Compose("12:34"), Copy(40, 0, 80, 40), Compose("12:35"), Copy(70, 5, 40, 30),
+          FillOnPicture(40, 0, 50, 10)},
+         {},
+         false},
+        {"a tail inside another, then drawing over the inner one only",
+         {Compose("12:34"), Copy(40, 0, 80, 40), Compose("12:35"), Copy(70, 5, 40, 30),
+          FillOnPicture(80, 10, 90, 20)},
+         {},
+         false},
+        {"a tail inside another, the inner one read",
+         {Compose("12:34"), Copy(40, 0, 80, 40), Compose("12:35"), Copy(70, 5, 40, 30),
+          ReadPicture(80, 10, 5, 5)},
+         {},
+         false},
+        {"a tail inside another, the outer one read beside it",
+         {Compose("12:34"), Copy(40, 0, 80, 40), Compose("12:35"), Copy(70, 5, 40, 30),
+          ReadPicture(42, 2, 5, 5)},
+         {},
+         true},
         {"a tail over the whole of another",
          {Compose("12:34"), Copy(70, 5, 40, 30), Compose("12:35"), Copy(60, 0, 60, 40)},
          {},
@@ -213,10 +244,13 @@ TEST_F(PlacedTails, ATailNotTakenGoesAsThePixelsItChanges) {
     }
     Surface expected = Play(false, steps);
     Surface taken = Play(true, steps);
+    // Both copies were tails; the second lies over the first, and both go
+    // to the screen in that order.
     const std::vector<Surface::PlacedTail> tails = taken.TakeUnshownTails();
-    ASSERT_EQ(tails.size(), 1u);
-    EXPECT_EQ(tails[0].Area.right - tails[0].Area.left, tails[0].Tail.Width);
-    taken.TakeDamage(); // the first copy's
+    ASSERT_EQ(tails.size(), 2u);
+    EXPECT_EQ(tails[0].Area.right - tails[0].Area.left, W);
+    EXPECT_EQ(tails[1].Area.right - tails[1].Area.left, 40);
+    EXPECT_EQ(tails[1].Area.right - tails[1].Area.left, tails[1].Tail.Width);
     EXPECT_TRUE(SamePixels(expected, taken));
     EXPECT_TRUE(taken.TakeDamage().empty()) << "a tail the screen has came back as damage";
 }
