@@ -55,10 +55,13 @@ void ForgetTailsWith(int font);
 // Where a part can go to the screen as the server's own copy (one copy
 // request a tick instead of its pixels), a big part pays for its keep: the
 // cache then keeps parts up to LargeTailBytes, within LargeTailsBytes in
-// all, instead of the small bounds. Set by the toolkit.
+// all, instead of the small bounds. Set by the toolkit. Large enough for
+// the tail of a minute's change at a big window (1.6 MB at 1200x1000): a
+// part not kept is copied onto the window the usual way, which first reads
+// back from the server every tail placed where it lands.
 constexpr std::size_t SmallTailBytes = std::size_t(32) << 10;
 constexpr std::size_t SmallTailsBytes = std::size_t(2) << 20;
-constexpr std::size_t LargeTailBytes = std::size_t(512) << 10;
+constexpr std::size_t LargeTailBytes = std::size_t(2) << 20;
 constexpr std::size_t LargeTailsBytes = std::size_t(28) << 20;
 void KeepLargeTails(bool large);
 // The server keeps the part now: the cache lets its own pixels go. False
