@@ -116,7 +116,7 @@ void KeepTail(std::string key, const std::vector<int>& fonts, const std::uint32_
     const std::size_t count = std::size_t(width) * std::size_t(height);
     if (count * sizeof(std::uint32_t) > (c.Large ? LargeTailBytes : SmallTailBytes))
         return;
-    auto pixels = std::make_shared<std::vector<std::uint32_t>>(count);
+    auto pixels = std::make_shared<PixelVector>(count);
     for (int y = 0; y < height; ++y)
         std::memcpy(pixels->data() + std::size_t(y) * std::size_t(width),
                     from + std::size_t(y) * stride, std::size_t(width) * sizeof(std::uint32_t));

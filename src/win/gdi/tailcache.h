@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "win/gdi/pixelstorage.h"
+
 namespace win::gdi {
 
 // A part's pixels kept by the display server instead of the client (a
@@ -30,7 +32,10 @@ struct TailOnServer {
 // another.
 struct TailRef {
     std::uint64_t Id = 0;
-    std::shared_ptr<const std::vector<std::uint32_t>> Pixels;
+    // Storage of its own (pixelstorage.h) past a size: a big part the
+    // cache lets go to the server goes back to the system at once, where
+    // the heap would keep it resident for the next allocation.
+    std::shared_ptr<const PixelVector> Pixels;
     std::shared_ptr<const TailOnServer> Server;
     int Width = 0, Height = 0;
     explicit operator bool() const { return Pixels != nullptr || Server != nullptr; }

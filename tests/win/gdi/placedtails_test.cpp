@@ -303,7 +303,8 @@ TEST_F(PlacedTails, ATailTheServerKeepsIsReadBackWhereItIsNeeded) {
         const std::vector<Surface::PlacedTail> placed = first.TakeUnshownTails();
         ASSERT_EQ(placed.size(), 1u);
         ASSERT_TRUE(placed[0].Tail.Pixels);
-        auto made = std::make_shared<const FakeServerCopy>(*placed[0].Tail.Pixels);
+        auto made = std::make_shared<const FakeServerCopy>(std::vector<std::uint32_t>(
+            placed[0].Tail.Pixels->begin(), placed[0].Tail.Pixels->end()));
         copy = made.get();
         ASSERT_TRUE(GiveTailToServer(placed[0].Tail.Id, std::move(made)));
         EXPECT_TRUE(SamePixels(first, expected)); // its own pixels, still held there
