@@ -1,4 +1,5 @@
 #include "win/gdi/tailcache.h"
+#include "win/gdi/tailrecord.h"
 
 #include <algorithm>
 #include <cstring>
@@ -19,54 +20,31 @@ namespace {
 // more than composing it again.
 constexpr std::size_t MostParts = 128;
 
-struct Part {
-    std::string Key;
-    std::vector<int> Fonts;
-    TailRef Tail;
-    unsigned long LastUse = 0;
-    // On the client or on the server, a part's pixels count alike: the
-    // budget bounds both.
-    std::size_t PixelBytes() const {
-        return std::size_t(Tail.Width) * std::size_t(Tail.Height) * sizeof(std::uint32_t);
-    }
-    std::size_t Bytes() const { return PixelBytes() + Key.size(); }
-};
-
-struct Cache {
-    std::vector<Part> Parts;
-    std::size_t Bytes = 0;
-    unsigned long Uses = 0;
-    long Hits = 0, Misses = 0;
-    std::uint64_t LastId = 0;
-    bool Large = false;
-};
-
-// Never destroyed: bitmaps may go after the statics. One thread.
-Cache& TheCache() {
-    static auto* cache = new Cache;
-    return *cache;
-}
-
-void Drop(Cache& c, std::size_t i) {
-    c.Bytes -= c.Parts[i].Bytes();
-    c.Parts[i] = std::move(c.Parts.back());
-    c.Parts.pop_back();
-}
-
-std::size_t MostBytes(const Cache& c) {
+std::size_t MostBytes(const TailCache& c) {
     return c.Large ? LargeTailsBytes : SmallTailsBytes;
 }
 
-void DropOldestUntil(Cache& c, std::size_t parts, std::size_t bytes) {
+void DropOldestUntil(TailCache& c, std::size_t parts, std::size_t bytes) {
     while (!c.Parts.empty() && (c.Parts.size() > parts || c.Bytes > bytes)) {
-        const auto oldest =
-            std::min_element(c.Parts.begin(), c.Parts.end(),
-                             [](const Part& a, const Part& b) { return a.LastUse < b.LastUse; });
-        Drop(c, std::size_t(oldest - c.Parts.begin()));
+        const auto oldest = std::min_element(
+            c.Parts.begin(), c.Parts.end(),
+            [](const TailPart& a, const TailPart& b) { return a.LastUse < b.LastUse; });
+        DropTail(c, std::size_t(oldest - c.Parts.begin()));
     }
 }
 
 } // namespace
+
+TailCache& TheTailCache() {
+    static auto* cache = new TailCache;
+    return *cache;
+}
+
+void DropTail(TailCache& c, std::size_t i) {
+    c.Bytes -= c.Parts[i].Bytes();
+    c.Parts[i] = std::move(c.Parts.back());
+    c.Parts.pop_back();
+}
 
 const std::uint32_t* TailRef::PixelsOf(std::vector<std::uint32_t>& scratch) const {
     if (Pixels)
@@ -78,8 +56,8 @@ const std::uint32_t* TailRef::PixelsOf(std::vector<std::uint32_t>& scratch) cons
 }
 
 bool LookUpTail(const std::string& key, int width, int height, TailRef& found) {
-    Cache& c = TheCache();
-    for (Part& p : c.Parts) {
+    TailCache& c = TheTailCache();
+    for (TailPart& p : c.Parts) {
         if (p.Tail.Width != width || p.Tail.Height != height || p.Key != key)
             continue;
         p.LastUse = ++c.Uses;
@@ -112,7 +90,7 @@ void KeepTail(std::string key, const std::vector<int>& fonts, const std::uint32_
     // Only parts with text are kept, and they go with their fonts.
     if (width <= 0 || height <= 0 || fonts.empty())
         return;
-    Cache& c = TheCache();
+    TailCache& c = TheTailCache();
     const std::size_t count = std::size_t(width) * std::size_t(height);
     if (count * sizeof(std::uint32_t) > (c.Large ? LargeTailBytes : SmallTailBytes))
         return;
@@ -120,7 +98,7 @@ void KeepTail(std::string key, const std::vector<int>& fonts, const std::uint32_
     for (int y = 0; y < height; ++y)
         std::memcpy(pixels->data() + std::size_t(y) * std::size_t(width),
                     from + std::size_t(y) * stride, std::size_t(width) * sizeof(std::uint32_t));
-    Part part;
+    TailPart part;
     part.Key = std::move(key);
     part.Fonts = fonts;
     part.Tail = TailRef{++c.LastId, std::move(pixels), nullptr, width, height};
@@ -133,28 +111,28 @@ void KeepTail(std::string key, const std::vector<int>& fonts, const std::uint32_
 }
 
 void ForgetTailsWith(int font) {
-    Cache& c = TheCache();
+    TailCache& c = TheTailCache();
     for (std::size_t i = c.Parts.size(); i-- > 0;)
         if (std::find(c.Parts[i].Fonts.begin(), c.Parts[i].Fonts.end(), font) !=
             c.Parts[i].Fonts.end())
-            Drop(c, i);
+            DropTail(c, i);
     if (c.Parts.empty())
-        std::vector<Part>().swap(c.Parts);
+        std::vector<TailPart>().swap(c.Parts);
 }
 
 void KeepLargeTails(bool large) {
-    Cache& c = TheCache();
+    TailCache& c = TheTailCache();
     c.Large = large;
     if (large)
         return;
     for (std::size_t i = c.Parts.size(); i-- > 0;)
         if (c.Parts[i].PixelBytes() > SmallTailBytes)
-            Drop(c, i);
+            DropTail(c, i);
     DropOldestUntil(c, MostParts, SmallTailsBytes);
 }
 
 bool GiveTailToServer(std::uint64_t id, std::shared_ptr<const TailOnServer> copy) {
-    for (Part& p : TheCache().Parts)
+    for (TailPart& p : TheTailCache().Parts)
         if (p.Tail.Id == id) {
             p.Tail.Server = std::move(copy);
             p.Tail.Pixels.reset();
@@ -164,25 +142,12 @@ bool GiveTailToServer(std::uint64_t id, std::shared_ptr<const TailOnServer> copy
 }
 
 void ForgetTail(std::uint64_t id) {
-    Cache& c = TheCache();
+    TailCache& c = TheTailCache();
     for (std::size_t i = 0; i < c.Parts.size(); ++i)
         if (c.Parts[i].Tail.Id == id) {
-            Drop(c, i);
+            DropTail(c, i);
             return;
         }
-}
-
-TailCacheCounts CountTails() {
-    const Cache& c = TheCache();
-    return {c.Parts.size(), c.Bytes, c.Hits, c.Misses};
-}
-
-void ForgetAllTails() {
-    Cache& c = TheCache();
-    while (!c.Parts.empty())
-        Drop(c, c.Parts.size() - 1);
-    c.Bytes = 0;
-    c.Hits = c.Misses = 0;
 }
 
 } // namespace win::gdi

@@ -76,7 +76,8 @@ bool GiveTailToServer(std::uint64_t id, std::shared_ptr<const TailOnServer> copy
 // windows it went to are gone).
 void ForgetTail(std::uint64_t id);
 
-// What is kept, and taking it all away.
+// What is kept, and taking it all away: for tests, in their library
+// (testhooks.cpp).
 struct TailCacheCounts {
     std::size_t Parts = 0;
     std::size_t Bytes = 0;
@@ -85,8 +86,7 @@ struct TailCacheCounts {
 };
 TailCacheCounts CountTails();
 void ForgetAllTails();
-
-// The same for tests, in their library (testhooks.cpp).
+// The same, as other tests name them.
 TailCacheCounts TailCacheForTest();
 void ClearTailCacheForTest();
 

@@ -15,16 +15,8 @@ namespace win::toolkit {
 
 namespace {
 
-constexpr const char* FaceName = "Null Fixed";
-
-struct Made {
-    FaceSize Size;
-    int Weight = FW_NORMAL;
-    bool Italic = false;
-};
-
-std::map<int, Made>& Fonts() {
-    static auto* fonts = new std::map<int, Made>;
+std::map<int, NullFont>& Fonts() {
+    static auto* fonts = new std::map<int, NullFont>;
     return *fonts;
 }
 
@@ -62,9 +54,14 @@ bool ValidUtf8(const char* text, int length) {
 
 } // namespace
 
-FaceSize FaceOf(int font) {
+const NullFont* NullFontOf(int font) {
     auto it = Fonts().find(font);
-    return it == Fonts().end() ? SizeOf(DefaultFontPixels, 0) : it->second.Size;
+    return it == Fonts().end() ? nullptr : &it->second;
+}
+
+FaceSize FaceOf(int font) {
+    const NullFont* made = NullFontOf(font);
+    return made ? made->Size : SizeOf(DefaultFontPixels, 0);
 }
 
 std::vector<FaceChar> CharactersOf(const char* text, int length) {
@@ -87,7 +84,7 @@ int CreateToolkitFont(const LOGFONT& font) {
     const int pixels = font.lfHeight == 0 ? DefaultFontPixels
                        : font.lfHeight < 0 ? -font.lfHeight
                                            : std::max(font.lfHeight * 4 / 5, 1);
-    Made made;
+    NullFont made;
     made.Size = SizeOf(pixels, font.lfWidth);
     made.Weight = font.lfWeight > 0 ? font.lfWeight : FW_NORMAL;
     made.Italic = font.lfItalic != 0;
@@ -133,19 +130,12 @@ GlyphInk GlyphInkOf(const FaceSize& size, bool inked) {
     return ink;
 }
 
-ResolvedFont DescribeFont(int font) {
-    auto it = Fonts().find(font);
-    if (it == Fonts().end())
-        return {};
-    return ResolvedFont{FaceName, it->second.Size.Pixels, it->second.Weight, it->second.Italic};
-}
-
 std::vector<FontFace> FontFamilies() {
-    return {FontFace{FaceName, "Regular", FaceName, true, true, FW_NORMAL, false}};
+    return {FontFace{NullFaceName, "Regular", NullFaceName, true, true, FW_NORMAL, false}};
 }
 
 std::vector<FontFace> FontStyles(const std::string& family) {
-    std::string a = family, b = FaceName;
+    std::string a = family, b = NullFaceName;
     auto lower = [](std::string s) {
         for (char& c : s)
             c = char(std::tolower(static_cast<unsigned char>(c)));

@@ -75,6 +75,14 @@ struct FaceSize {
     int Descent = 4;
 };
 FaceSize FaceOf(int font);
+constexpr const char* NullFaceName = "Null Fixed";
+// A font as it was made; null when there is no such font.
+struct NullFont {
+    FaceSize Size;
+    int Weight = FW_NORMAL;
+    bool Italic = false;
+};
+const NullFont* NullFontOf(int font);
 // A run's characters: where each starts in the run (bytes; UTF-8, or
 // Latin-1 when the run is not valid UTF-8) and whether it has ink (a space
 // or a control character has none).

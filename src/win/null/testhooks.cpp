@@ -148,6 +148,13 @@ NativeWindowInfo NativeInfoOf(const NativeWindow* native) {
     return info;
 }
 
+ResolvedFont DescribeFont(int font) {
+    const NullFont* made = NullFontOf(font);
+    if (!made)
+        return {};
+    return ResolvedFont{NullFaceName, made->Size.Pixels, made->Weight, made->Italic};
+}
+
 // No chooser is ever open.
 bool CancelColorDialog() { return false; }
 

@@ -44,7 +44,6 @@ struct Entry {
         bool Placed = false;                 // Value holds the glyph runs
         ShapedText Value;
         bool Used = false;
-        bool Composed = false;
     };
     std::array<Shaped, 8> Shapes{};
     unsigned NextShape = 0;
@@ -95,6 +94,13 @@ QString GenericFamily(QFont::StyleHint hint) {
     }
 }
 
+QString FaceOf(const LOGFONT& font) {
+    std::size_t length = strnlen(font.lfFaceName, LF_FACESIZE);
+    return DecodeText(font.lfFaceName, int(length));
+}
+
+} // namespace
+
 // Qt tells families apart by foundry where two foundries ship one family
 // ("Nimbus Sans [urw]"); a Windows face name has no foundry.
 QString WithoutFoundry(const QString& family) {
@@ -103,13 +109,6 @@ QString WithoutFoundry(const QString& family) {
         return family.left(bracket);
     return family;
 }
-
-QString FaceOf(const LOGFONT& font) {
-    std::size_t length = strnlen(font.lfFaceName, LF_FACESIZE);
-    return DecodeText(font.lfFaceName, int(length));
-}
-
-} // namespace
 
 QString DecodeText(const char* text, int length) {
     QByteArrayView bytes(text, length);
@@ -213,9 +212,9 @@ Entry::Shaped* ShapingOf(Entry& e, const char* text, int length) {
     slot.Used = true;
     slot.Value = ShapedText{};
     QRectF ink;
-    slot.Composed = e.Composer.Compose(e.Font, key, slot.Value.Glyphs, slot.Value.Width, ink);
-    ++(slot.Composed ? FastPaths().Composed : FastPaths().Shaped);
-    if (slot.Composed) {
+    slot.Value.Composed = e.Composer.Compose(e.Font, key, slot.Value.Glyphs, slot.Value.Width, ink);
+    ++(slot.Value.Composed ? FastPaths().Composed : FastPaths().Shaped);
+    if (slot.Value.Composed) {
         slot.Layout.reset();
         slot.OneLine = true;
         slot.Placed = true;
@@ -301,20 +300,6 @@ const ShapedText* ShapedTextOf(int font, const char* text, int length) {
 GlyphMasks* MasksOf(int font) {
     Entry* e = Find(font);
     return e ? &e->Masks : nullptr;
-}
-
-bool ComposedFromGlyphs(int font, const char* text, int length) {
-    Entry* e = Find(font);
-    return e && text && length > 0 && ShapingOf(*e, text, length)->Composed;
-}
-
-ResolvedFont DescribeFont(int font) {
-    Entry* e = Find(font);
-    if (!e)
-        return {};
-    QFontInfo info(e->Font);
-    return ResolvedFont{WithoutFoundry(info.family()).toStdString(), info.pixelSize(),
-                        int(info.weight()), info.italic()};
 }
 
 namespace {

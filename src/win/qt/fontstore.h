@@ -27,6 +27,9 @@ struct ShapedText {
     QList<QGlyphRun> Glyphs;
     QRect Ink;
     int Width = 0; // as TextWidth gives it
+    // Put together from glyphs shaped earlier (a clock text, see
+    // clocktext.h) rather than shaped whole.
+    bool Composed = false;
 };
 // The shaping of one of the last few texts drawn in the font. Null when the
 // font is unknown, or when a line or paragraph separator inside the text
@@ -35,8 +38,10 @@ struct ShapedText {
 const ShapedText* ShapedTextOf(int font, const char* text, int length);
 // The font's glyph coverage, for blending its glyphs without a painter.
 GlyphMasks* MasksOf(int font);
-// Whether that shaping was put together from glyphs shaped earlier (a clock
-// text, see clocktext.h) rather than shaped whole: for tests.
+// Whether that shaping was composed (ShapedText::Composed): for tests, in
+// their library (testhooks.cpp).
 bool ComposedFromGlyphs(int font, const char* text, int length);
+// A family's name without the foundry Qt tells two of it apart by.
+QString WithoutFoundry(const QString& family);
 
 } // namespace win::toolkit

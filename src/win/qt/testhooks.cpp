@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -25,11 +26,13 @@
 #include <cstdio>
 
 #include "win/gdi/surface.h"
+#include "win/qt/fontstore.h"
 #include "win/qt/nativeclass.h"
 #include "win/qt/openpopups.h"
 #include "win/qt/standins.h"
 #include "win/qt/windowwidget.h"
 #include "win/toolkit/accessible.h"
+#include "win/toolkit/font.h"
 #include "win/toolkit/hidpi.h"
 #include "win/toolkit/nativetesting.h"
 #include "win/toolkit/popuptesting.h"
@@ -290,6 +293,25 @@ bool CancelColorDialog() {
         return false;
     OpenColorDialog()->reject();
     return true;
+}
+
+// --- what the toolkit made of a font, and of a text in it
+
+ResolvedFont DescribeFont(int font) {
+    const QFont* made = QtFont(font);
+    if (!made)
+        return {};
+    QFontInfo info(*made);
+    return ResolvedFont{WithoutFoundry(info.family()).toStdString(), info.pixelSize(),
+                        int(info.weight()), info.italic()};
+}
+
+// A composed text is always drawn from its shaping (glyphs with an
+// underline or the like are never composed), so the shaping the drawing
+// uses tells.
+bool ComposedFromGlyphs(int font, const char* text, int length) {
+    const ShapedText* shaped = ShapedTextOf(font, text, length);
+    return shaped && shaped->Composed;
 }
 
 // --- what a screen reader is told

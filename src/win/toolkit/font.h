@@ -39,6 +39,7 @@ struct GlyphInk {
 bool InkOf(int font, unsigned character, GlyphInk& ink);
 
 // What the toolkit made of a request: the family it landed on and its size.
+// For tests, in their library (each toolkit's testhooks.cpp).
 struct ResolvedFont {
     std::string Family;
     int PixelSize = 0;
