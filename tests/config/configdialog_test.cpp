@@ -12,6 +12,7 @@
 #include "config/configdriver.h"
 #include "win/commdlg/commdlg.h"
 #include "win/toolkit/accessible.h"
+#include "win/user/accessible.h"
 
 namespace configtest {
 namespace {
@@ -457,7 +458,7 @@ TEST_F(Custom, EachColourEntryIsReadWithItsColour) {
         EXPECT_EQ(spoken(d, 3), "Border Shadow, red");
         d.Click(IdReset);
         EXPECT_EQ(spoken(d, 3),
-                  "Border Shadow, " + win::toolkit::AccessibleColorName(DefaultClockColors.Shadow));
+                  "Border Shadow, " + win::user::AccessibleColorName(DefaultClockColors.Shadow));
         d.Click(IdAnalog); // the analog face's entries, with their colours
         EXPECT_EQ(spoken(d, 0), "Background, light grey");
         d.PressCancel();

@@ -25,7 +25,6 @@
 #include <QVariant>
 #include <QWidget>
 
-#include <cstdio>
 #include <cstring>
 
 #include "win/qt/accessiblecaption.h"
@@ -529,30 +528,6 @@ void SetNativeAccessibleDescription(HWND hwnd, const char* description) {
         return;
     widget->setProperty(SpokenDescriptionProperty,
                         DecodeText(description, int(std::strlen(description))));
-}
-
-std::string AccessibleColorName(DWORD color) {
-    struct Named {
-        DWORD Color;
-        const char* Name;
-    };
-    // The sixteen colours of the standard palette, 0x00BBGGRR.
-    static const Named names[] = {
-        {0x000000, "black"},       {0xFFFFFF, "white"},       {0x808080, "grey"},
-        {0xC0C0C0, "light grey"},  {0x0000FF, "red"},         {0x000080, "dark red"},
-        {0x00FF00, "green"},       {0x008000, "dark green"},  {0xFF0000, "blue"},
-        {0x800000, "dark blue"},   {0x00FFFF, "yellow"},      {0x008080, "olive"},
-        {0xFFFF00, "cyan"},        {0x808000, "teal"},        {0xFF00FF, "magenta"},
-        {0x800080, "purple"},
-    };
-    color &= 0x00FFFFFF;
-    for (const Named& n : names)
-        if (n.Color == color)
-            return n.Name;
-    char text[48];
-    std::snprintf(text, sizeof text, "red %u, green %u, blue %u", unsigned(color & 0xFF),
-                  unsigned((color >> 8) & 0xFF), unsigned((color >> 16) & 0xFF));
-    return text;
 }
 
 } // namespace win::toolkit

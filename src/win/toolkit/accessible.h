@@ -23,10 +23,6 @@ void SetNativeAccessibleDescription(HWND hwnd, const char* description);
 // for its text. False for no such list or entry.
 bool SetNativeListItemAccessibleName(HWND list, int index, const char* name);
 
-// How a colour is read out: "light grey" for the sixteen colours that have
-// a name, "red 10, green 20, blue 30" for the others. `color` is 0x00BBGGRR.
-std::string AccessibleColorName(DWORD color);
-
 // Tests: what the toolkit tells a screen reader of the window ("" when it has
 // no interface).
 std::string AccessibleNameForTest(HWND hwnd);

@@ -2,6 +2,8 @@
 // beyond its title: the name it is read out by and what is read after it.
 #pragma once
 
+#include <string>
+
 #include "win/types.h"
 
 // Sets the name a screen reader gives the window; NULL or "" goes back to
@@ -23,3 +25,11 @@ BOOL SetWindowAccessibleColor(HWND hwnd, COLORREF color);
 // stands for after its text ("Background, light grey"); the list shows its
 // text alone, as before. FALSE for no such list or entry.
 BOOL SetListItemAccessibleColor(HWND list, int index, COLORREF color);
+
+namespace win::user {
+
+// How a colour is read out: "light grey" for the sixteen colours that have
+// a name, "red 10, green 20, blue 30" for the others.
+std::string AccessibleColorName(COLORREF color);
+
+} // namespace win::user
