@@ -887,6 +887,9 @@ focus_window() {
 # pointer_free: no one holds the pointer: no window manager's move or
 # size is under way, nor the clock's own.
 pointer_free() { ! perl "$E2E_DIR/xpointer.pl" grabbed; }
+# keyboard_grabbed: another client (a window manager's keyboard move) holds
+# the keyboard.
+keyboard_grabbed() { perl "$E2E_DIR/xpointer.pl" keyboard; }
 
 # A clock started with TICKWELL_TRACE="$TRACE" writes a line for each
 # button message it handles; trace_mark remembers how far the trace is,

@@ -30,6 +30,13 @@ esac
 
 # Keys typed in the moment after the menu closed count as much as later ones.
 type_keys() {
+    # A window manager's keyboard move takes its keys through a grab of
+    # the keyboard; keys typed before it has the grab go to the clock and
+    # are lost to the move (mutter took a moment to, now and then). kwin
+    # takes them without a grab.
+    if [ -z "$OWN_MOVE" ] && [ "$E2E_WM" != kwin ]; then
+        poll_until 3 keyboard_grabbed || log "the window manager holds no keyboard grab; typing anyway"
+    fi
     # shellcheck disable=SC2086
     xdotool key --delay 60 $1
     sleep 0.5

@@ -8,6 +8,8 @@
 #                         child down to the deepest, one a line, in hex
 #   xpointer.pl grabbed   exit 0 when another client holds the pointer
 #                         (a window manager's move, a menu), else 1
+#   xpointer.pl keyboard  exit 0 when another client holds the keyboard
+#                         (a window manager's keyboard move), else 1
 #   xpointer.pl click BUTTON COUNT GAP
 #                         COUNT clicks where the pointer is, GAP ms apart
 #                         as the server times them: handed over in one
@@ -26,8 +28,8 @@ use lib $FindBin::Bin;
 use XConn;
 
 my $what = $ARGV[0] // '';
-(@ARGV == 1 && $what =~ /^(path|grabbed)$/) || (@ARGV == 4 && $what eq 'click' && "@ARGV[1..3]" =~ /^\d+ \d+ \d+$/)
-    or die "usage: $0 path | grabbed | click BUTTON COUNT GAP\n";
+(@ARGV == 1 && $what =~ /^(path|grabbed|keyboard)$/) || (@ARGV == 4 && $what eq 'click' && "@ARGV[1..3]" =~ /^\d+ \d+ \d+$/)
+    or die "usage: $0 path | grabbed | keyboard | click BUTTON COUNT GAP\n";
 
 XConn::Connect();
 
@@ -65,6 +67,20 @@ if ($what eq 'click') {
     XConn::Request(pack('C x S', 43, 1));
     XConn::ReplyTo($XConn::Seq);
     exit 0;
+}
+
+if ($what eq 'keyboard') {
+    # GrabKeyboard on the root, asynchronous, at the current time: as for
+    # the pointer below. A grab we got is let go at once.
+    XConn::Request(pack('C C S L L C C x2', 31, 0, 4, $XConn::Root, 0, 1, 1));
+    my $r = XConn::ReplyTo($XConn::Seq) // die "GrabKeyboard failed\n";
+    my $grab = unpack('x1 C', $r);
+    if ($grab == 0) {
+        XConn::Request(pack('C x S L', 32, 2, 0));
+        XConn::Request(pack('C x S', 43, 1));
+        XConn::ReplyTo($XConn::Seq);
+    }
+    exit($grab == 1 ? 0 : 1);
 }
 
 # GrabPointer on the root, no events, asynchronous, at the current time:
