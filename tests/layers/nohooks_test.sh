@@ -18,15 +18,17 @@ if [ -n "$hooks" ]; then
     sed 's/^/    /' <<<"$hooks"
     fail=1
 fi
-# The layer's functions and data the libraries define as their own (not
-# the inline and template code every user of a header gets, nor the slots
-# the program keeps for a test to fill in: those are weak or unique).
+# The layer's functions and data the libraries define as their own and
+# export (not the inline and template code every user of a header gets,
+# nor the slots the program keeps for a test to fill in: those are weak or
+# unique; nor a header's constants, which an unoptimised build leaves as a
+# local copy in every file that includes the header, the program's too).
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 for library in "$@"; do
     nm -C --defined-only "$library" 2>/dev/null ||
         { echo "FAIL: nm cannot read $library" >&2; exit 1; }
-done | awk '$2 ~ /^[TtDdBbRr]$/ { $1 = ""; $2 = ""; sub(/^  /, ""); print }' |
+done | awk '$2 ~ /^[TDBR]$/ { $1 = ""; $2 = ""; sub(/^  /, ""); print }' |
     grep '^win::' | sed 's/ \[clone [^]]*\]$//' | sort -u > "$work/hooks"
 [ -s "$work/hooks" ] || { echo "FAIL: no hook found in $*"; exit 1; }
 sed -E 's/^[0-9a-f]* ?[A-Za-z] //' <<<"$symbols" | sed 's/ \[clone [^]]*\]$//' | sort -u > "$work/program"
