@@ -59,6 +59,17 @@ std::vector<Surface::PlacedTail> Surface::TakeUnshownTails() const {
     return out;
 }
 
+void Surface::HandTailToServer(std::uint64_t id,
+                               const std::shared_ptr<const TailOnServer>& copy) const {
+    if (!copy)
+        return;
+    for (Placed& p : Placed_)
+        if (p.Shown && p.Tail.Id == id) {
+            p.Tail.Server = copy;
+            p.Tail.Pixels.reset();
+        }
+}
+
 void Surface::ShowTailsAsPixels() {
     for (std::size_t i = Placed_.size(); i-- > 0;)
         if (!Placed_[i].Shown) {

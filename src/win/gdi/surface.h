@@ -137,6 +137,10 @@ public:
     // The tails placed since the last push, which the caller now puts on
     // the screen, as copies or as pixels (BitsWithin writes them in).
     std::vector<PlacedTail> TakeUnshownTails() const;
+    // The server now holds the placed tail `id` and has shown it: the
+    // picture lets its own copy of the pixels go (a big window's tail is
+    // over a megabyte) and reads them back should it ever write them in.
+    void HandTailToServer(std::uint64_t id, const std::shared_ptr<const TailOnServer>& copy) const;
     // Writes in the tails no push has taken, the pixels that differ from
     // the picture's becoming damage, as a copy onto the picture would have.
     void ShowTailsAsPixels();

@@ -294,6 +294,7 @@ void CopyTails(X11& x11, xcb_window_t window, const gdi::Surface& image, std::ve
             rects.push_back(t.Area);
             continue;
         }
+        image.HandTailToServer(t.Tail.Id, copy);
         xcb_copy_area(x11.Connection, copy->Pixmap, window, x11.Copier,
                       std::int16_t(r.left - t.Area.left), std::int16_t(r.top - t.Area.top),
                       std::int16_t(r.left), std::int16_t(r.top), std::uint16_t(r.right - r.left),

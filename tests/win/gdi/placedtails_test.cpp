@@ -342,6 +342,53 @@ TEST_F(PlacedTails, ATailTheServerKeepsIsReadBackWhereItIsNeeded) {
     EXPECT_EQ(LiveObjects().Total(), Baseline.Total());
 }
 
+// A tail the server has shown keeps no pixels in the client: neither the
+// cache nor the picture it was placed in holds them (a big window's tail
+// is over a megabyte), and the picture reads them back if it writes the
+// tail in after all.
+TEST_F(PlacedTails, AShownTailOnTheServerLeavesNoPixelsInTheClient) {
+    auto tick = [](const char* text, Surface& dest) {
+        Tick r;
+        r.Dest = &dest;
+        r.DestDc = CreateSurfaceDC(&dest, POINT{0, 0}, RECT{0, 0, W, H});
+        r.Font = CreateFont(-20, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                            CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS,
+                            "Helvetica");
+        Compose(text)(r);
+        Copy(70, 5, 40, 30)(r);
+        DropBitmap(r);
+        ReleaseSurfaceDC(r.DestDc);
+        return r.Font;
+    };
+    Surface expected(W, H, 0x123456);
+    HFONT font = tick("12:34", expected);
+    DeleteObject(font);
+    ClearTailCacheForTest();
+
+    Surface shown(W, H, 0x123456);
+    shown.SetTakesTails(true);
+    font = tick("12:34", shown);
+    std::weak_ptr<const PixelVector> pixels;
+    const FakeServerCopy* copy = nullptr;
+    {
+        const std::vector<Surface::PlacedTail> placed = shown.TakeUnshownTails();
+        ASSERT_EQ(placed.size(), 1u);
+        ASSERT_TRUE(placed[0].Tail.Pixels);
+        pixels = placed[0].Tail.Pixels;
+        auto made = std::make_shared<const FakeServerCopy>(std::vector<std::uint32_t>(
+            placed[0].Tail.Pixels->begin(), placed[0].Tail.Pixels->end()));
+        copy = made.get();
+        ASSERT_TRUE(GiveTailToServer(placed[0].Tail.Id, made));
+        shown.HandTailToServer(placed[0].Tail.Id, made);
+    }
+    EXPECT_TRUE(pixels.expired()) << "the client still holds a tail the server shows";
+    ASSERT_EQ(shown.PlacedTailsForTest(), 1u);
+    EXPECT_TRUE(SamePixels(shown, expected));
+    EXPECT_EQ(copy->Reads, 1);
+    DeleteObject(font);
+    EXPECT_EQ(CopiesAlive, 0);
+}
+
 // The cache keeps big tails only where they go as copies, and never more
 // than its budget.
 TEST_F(PlacedTails, TheCacheStaysWithinItsBounds) {
