@@ -272,26 +272,28 @@ struct FakeServerCopy : TailOnServer {
     mutable int Reads = 0;
 };
 
+// One tick of "text" onto `dest` in a font of its own, which it returns:
+// the tails it keeps go with that font.
+HFONT TickInNewFont(const char* text, Surface& dest) {
+    Tick r;
+    r.Dest = &dest;
+    r.DestDc = CreateSurfaceDC(&dest, POINT{0, 0}, RECT{0, 0, W, H});
+    r.Font = CreateFont(-20, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS, "Helvetica");
+    Compose(text)(r);
+    Copy(70, 5, 40, 30)(r);
+    DropBitmap(r);
+    ReleaseSurfaceDC(r.DestDc);
+    return r.Font;
+}
+
 // Once the server keeps a tail, the cache lets its own pixels go; every
 // read that needs them (a placed tail written in, a copy the usual way,
 // a bitmap's owed part) gets them from the server, and the server's copy
 // goes with the last reference to it.
 TEST_F(PlacedTails, ATailTheServerKeepsIsReadBackWhereItIsNeeded) {
-    auto tick = [](const char* text, Surface& dest) {
-        Tick r;
-        r.Dest = &dest;
-        r.DestDc = CreateSurfaceDC(&dest, POINT{0, 0}, RECT{0, 0, W, H});
-        r.Font = CreateFont(-20, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                            CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS,
-                            "Helvetica");
-        Compose(text)(r);
-        Copy(70, 5, 40, 30)(r);
-        DropBitmap(r);
-        ReleaseSurfaceDC(r.DestDc);
-        return r.Font; // the tails go with it
-    };
     Surface expected(W, H, 0x123456);
-    HFONT font = tick("12:34", expected);
+    HFONT font = TickInNewFont("12:34", expected);
     DeleteObject(font);
     ClearTailCacheForTest();
 
@@ -299,7 +301,7 @@ TEST_F(PlacedTails, ATailTheServerKeepsIsReadBackWhereItIsNeeded) {
     {
         Surface first(W, H, 0x123456);
         first.SetTakesTails(true);
-        font = tick("12:34", first);
+        font = TickInNewFont("12:34", first);
         const std::vector<Surface::PlacedTail> placed = first.TakeUnshownTails();
         ASSERT_EQ(placed.size(), 1u);
         ASSERT_TRUE(placed[0].Tail.Pixels);
@@ -330,7 +332,7 @@ TEST_F(PlacedTails, ATailTheServerKeepsIsReadBackWhereItIsNeeded) {
 
         // A copy onto a picture that takes no tails reads it as well.
         Surface plain(W, H, 0x123456);
-        HFONT other = tick("12:34", plain);
+        HFONT other = TickInNewFont("12:34", plain);
         DeleteObject(other);
         EXPECT_TRUE(SamePixels(plain, expected));
         EXPECT_EQ(CopiesAlive, 1);
@@ -347,27 +349,14 @@ TEST_F(PlacedTails, ATailTheServerKeepsIsReadBackWhereItIsNeeded) {
 // is over a megabyte), and the picture reads them back if it writes the
 // tail in after all.
 TEST_F(PlacedTails, AShownTailOnTheServerLeavesNoPixelsInTheClient) {
-    auto tick = [](const char* text, Surface& dest) {
-        Tick r;
-        r.Dest = &dest;
-        r.DestDc = CreateSurfaceDC(&dest, POINT{0, 0}, RECT{0, 0, W, H});
-        r.Font = CreateFont(-20, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                            CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS,
-                            "Helvetica");
-        Compose(text)(r);
-        Copy(70, 5, 40, 30)(r);
-        DropBitmap(r);
-        ReleaseSurfaceDC(r.DestDc);
-        return r.Font;
-    };
     Surface expected(W, H, 0x123456);
-    HFONT font = tick("12:34", expected);
+    HFONT font = TickInNewFont("12:34", expected);
     DeleteObject(font);
     ClearTailCacheForTest();
 
     Surface shown(W, H, 0x123456);
     shown.SetTakesTails(true);
-    font = tick("12:34", shown);
+    font = TickInNewFont("12:34", shown);
     std::weak_ptr<const PixelVector> pixels;
     const FakeServerCopy* copy = nullptr;
     {
