@@ -569,7 +569,8 @@ face_name() { [ "$1" = 1 ] && echo analog || echo digital; }
     for name in tw-analog tw-digital; do
         b=${BASE[$name]}
         for size in "${SIZES[@]}"; do
-            echo "| ${name#tw-} | $size | $(paste <(first_minute "$name" "$size") <(first_minute "$b" "$size") | awk '$3 > 0 {printf "%.2f", $1 / $3; exit} {printf "-"}') | $(paste <(first_minute "$name" "$size") <(first_minute "$b" "$size") | awk '$3 + $4 > 0 {printf "%.2f", ($1 + $2) / ($3 + $4); exit} {printf "-"}') |"
+            pair=$(paste <(first_minute "$name" "$size") <(first_minute "$b" "$size"))
+            echo "| ${name#tw-} | $size | $(awk '$3 > 0 {printf "%.2f", $1 / $3; exit} {printf "-"}' <<<"$pair") | $(awk '$3 + $4 > 0 {printf "%.2f", ($1 + $2) / ($3 + $4); exit} {printf "-"}' <<<"$pair") |"
         done
     done
     echo
